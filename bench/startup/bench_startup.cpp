@@ -1,0 +1,129 @@
+// From process start to the "MainMenu" scene, on the steady clock, against wordgame-server on
+// loopback over TLS. The start-up contains two fixed waits (1 s before the launch request, 0.2 s
+// before the scene change); the interesting number is the time above them, reported as
+// "above_waits_ms" (goal: under 100 ms).
+//
+//   fresh_guest:  an empty profile with the tutorial passed: launch, guest registration,
+//                 profile, settings.
+//   stored_token: a profile that already holds a guest token: launch, profile, settings.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "local_server.h"
+#include "support/control_client.h"
+
+namespace {
+
+using namespace wordgame::testing;
+namespace fs = std::filesystem;
+
+constexpr double kFixedWaitsMs = 1200.0;
+
+LocalServer& server() {
+  static std::unique_ptr<LocalServer> instance = [] {
+    std::string error;
+    auto started = LocalServer::start({}, &error);
+    if (!started) std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
+    return started;
+  }();
+  if (!instance) std::abort();
+  return *instance;
+}
+
+// One run: spawn, mark the tutorial passed (no frame runs before the first command, so the
+// loading screen has not routed yet), then run frames until "MainMenu". Returns milliseconds, or
+// a negative value on failure.
+struct Timing {
+  double totalMs = -1;  // spawn to "MainMenu"; negative on failure
+  double readyMs = 0;   // spawn to the first reply: process start, settings, first scene loaded
+};
+
+Timing startToMainMenu(const fs::path& prefsDir) {
+  std::vector<std::string> args = {"--headless", "--control", "stdio", "--scene", "Loading",
+                                   "--prefs-dir", prefsDir.string()};
+  for (const auto& flag : server().clientFlags()) args.push_back(flag);
+  const auto started = std::chrono::steady_clock::now();
+  auto client = ControlClient::start(args);
+  if (!client) return {};
+  if (!client->send("prefs set-int TotPas 1").value("ok", false)) return {};
+  const auto ready = std::chrono::steady_clock::now();
+  auto reply = client->send("wait scene MainMenu 20");
+  const auto reached = std::chrono::steady_clock::now();
+  if (!reply.value("ok", false)) {
+    std::fprintf(stderr, "bench_startup: %s\n%s\n", reply.dump().c_str(), client->stderrText().c_str());
+    return {};
+  }
+  client->send("quit");
+  client->finish();
+  using Ms = std::chrono::duration<double, std::milli>;
+  return Timing{Ms(reached - started).count(), Ms(ready - started).count()};
+}
+
+void report(benchmark::State& state, double totalMs, double readyMs, int runs) {
+  const double mean = totalMs / runs;
+  state.counters["process_ready_ms"] = readyMs / runs;
+  state.counters["fixed_waits_ms"] = kFixedWaitsMs;
+  state.counters["mean_ms"] = mean;
+  state.counters["above_waits_ms"] = mean - kFixedWaitsMs;
+  state.counters["goal_above_waits_ms"] = 100;
+}
+
+void BM_StartupFreshGuest(benchmark::State& state) {
+  double total = 0;
+  double ready = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const fs::path prefs = fs::temp_directory_path() / ("wordgame-bench-fresh-" + std::to_string(runs));
+    fs::remove_all(prefs);
+    const Timing timing = startToMainMenu(prefs);
+    fs::remove_all(prefs);
+    const double ms = timing.totalMs;
+    ready += timing.readyMs;
+    if (ms < 0) {
+      state.SkipWithError("start-up did not reach MainMenu");
+      return;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    total += ms;
+    ++runs;
+  }
+  report(state, total, ready, runs);
+}
+
+void BM_StartupStoredToken(benchmark::State& state) {
+  const fs::path prefs = fs::temp_directory_path() / "wordgame-bench-token";
+  fs::remove_all(prefs);
+  if (startToMainMenu(prefs).totalMs < 0) {  // registers the guest once
+    state.SkipWithError("first start-up failed");
+    return;
+  }
+  double total = 0;
+  double ready = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const Timing timing = startToMainMenu(prefs);
+    const double ms = timing.totalMs;
+    ready += timing.readyMs;
+    if (ms < 0) {
+      state.SkipWithError("start-up did not reach MainMenu");
+      return;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    total += ms;
+    ++runs;
+  }
+  fs::remove_all(prefs);
+  report(state, total, ready, runs);
+}
+
+BENCHMARK(BM_StartupFreshGuest)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupStoredToken)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

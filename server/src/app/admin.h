@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wordgame::server {
+
+// Runs one admin command against DATA_DIR's database; returns the process exit code.
+int RunAdmin(const std::string& data_dir, const std::vector<std::string>& args, std::string& output);
+
+}  // namespace wordgame::server

@@ -1,0 +1,21 @@
+// Parsing of the command line into server options or an admin command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/server.h"
+#include "core/result.h"
+
+namespace wordgame::server {
+
+struct CommandLine {
+  enum class Mode { Serve, Admin, Help } mode = Mode::Serve;
+  ServerOptions options;
+  std::vector<std::string> admin_args;  // the admin command and its arguments
+};
+
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace wordgame::server

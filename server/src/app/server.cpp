@@ -1,0 +1,148 @@
+#include "app/server.h"
+
+#include <boost/asio/strand.hpp>
+#include <filesystem>
+#include <fstream>
+
+#include "net/certificates.h"
+#include "net/http_session.h"
+#include "store/schema.h"
+
+namespace wordgame::server {
+
+namespace asio = boost::asio;
+
+Server::Server(const ServerOptions& options, const Clock& clock, Log& log)
+    : options_(options), clock_(clock), log_(log) {}
+
+Server::~Server() { Stop(); }
+
+Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, const Clock& clock, Log& log) {
+  namespace fs = std::filesystem;
+  if (options.data_dir.empty()) return Error{"--data-dir is required"};
+  std::error_code fs_error;
+  fs::create_directories(options.data_dir, fs_error);
+  if (fs_error) return Error{"cannot create " + options.data_dir + ": " + fs_error.message()};
+  auto certs = EnsureCertificates(options.data_dir);
+  if (!certs) return Error{certs.error()};
+  auto db = Database::Open(options.data_dir + "/wordgame.db");
+  if (!db) return Error{db.error()};
+  auto schema = CreateSchema(*db.value());
+  if (!schema) return Error{schema.error()};
+
+  std::unique_ptr<Server> server(new Server(options, clock, log));
+  Server& s = *server;
+  s.db_ = std::move(db.value());
+  s.settings_ = std::make_unique<Settings>(*s.db_);
+  for (const auto& [key, value] : options.overrides) {
+    auto set = s.settings_->SetOverride(key, value);
+    if (!set) return Error{set.error()};
+  }
+  s.accounts_ = std::make_unique<AccountStore>(*s.db_);
+  s.auth_codes_ = std::make_unique<AuthCodeStore>(*s.db_);
+  s.catalog_ = std::make_unique<CatalogStore>(*s.db_);
+  s.leaderboard_ = std::make_unique<LeaderboardStore>(*s.db_);
+  s.records_ = std::make_unique<MatchRecords>(*s.db_);
+  s.writer_ = std::make_unique<BackgroundWriter>(*s.db_, options.data_dir + "/wordgame.db", log);
+  s.news_ = std::make_unique<NewsStore>(*s.db_);
+  s.dictionary_ = Dictionary::Load(options.dictionary_path, options.answers);
+  log.Line("dictionary: " + std::to_string(s.dictionary_.Guesses().size()) + " guess words (" +
+           (s.dictionary_.from_system_list() ? "system list" : "curated list only") + "), " +
+           std::to_string(s.dictionary_.Answers().size()) + " answers");
+  auto aborted = s.records_->AbortUnfinished(clock.Now());
+  s.records_->UseWriter(s.writer_.get());
+  if (aborted && aborted.value() > 0)
+    log.Line("closed " + std::to_string(aborted.value()) + " matches left open by the last run; fees refunded");
+  s.game_ = std::make_unique<GameService>(GameDeps{*s.accounts_, *s.records_, *s.leaderboard_, *s.settings_,
+                                                   s.dictionary_, clock, s.random_, log, s.broker_});
+  s.rest_ = std::make_unique<RestApi>(RestDeps{*s.accounts_, *s.auth_codes_, *s.catalog_, *s.leaderboard_,
+                                               *s.records_, *s.news_, *s.settings_, clock, log});
+
+  auto paths = CertificatesIn(options.data_dir);
+  boost::system::error_code ec;
+  s.tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
+                     asio::ssl::context::single_dh_use, ec);
+  SSL_CTX_set_min_proto_version(s.tls_.native_handle(), TLS1_2_VERSION);
+  s.tls_.use_certificate_chain_file(paths.server_chain, ec);
+  if (!ec) s.tls_.use_private_key_file(paths.server_key, asio::ssl::context::pem, ec);
+  if (ec) return Error{"cannot load the server certificate: " + ec.message()};
+  return server;
+}
+
+Status Server::Start() {
+  boost::system::error_code ec;
+  auto address = asio::ip::make_address(options_.listen, ec);
+  if (ec) return Error{"bad --listen address " + options_.listen};
+  asio::ip::tcp::endpoint endpoint(address, options_.port);
+  acceptor_ = std::make_unique<asio::ip::tcp::acceptor>(asio::make_strand(io_));
+  acceptor_->open(endpoint.protocol(), ec);
+  if (!ec) acceptor_->set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) acceptor_->bind(endpoint, ec);
+  if (!ec) acceptor_->listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return Error{"cannot listen on " + options_.listen + ":" + std::to_string(options_.port) + ": " + ec.message()};
+  port_ = acceptor_->local_endpoint().port();
+  if (!options_.port_file.empty()) {
+    std::string temp = options_.port_file + ".tmp";
+    {
+      std::ofstream out(temp, std::ios::trunc);
+      out << port_ << "\n";
+      if (!out) return Error{"cannot write " + options_.port_file};
+    }
+    // Renamed into place so a reader never sees a half-written file.
+    std::filesystem::rename(temp, options_.port_file);
+  }
+  Accept();
+  if (options_.auto_tick) {
+    ticker_ = std::make_unique<asio::steady_timer>(io_);
+    ScheduleTick();
+  }
+  int threads = options_.threads > 0 ? options_.threads : std::max(2u, std::thread::hardware_concurrency());
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
+  log_.Line("listening on " + options_.listen + ":" + std::to_string(port_));
+  return Ok();
+}
+
+void Server::Accept() {
+  acceptor_->async_accept(asio::make_strand(io_), [this](boost::system::error_code ec, asio::ip::tcp::socket socket) {
+    if (ec == asio::error::operation_aborted) return;
+    if (!ec) {
+      socket.set_option(asio::ip::tcp::no_delay(true), ec);
+      std::make_shared<HttpSession>(std::move(socket), tls_,
+                                    SessionServices{*rest_, *accounts_, *game_, broker_, log_})
+          ->Run();
+    }
+    Accept();
+  });
+}
+
+void Server::Tick() {
+  settings_->Refresh();
+  game_->Tick();
+}
+
+void Server::ScheduleTick() {
+  ticker_->expires_after(std::chrono::milliseconds(100));
+  ticker_->async_wait([this](boost::system::error_code ec) {
+    if (ec) return;
+    Tick();
+    ScheduleTick();
+  });
+}
+
+void Server::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  asio::post(io_, [this] {
+    boost::system::error_code ec;
+    if (acceptor_) acceptor_->close(ec);
+    if (ticker_) ticker_->cancel();
+  });
+  io_.stop();
+  for (auto& thread : threads_)
+    if (thread.joinable()) thread.join();
+  threads_.clear();
+  log_.Line("stopped");
+}
+
+}  // namespace wordgame::server

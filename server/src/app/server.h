@@ -1,0 +1,92 @@
+// The whole server assembled: data directory, database, settings, word lists, the game, the
+// broker and the TLS listener on one port, run by a pool of I/O threads.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "core/result.h"
+#include "game/game_service.h"
+#include "net/broker.h"
+#include "net/rest_api.h"
+#include "store/auth_codes.h"
+#include "store/background_writer.h"
+#include "store/catalog.h"
+#include "store/database.h"
+#include "store/news.h"
+#include "store/settings.h"
+#include "words/dictionary.h"
+
+namespace wordgame::server {
+
+constexpr const char* kSystemDictionary = "/usr/share/hunspell/fa_IR.dic";
+
+struct ServerOptions {
+  std::string data_dir;
+  std::string listen = "127.0.0.1";
+  unsigned short port = 8443;
+  std::string port_file;
+  std::vector<std::pair<std::string, std::string>> overrides;  // --set KEY=VALUE
+  std::string dictionary_path = kSystemDictionary;
+  std::vector<std::string> answers;  // empty: the curated list
+  int threads = 0;          // 0: one per core, at least 2
+  bool auto_tick = true;    // false in tests, which call Tick() after moving the manual clock
+};
+
+class Server {
+ public:
+  static Result<std::unique_ptr<Server>> Create(const ServerOptions& options, const Clock& clock, Log& log);
+  ~Server();
+
+  Status Start();
+  void Stop();
+  void Tick();
+  unsigned short port() const { return port_; }
+  GameService& game() { return *game_; }
+  Settings& settings() { return *settings_; }
+  Broker& broker() { return broker_; }
+  const Dictionary& dictionary() const { return dictionary_; }
+
+ private:
+  Server(const ServerOptions& options, const Clock& clock, Log& log);
+  void Accept();
+  void ScheduleTick();
+
+  ServerOptions options_;
+  const Clock& clock_;
+  Log& log_;
+  Random random_;
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<AccountStore> accounts_;
+  std::unique_ptr<AuthCodeStore> auth_codes_;
+  std::unique_ptr<CatalogStore> catalog_;
+  std::unique_ptr<LeaderboardStore> leaderboard_;
+  std::unique_ptr<MatchRecords> records_;
+  std::unique_ptr<BackgroundWriter> writer_;
+  std::unique_ptr<NewsStore> news_;
+  Dictionary dictionary_;
+  Broker broker_;
+  std::unique_ptr<GameService> game_;
+  std::unique_ptr<RestApi> rest_;
+
+  boost::asio::io_context io_;
+  boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_server};
+  std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
+  std::unique_ptr<boost::asio::steady_timer> ticker_;
+  std::vector<std::thread> threads_;
+  unsigned short port_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace wordgame::server

@@ -1,0 +1,59 @@
+// What an outcome pays and tells. A win brings the league's gold, score points and experience;
+// a draw gives the entry fee back; a loss counts in the record. Bots keep their record only.
+#include "core/time_text.h"
+#include "game/game_service.h"
+#include "game/progression.h"
+
+namespace wordgame::server {
+
+void GameService::Apply(Match& match, const Verdicts& verdicts) {
+  for (const auto& [index, outcome] : verdicts) ApplyOutcome(match, match.seats[index], outcome);
+  if (!verdicts.empty() && match.Decided()) {
+    auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
+    if (!ended) d_.log.Line("cannot close match record: " + ended.error());
+  }
+}
+
+void GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
+  seat.outcome = outcome;
+  auto recorded = d_.records.SetOutcome(match.id, seat.account, OutcomeName(outcome));
+  if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error());
+  auto account = d_.accounts.Get(seat.account);
+  if (!account) return;
+  auto league = static_cast<std::size_t>(match.league);
+  bool current = CurrentMatch(seat.account) == &match;
+  nlohmann::ordered_json event = {{"event", OutcomeName(outcome)}, {"current", current}, {"answer", match.answer_text}};
+  LevelState before{account->level, account->xp};
+  LevelState after = before;
+  if (outcome == Outcome::Victory) {
+    ++account->mwin;
+    if (!seat.bot) {
+      auto gold = d_.settings.ListNumber("match.prize.winner.gold", league);
+      auto points = d_.settings.ListNumber("match.prize.winner.grail", league);
+      after = AddExperience(before, d_.settings.ListNumber("match.prize.winner.xp", league),
+                            static_cast<std::int64_t>(d_.settings.Number("xp.formula.x")),
+                            static_cast<std::int64_t>(d_.settings.Number("xp.formula.y")));
+      if (gold > 0) d_.accounts.AddGold(seat.account, gold);
+      if (points > 0) d_.leaderboard.AddPoints(seat.account, WeekKey(d_.clock.Now()), points);
+      event["lvl1"] = before.level;
+      event["lvl2"] = after.level;
+      event["xp1"] = before.xp;
+      event["xp2"] = after.xp;
+      event["gold"] = gold;
+      event["score"] = points;
+    }
+  } else if (outcome == Outcome::Defeat) {
+    ++account->mloss;
+  } else if (outcome == Outcome::Draw && seat.fee > 0) {
+    d_.accounts.AddGold(seat.account, seat.fee);
+  }
+  account->level = after.level;
+  account->xp = after.xp;
+  auto saved = d_.accounts.SaveProgress(*account);
+  if (!saved) d_.log.Line("cannot save progress: " + saved.error());
+  d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
+              OutcomeName(outcome));
+  if (!seat.bot) SendEvent(seat.account, event);
+}
+
+}  // namespace wordgame::server

@@ -1,0 +1,243 @@
+// Player commands. Each one checks the player's state first and answers a command that does not
+// fit it (no match, no gold, a word not in the dictionary) on the player's error queue.
+#include "game/game_service.h"
+
+#include "game/bot_player.h"
+#include "game/hints.h"
+#include "game/match_view.h"
+#include "game/rules.h"
+#include "words/evaluation.h"
+
+namespace wordgame::server {
+
+void GameService::SendError(AccountId to, const char* entity, const std::string& type) {
+  nlohmann::ordered_json body = {{"entity", entity}, {"type", type}};
+  d_.outbox.Send(to, Queue::Error, body.dump());
+}
+
+void GameService::SendEvent(AccountId to, const nlohmann::ordered_json& body) {
+  d_.outbox.Send(to, Queue::Match, body.dump());
+}
+
+void GameService::RejectCommand(AccountId player, const std::string& type) {
+  std::lock_guard lock(mutex_);
+  SendError(player, "frame", type);
+}
+
+Match* GameService::CurrentMatch(AccountId player) {
+  auto it = current_.find(player);
+  if (it == current_.end()) return nullptr;
+  auto match = matches_.find(it->second);
+  return match == matches_.end() ? nullptr : match->second.get();
+}
+
+bool GameService::InQueue(AccountId player) const {
+  for (const auto& [league, waiters] : queues_)
+    for (const auto& waiter : waiters)
+      if (waiter.player == player) return true;
+  return false;
+}
+
+void GameService::ForfeitOpenMatch(AccountId player) {
+  Match* match = CurrentMatch(player);
+  if (!match) return;
+  Seat* seat = match->SeatOf(player);
+  current_.erase(player);  // the player has moved on: results of that match are not "current"
+  if (!seat || seat->outcome != Outcome::None) return;
+  d_.log.Line("match " + std::to_string(match->id) + ": player " + std::to_string(player) + " left; forfeit");
+  Verdicts verdicts{{static_cast<std::size_t>(seat - match->seats.data()), Outcome::Defeat}};
+  for (std::size_t i = 0; i < match->seats.size(); ++i)
+    if (match->seats[i].account != player && match->seats[i].outcome == Outcome::None)
+      verdicts.emplace_back(i, Outcome::Victory);
+  Apply(*match, verdicts);
+}
+
+void GameService::Start(AccountId player, int league) {
+  std::lock_guard lock(mutex_);
+  if (league < 0 || league >= kLeagueCount) return SendError(player, "room", "bad_league");
+  if (InQueue(player)) return SendError(player, "room", "full");
+  auto account = d_.accounts.Get(player);
+  if (!account) return SendError(player, "room", "notready");
+  auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
+  if (account->gold < fee) return SendError(player, "gold", "insufficient");
+  ForfeitOpenMatch(player);
+  if (league == kSoloLeague) return BeginMatch(league, {player}, {false});
+  auto& waiters = queues_[league];
+  if (!waiters.empty()) {
+    AccountId rival = waiters.front().player;
+    waiters.erase(waiters.begin());
+    return BeginMatch(league, {rival, player}, {false, false});
+  }
+  waiters.push_back({player, d_.clock.Now()});
+}
+
+void GameService::Cancel(AccountId player) {
+  std::lock_guard lock(mutex_);
+  for (auto& [league, waiters] : queues_) {
+    auto before = waiters.size();
+    std::erase_if(waiters, [&](const Waiter& w) { return w.player == player; });
+    if (waiters.size() != before) return SendEvent(player, {{"event", "canceled"}});
+  }
+  SendError(player, "room", "notready");
+}
+
+void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
+  auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
+  std::vector<SeatRecord> paid;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    std::int64_t charge = is_bot[i] ? 0 : fee;
+    if (charge > 0 && !d_.accounts.SpendGold(players[i], charge)) {
+      for (const auto& seat : paid) d_.accounts.AddGold(seat.account, seat.fee);  // undo the others
+      SendError(players[i], "gold", "insufficient");
+      for (std::size_t j = 0; j < players.size(); ++j)
+        if (j != i && !is_bot[j]) queues_[league].insert(queues_[league].begin(), {players[j], d_.clock.Now()});
+      return;
+    }
+    paid.push_back({players[i], charge});
+  }
+  const auto& answers = d_.dictionary.Answers();
+  auto match = std::make_unique<Match>();
+  match->league = league;
+  match->answer_text = answers[d_.random.Below(answers.size())];
+  match->answer = *DecodeUtf8(match->answer_text);
+  match->created = d_.clock.Now();
+  auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(league));
+  match->deadline = match->created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
+  auto id = d_.records.Create(league, match->answer_text, match->created, paid);
+  if (!id) {
+    for (const auto& seat : paid) d_.accounts.AddGold(seat.account, seat.fee);
+    for (std::size_t i = 0; i < players.size(); ++i)
+      if (!is_bot[i]) SendError(players[i], "room", "notready");
+    d_.log.Line("cannot record a new match: " + id.error());
+    return;
+  }
+  match->id = id.value();
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    Seat seat;
+    seat.account = players[i];
+    seat.bot = is_bot[i];
+    seat.fee = paid[i].fee;
+    if (seat.bot) seat.next_bot_move = NextBotMove(match->created);
+    match->seats.push_back(std::move(seat));
+    current_[players[i]] = match->id;
+  }
+  d_.log.Line("match " + std::to_string(match->id) + " started in league " + std::to_string(league));
+  MatchId mid = match->id;
+  matches_[mid] = std::move(match);
+  for (std::size_t i = 0; i < players.size(); ++i)
+    if (!is_bot[i]) SendEvent(players[i], {{"event", "started"}, {"matchId", mid}, {"league", league}});
+}
+
+void GameService::Fetch(AccountId player) {
+  std::lock_guard lock(mutex_);
+  Match* match = CurrentMatch(player);
+  if (!match) return SendError(player, "room", "notready");
+  SendEvent(player, MatchRecordEvent(*match, d_.accounts));
+}
+
+void GameService::PlayRow(Match& match, Seat& seat, const std::string& word) {
+  auto letters = *DecodeUtf8(word);
+  Row row{word, Evaluate(letters, match.answer), false};
+  seat.found = AllCorrect(row.marks);
+  auto stored = d_.records.AddRow(match.id, seat.account, static_cast<int>(seat.rows.size()), word,
+                                  nlohmann::json(row.marks).dump(), false);
+  if (!stored) d_.log.Line("cannot record a row: " + stored.error());
+  seat.rows.push_back(row);
+  nlohmann::ordered_json own = {{"event", "submitted"}, {"me", true}, {"entity", row.marks}, {"done", seat.found}};
+  if (!seat.found && seat.Exhausted()) own["answer"] = match.answer_text;
+  if (!seat.bot) SendEvent(seat.account, own);
+  for (const auto& other : match.seats)
+    if (other.account != seat.account && !other.bot)
+      SendEvent(other.account, {{"event", "submitted"}, {"me", false}, {"entity", row.marks}});
+  Apply(match, DecideAfterRow(match));
+}
+
+namespace {
+// The normalised word, or nothing when it is not five Persian letters of the dictionary.
+std::optional<std::string> CheckedWord(const std::string& raw, const Dictionary& dictionary) {
+  auto letters = FiveLetterWord(raw);
+  if (!letters) return std::nullopt;
+  std::string word = EncodeUtf8(*letters);
+  if (!dictionary.Accepts(word)) return std::nullopt;
+  return word;
+}
+}  // namespace
+
+void GameService::Submit(AccountId player, const std::string& raw_word) {
+  std::lock_guard lock(mutex_);
+  Match* match = CurrentMatch(player);
+  Seat* seat = match ? match->SeatOf(player) : nullptr;
+  if (match && d_.clock.Now() >= match->deadline) {
+    Apply(*match, DecideAtDeadline(*match));
+    seat = nullptr;
+  }
+  if (!seat || seat->outcome != Outcome::None || seat->found || seat->Exhausted())
+    return SendError(player, "room", "notready");
+  auto word = CheckedWord(raw_word, d_.dictionary);
+  if (!word) return SendError(player, "match", "wrong_word");
+  PlayRow(*match, *seat, *word);
+}
+
+void GameService::Validate(AccountId player, const std::string& raw_word) {
+  std::lock_guard lock(mutex_);
+  Match* match = CurrentMatch(player);
+  Seat* seat = match ? match->SeatOf(player) : nullptr;
+  // Guessing on is for a league player who lost with time and rows left; the answer the client
+  // sends along is not trusted, the match's own answer is used.
+  if (!seat || match->Solo() || seat->outcome != Outcome::Defeat || seat->found_after_loss ||
+      seat->Exhausted() || d_.clock.Now() >= match->deadline)
+    return SendError(player, "room", "notready");
+  auto word = CheckedWord(raw_word, d_.dictionary);
+  if (!word) return SendError(player, "match", "wrong_word");
+  Row row{*word, Evaluate(*DecodeUtf8(*word), match->answer), true};
+  seat->found_after_loss = AllCorrect(row.marks);
+  auto stored = d_.records.AddRow(match->id, player, static_cast<int>(seat->rows.size()), *word,
+                                  nlohmann::json(row.marks).dump(), true);
+  if (!stored) d_.log.Line("cannot record a row: " + stored.error());
+  seat->rows.push_back(row);
+  SendEvent(player, {{"event", "validated"}, {"entity", row.marks}});
+}
+
+void GameService::Hint(AccountId player, int kind) {
+  std::lock_guard lock(mutex_);
+  Match* match = CurrentMatch(player);
+  Seat* seat = match ? match->SeatOf(player) : nullptr;
+  bool can_guess = seat && !seat->Exhausted() && d_.clock.Now() < match->deadline &&
+                   (seat->outcome == Outcome::None ? !seat->found
+                                                   : seat->outcome == Outcome::Defeat && !seat->found_after_loss);
+  if (!can_guess) return SendError(player, "room", "notready");
+  if (kind < kHintWrong || kind > kHintCorrect) return SendError(player, "hint", "bad_type");
+  auto index = static_cast<std::size_t>(kind);
+  if (seat->hints_bought[index]) return SendError(player, "hint", "used");
+  auto prices = d_.settings.Get("match.hint.cost.gold");
+  std::int64_t price = 0;
+  auto league = static_cast<std::size_t>(match->league);
+  if (prices.is_array() && league < prices.size() && prices[league].is_array() && index < prices[league].size() &&
+      prices[league][index].is_number_integer())
+    price = prices[league][index].get<std::int64_t>();
+  if (price > 0 && !d_.accounts.SpendGold(player, price)) return SendError(player, "gold", "insufficient");
+  seat->hints_bought[index] = true;
+  SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), *match, *seat, d_.random)}});
+}
+
+void GameService::SetPresence(AccountId player, bool present) {
+  std::lock_guard lock(mutex_);
+  Match* match = CurrentMatch(player);
+  Seat* seat = match ? match->SeatOf(player) : nullptr;
+  if (seat) seat->present = present;
+  d_.log.Line("player " + std::to_string(player) + (present ? " present" : " absent"));
+}
+
+std::size_t GameService::LiveMatches() const {
+  std::lock_guard lock(mutex_);
+  return matches_.size();
+}
+
+std::size_t GameService::Waiting() const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [league, waiters] : queues_) n += waiters.size();
+  return n;
+}
+
+}  // namespace wordgame::server

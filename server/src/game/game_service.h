@@ -1,0 +1,89 @@
+// The referee: matchmaking per league, the solo match, bot opponents, rows, hints and outcomes.
+// Every command and the periodic Tick() run under one lock, so a match changes in one order for
+// everyone; the work under the lock is short (an evaluation and a few prepared statements).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "game/match.h"
+#include "game/outbox.h"
+#include "game/rules.h"
+#include "store/accounts.h"
+#include "store/leaderboard.h"
+#include "store/match_records.h"
+#include "store/settings.h"
+#include "words/dictionary.h"
+
+namespace wordgame::server {
+
+struct GameDeps {
+  AccountStore& accounts;
+  MatchRecords& records;
+  LeaderboardStore& leaderboard;
+  Settings& settings;
+  const Dictionary& dictionary;
+  const Clock& clock;
+  Random& random;
+  Log& log;
+  Outbox& outbox;
+};
+
+class GameService {
+ public:
+  explicit GameService(GameDeps deps) : d_(deps) {}
+
+  void Start(AccountId player, int league);
+  void Cancel(AccountId player);
+  void Fetch(AccountId player);
+  void Submit(AccountId player, const std::string& word);
+  void Validate(AccountId player, const std::string& word);
+  void Hint(AccountId player, int kind);
+  void SetPresence(AccountId player, bool present);
+  // Reports a command the server could not read on the player's error queue.
+  void RejectCommand(AccountId player, const std::string& type);
+  // Bot arrivals, bot guesses, match clocks, weekly prizes. Called every 100 ms in production
+  // and explicitly by tests after moving the manual clock.
+  void Tick();
+
+  std::size_t LiveMatches() const;
+  std::size_t Waiting() const;
+
+ private:
+  struct Waiter {
+    AccountId player;
+    TimePoint since;
+  };
+
+  void SendError(AccountId to, const char* entity, const std::string& type);
+  void SendEvent(AccountId to, const nlohmann::ordered_json& body);
+  Match* CurrentMatch(AccountId player);
+  bool InQueue(AccountId player) const;
+  void ForfeitOpenMatch(AccountId player);
+  std::optional<AccountId> FreeBot();
+  void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
+  void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
+  void Apply(Match& match, const Verdicts& verdicts);
+  void ApplyOutcome(Match& match, Seat& seat, Outcome outcome);
+  void BotMoves(TimePoint now);
+  void BotArrivals(TimePoint now);
+  void Deadlines(TimePoint now);
+  void WeeklyPrizes(TimePoint now);
+  TimePoint NextBotMove(TimePoint from);
+
+  GameDeps d_;
+  mutable std::mutex mutex_;
+  std::map<MatchId, std::unique_ptr<Match>> matches_;
+  std::map<AccountId, MatchId> current_;
+  std::map<int, std::vector<Waiter>> queues_;
+  long long paid_week_ = -1;
+};
+
+}  // namespace wordgame::server

@@ -1,0 +1,104 @@
+// Everything that happens because time passed: a bot takes the seat of a rival who did not come,
+// bots guess at their pace, the clock ends matches, finished matches are let go, and a new week
+// pays the last week's prizes.
+#include "core/time_text.h"
+#include "game/bot_player.h"
+#include "game/game_service.h"
+#include "game/rules.h"
+
+namespace wordgame::server {
+
+namespace {
+// A finished match stays fetchable for a while after its clock ends, for a reconnecting client.
+constexpr double kKeepAfterDeadlineSeconds = 60.0;
+
+constexpr const char* kBotNames[] = {"آرش", "نیلوفر", "کاوه", "مهسا", "بهرام", "شیرین", "سیاوش", "ترانه"};
+}  // namespace
+
+void GameService::Tick() {
+  std::lock_guard lock(mutex_);
+  TimePoint now = d_.clock.Now();
+  BotArrivals(now);
+  BotMoves(now);
+  Deadlines(now);
+  WeeklyPrizes(now);
+}
+
+TimePoint GameService::NextBotMove(TimePoint from) {
+  double pace = d_.settings.Number("bot.pace.seconds");
+  if (pace < 0) pace = 0;
+  // Some rows take a person longer than others.
+  return from + ToDuration(pace * d_.random.Between(0.6, 1.4));
+}
+
+std::optional<AccountId> GameService::FreeBot() {
+  for (const auto& bot : d_.accounts.Bots())
+    if (!CurrentMatch(bot.id)) return bot.id;
+  std::size_t count = d_.accounts.Bots().size();
+  std::string name = kBotNames[count % std::size(kBotNames)];
+  auto created = d_.accounts.Create(AccountKind::Bot, name, 0, d_.clock.Now());
+  if (!created) {
+    d_.log.Line("cannot create a bot: " + created.error());
+    return std::nullopt;
+  }
+  return created->id;
+}
+
+void GameService::BotArrivals(TimePoint now) {
+  auto wait = ToDuration(d_.settings.Number("bot.wait.seconds"));
+  for (auto& [league, waiters] : queues_) {
+    while (!waiters.empty() && now - waiters.front().since >= wait) {
+      AccountId player = waiters.front().player;
+      waiters.erase(waiters.begin());
+      auto bot = FreeBot();
+      if (!bot) return;
+      BeginMatch(league, {player, *bot}, {false, true});
+    }
+  }
+}
+
+void GameService::BotMoves(TimePoint now) {
+  for (auto& [id, match] : matches_) {
+    if (now >= match->deadline) continue;
+    for (auto& seat : match->seats) {
+      if (!seat.bot || seat.outcome != Outcome::None || seat.found || seat.Exhausted()) continue;
+      if (now < seat.next_bot_move) continue;
+      std::string guess = ChooseBotGuess(seat, d_.dictionary, d_.random);
+      if (guess.empty()) continue;
+      seat.next_bot_move = NextBotMove(now);
+      PlayRow(*match, seat, guess);
+    }
+  }
+}
+
+void GameService::Deadlines(TimePoint now) {
+  auto keep = ToDuration(kKeepAfterDeadlineSeconds);
+  for (auto it = matches_.begin(); it != matches_.end();) {
+    Match& match = *it->second;
+    if (now >= match.deadline && !match.Decided()) Apply(match, DecideAtDeadline(match));
+    if (now >= match.deadline + keep) {
+      for (const auto& seat : match.seats) {
+        auto current = current_.find(seat.account);
+        if (current != current_.end() && current->second == match.id) current_.erase(current);
+      }
+      it = matches_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GameService::WeeklyPrizes(TimePoint now) {
+  long long week = WeekKey(now);
+  if (week == paid_week_) return;
+  paid_week_ = week;
+  auto prizes_json = d_.settings.Get("leaderboard.user.weekly.prize.gold");
+  std::vector<long long> prizes;
+  if (prizes_json.is_array())
+    for (const auto& p : prizes_json)
+      if (p.is_number_integer()) prizes.push_back(p.get<long long>());
+  auto paid = d_.leaderboard.PayWeeklyPrizes(week - 7, prizes);
+  if (!paid) d_.log.Line("cannot pay weekly prizes: " + paid.error());
+}
+
+}  // namespace wordgame::server

@@ -1,0 +1,32 @@
+// Who is connected as whom. The game sends to an account; the broker hands the message to every
+// realtime session of that account, each of which frames it for its own subscription.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "game/outbox.h"
+
+namespace wordgame::server {
+
+class QueueSink {
+ public:
+  virtual ~QueueSink() = default;
+  // Called from any thread; the sink moves the work onto its own strand.
+  virtual void Deliver(Queue queue, const std::string& json_body) = 0;
+};
+
+class Broker final : public Outbox {
+ public:
+  void Attach(AccountId account, const std::shared_ptr<QueueSink>& sink);
+  void Detach(AccountId account, const QueueSink* sink);
+  void Send(AccountId to, Queue queue, const std::string& json_body) override;
+  std::size_t Sessions() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::multimap<AccountId, std::weak_ptr<QueueSink>> sinks_;
+};
+
+}  // namespace wordgame::server

@@ -1,0 +1,100 @@
+#include "net/http_session.h"
+
+#include <boost/beast/websocket.hpp>
+
+namespace wordgame::server {
+
+namespace {
+constexpr auto kHandshakeTimeout = std::chrono::seconds(15);
+constexpr auto kRequestTimeout = std::chrono::seconds(60);
+constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+constexpr const char* kRealtimePath = "/websocket/app/websocket";
+}  // namespace
+
+HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl::context& tls, SessionServices services)
+    : stream_(std::move(socket), tls), services_(services) {
+  beast::error_code ec;
+  auto remote = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
+  loopback_ = !ec && remote.address().is_loopback();
+}
+
+void HttpSession::Run() {
+  beast::get_lowest_layer(stream_).expires_after(kHandshakeTimeout);
+  stream_.async_handshake(boost::asio::ssl::stream_base::server,
+                          beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
+}
+
+void HttpSession::OnHandshake(beast::error_code ec) {
+  if (ec) return;  // scanners and clients that do not trust the CA end here; nothing to answer
+  ReadRequest();
+}
+
+void HttpSession::ReadRequest() {
+  parser_.emplace();
+  parser_->body_limit(kMaxBodyBytes);
+  parser_->header_limit(16 * 1024);
+  beast::get_lowest_layer(stream_).expires_after(kRequestTimeout);
+  http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+}
+
+void HttpSession::OnRead(beast::error_code ec, std::size_t) {
+  if (ec == http::error::end_of_stream) return Close();
+  if (ec) {
+    // A request the parser refuses gets a 400 before the connection closes.
+    if (ec.category() == http::make_error_code(http::error::bad_target).category() && ec != http::error::partial_message) {
+      HttpRequest bare;
+      bare.version(11);
+      bare.keep_alive(false);
+      return Reply(ErrorResponse(bare, http::status::bad_request, "malformed request"));
+    }
+    return;
+  }
+  if (websocket::is_upgrade(parser_->get())) return Upgrade();
+  Reply(services_.rest.Handle(parser_->get(), RequestContext{loopback_}));
+}
+
+void HttpSession::Upgrade() {
+  HttpRequest request = parser_->release();
+  std::string target(request.target());
+  auto question = target.find('?');
+  std::string path = target.substr(0, question);
+  std::string query = question == std::string::npos ? "" : target.substr(question + 1);
+  if (path != kRealtimePath) {
+    services_.log.Line("404 upgrade " + path);
+    return Reply(ErrorResponse(request, http::status::not_found, "no realtime channel here"));
+  }
+  auto account = services_.accounts.FindByToken(QueryValue(query, "access_token"));
+  if (!account) {
+    // The token itself is never logged, not even a part of it: it may be someone's real one.
+    services_.log.Line("401 upgrade " + path + ": missing or unknown token");
+    auto response = ErrorResponse(request, http::status::unauthorized, "missing or unknown token");
+    response.keep_alive(false);
+    return Reply(std::move(response));
+  }
+  services_.log.Line("realtime connection for account " + std::to_string(account->id));
+  std::make_shared<StompSession>(std::move(stream_), account->id, services_.game, services_.broker, services_.log)
+      ->Run(std::move(request));
+}
+
+void HttpSession::Reply(HttpResponse response) {
+  bool keep_alive = response.keep_alive();
+  pending_ = std::make_shared<HttpResponse>(std::move(response));
+  http::async_write(stream_, *pending_,
+                    beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this(), keep_alive));
+}
+
+void HttpSession::OnWrite(bool keep_alive, beast::error_code ec, std::size_t) {
+  pending_.reset();
+  if (ec) return;
+  if (!keep_alive) return Close();
+  ReadRequest();
+}
+
+void HttpSession::Close() {
+  beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+  stream_.async_shutdown([self = shared_from_this()](beast::error_code) {
+    beast::get_lowest_layer(self->stream_).close();
+  });
+}
+
+}  // namespace wordgame::server

@@ -1,0 +1,131 @@
+#include "net/rest_api.h"
+
+#include <charconv>
+
+namespace wordgame::server {
+
+HttpResponse JsonResponse(const HttpRequest& request, http::status status, const std::string& body) {
+  HttpResponse response{status, request.version()};
+  response.set(http::field::content_type, "application/json; charset=utf-8");
+  response.keep_alive(request.keep_alive());
+  response.body() = body;
+  response.prepare_payload();
+  return response;
+}
+
+HttpResponse ErrorResponse(const HttpRequest& request, http::status status, const std::string& message) {
+  return JsonResponse(request, status, nlohmann::json{{"error", message}}.dump());
+}
+
+std::optional<nlohmann::json> JsonBody(const HttpRequest& request) {
+  auto value = nlohmann::json::parse(request.body(), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> IntegerField(const nlohmann::json& value) {
+  if (value.is_number_integer()) return value.get<long long>();
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    long long n = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec == std::errc() && ptr == text.data() + text.size() && !text.empty()) return n;
+  }
+  return std::nullopt;
+}
+
+std::string PercentDecode(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out.push_back(' ');
+    } else if (text[i] == '%' && i + 2 < text.size()) {
+      int value = 0;
+      auto [ptr, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+      if (ec == std::errc() && ptr == text.data() + i + 3) {
+        out.push_back(static_cast<char>(value));
+        i += 2;
+      } else {
+        out.push_back('%');
+      }
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string QueryValue(const std::string& query, const std::string& key) {
+  std::size_t start = 0;
+  while (start <= query.size()) {
+    auto end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    auto pair = query.substr(start, end - start);
+    auto eq = pair.find('=');
+    if (PercentDecode(pair.substr(0, eq)) == key) return eq == std::string::npos ? "" : PercentDecode(pair.substr(eq + 1));
+    start = end + 1;
+  }
+  return {};
+}
+
+HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& context) {
+  std::string target(request.target());
+  auto question = target.find('?');
+  Call call{request, target.substr(0, question), question == std::string::npos ? "" : target.substr(question + 1),
+            std::nullopt, context};
+  HttpResponse response = Route(call);
+  // Paths only: queries and headers may carry codes or tokens and are never logged.
+  d_.log.Line(std::to_string(response.result_int()) + " " + std::string(request.method_string()) + " " + call.path);
+  return response;
+}
+
+HttpResponse RestApi::Route(Call& call) {
+  const auto& req = call.request;
+  auto method = req.method();
+  const std::string& path = call.path;
+  bool get = method == http::verb::get, post = method == http::verb::post;
+
+  if (path == "/api/launch" && post) return Launch(call);
+  if (path == "/api/register" && post) return Register(call);
+  if (path == "/api/gauth-consent" && get) return ConsentPage(call);
+  if (path == "/api/gauth-consent" && post) return ConsentChoice(call);
+  if (path == "/api/google-authenticate" && post) {
+    std::string auth(req[http::field::authorization]);
+    if (auth.rfind("Bearer ", 0) == 0) call.account = d_.accounts.FindByToken(auth.substr(7));
+    return GoogleAuthenticate(call);
+  }
+
+  static const char* kAuthenticated[] = {"/api/account", "/api/settings/list", "/api/leaderboard/",
+                                         "/api/match/history", "/api/news/current", "/api/assets/",
+                                         "/api/products", "/api/users/"};
+  bool known = false;
+  for (const char* prefix : kAuthenticated)
+    if (path.rfind(prefix, 0) == 0) known = true;
+  if (!known) return ErrorResponse(req, http::status::not_found, "no such endpoint");
+
+  std::string auth(req[http::field::authorization]);
+  if (auth.rfind("Bearer ", 0) == 0) call.account = d_.accounts.FindByToken(auth.substr(7));
+  if (!call.account) return ErrorResponse(req, http::status::unauthorized, "missing or unknown token");
+
+  if (path == "/api/account" && get) return GetAccount(call);
+  if (path == "/api/account" && post) return UpdateAccount(call);
+  if (path == "/api/settings/list" && post) return SettingsList(call);
+  if (path == "/api/leaderboard/user-weekly/compound" && get) return Leaderboard(call, true);
+  if (path == "/api/leaderboard/user-total/compound" && get) return Leaderboard(call, false);
+  if (path == "/api/match/history" && get) return History(call);
+  if (path == "/api/match/history/notification" && get) return UnseenCount(call);
+  if (path == "/api/match/history/notification/clear" && get) return ClearUnseen(call);
+  if (path == "/api/news/current" && get) return CurrentNews(call);
+  if (path == "/api/assets/list" && post) return AvatarList(call);
+  if (path == "/api/assets/unlock" && post) return UnlockAvatar(call);
+  if (path == "/api/products" && get) return Products(call);
+  const std::string products = "/api/products/", claim = "/claim";
+  if (get && path.size() > products.size() + claim.size() && path.rfind(products, 0) == 0 &&
+      path.compare(path.size() - claim.size(), claim.size(), claim) == 0)
+    return ClaimProduct(call, path.substr(products.size(), path.size() - products.size() - claim.size()));
+  const std::string users = "/api/users/";
+  if (get && path.size() > users.size() && path.rfind(users, 0) == 0) return OtherUser(call, path.substr(users.size()));
+  return ErrorResponse(req, http::status::method_not_allowed, "method not allowed here");
+}
+
+}  // namespace wordgame::server

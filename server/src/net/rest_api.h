@@ -1,0 +1,90 @@
+// The REST endpoints. Handle() turns one parsed HTTP request into one response and touches no
+// socket, so the HTTP session stays a thin transport and every answer has one place.
+#pragma once
+
+#include <boost/beast/http.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/clock.h"
+#include "core/log.h"
+#include "store/accounts.h"
+#include "store/auth_codes.h"
+#include "store/catalog.h"
+#include "store/leaderboard.h"
+#include "store/match_records.h"
+#include "store/news.h"
+#include "store/settings.h"
+
+namespace wordgame::server {
+
+namespace http = boost::beast::http;
+using HttpRequest = http::request<http::string_body>;
+using HttpResponse = http::response<http::string_body>;
+
+struct RestDeps {
+  AccountStore& accounts;
+  AuthCodeStore& auth_codes;
+  CatalogStore& catalog;
+  LeaderboardStore& leaderboard;
+  MatchRecords& records;
+  NewsStore& news;
+  Settings& settings;
+  const Clock& clock;
+  Log& log;
+};
+
+struct RequestContext {
+  bool from_loopback = false;
+};
+
+class RestApi {
+ public:
+  explicit RestApi(RestDeps deps) : d_(deps) {}
+  HttpResponse Handle(const HttpRequest& request, const RequestContext& context);
+
+ private:
+  struct Call {
+    const HttpRequest& request;
+    std::string path;   // without the query
+    std::string query;  // without the "?"
+    std::optional<Account> account;
+    RequestContext context;
+  };
+
+  HttpResponse Route(Call& call);
+  HttpResponse Launch(Call& call);
+  HttpResponse Register(Call& call);
+  HttpResponse GetAccount(Call& call);
+  HttpResponse UpdateAccount(Call& call);
+  HttpResponse SettingsList(Call& call);
+  HttpResponse GoogleAuthenticate(Call& call);
+  HttpResponse ConsentPage(Call& call);
+  HttpResponse ConsentChoice(Call& call);
+  HttpResponse Leaderboard(Call& call, bool weekly);
+  HttpResponse History(Call& call);
+  HttpResponse UnseenCount(Call& call);
+  HttpResponse ClearUnseen(Call& call);
+  HttpResponse CurrentNews(Call& call);
+  HttpResponse AvatarList(Call& call);
+  HttpResponse UnlockAvatar(Call& call);
+  HttpResponse Products(Call& call);
+  HttpResponse ClaimProduct(Call& call, const std::string& product);
+  HttpResponse OtherUser(Call& call, const std::string& id);
+
+  nlohmann::ordered_json AccountJson(const Account& account);
+
+  RestDeps d_;
+};
+
+// Response helpers shared by the endpoint files.
+HttpResponse JsonResponse(const HttpRequest& request, http::status status, const std::string& body);
+HttpResponse ErrorResponse(const HttpRequest& request, http::status status, const std::string& message);
+// The request body as JSON; nullopt when it is not JSON.
+std::optional<nlohmann::json> JsonBody(const HttpRequest& request);
+std::optional<long long> IntegerField(const nlohmann::json& value);
+std::string QueryValue(const std::string& query, const std::string& key);
+std::string PercentDecode(const std::string& text);
+
+}  // namespace wordgame::server

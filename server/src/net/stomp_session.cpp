@@ -1,0 +1,222 @@
+#include "net/stomp_session.h"
+
+#include <boost/asio/post.hpp>
+#include <cstdio>
+
+namespace wordgame::server {
+
+namespace {
+constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+// A client that does not read its messages is dropped rather than allowed to grow the queue.
+constexpr std::size_t kMaxQueuedFrames = 4096;
+}  // namespace
+
+StompSession::StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log)
+    : ws_(std::move(stream)), account_(account), game_(game), broker_(broker), log_(log) {}
+
+StompSession::~StompSession() { broker_.Detach(account_, this); }
+
+void StompSession::Run(HttpRequest upgrade) {
+  beast::get_lowest_layer(ws_).expires_never();
+  auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+  timeouts.idle_timeout = std::chrono::seconds(120);
+  timeouts.keep_alive_pings = true;
+  ws_.set_option(timeouts);
+  ws_.read_message_max(kMaxMessageBytes);
+  ws_.text(true);
+  ws_.async_accept(upgrade, beast::bind_front_handler(&StompSession::OnAccept, shared_from_this()));
+}
+
+void StompSession::Fail(beast::error_code ec, const char* stage) {
+  if (ec == websocket::error::closed || ec == boost::asio::error::operation_aborted ||
+      ec == boost::asio::error::eof || ec == beast::error::timeout)
+    return;
+  log_.Line(std::string("realtime ") + stage + ": " + ec.message());
+}
+
+void StompSession::OnAccept(beast::error_code ec) {
+  if (ec) return Fail(ec, "accept");
+  ReadNext();
+}
+
+void StompSession::ReadNext() {
+  ws_.async_read(buffer_, beast::bind_front_handler(&StompSession::OnRead, shared_from_this()));
+}
+
+void StompSession::OnRead(beast::error_code ec, std::size_t) {
+  if (ec) {
+    broker_.Detach(account_, this);
+    return Fail(ec, "read");
+  }
+  auto t0 = std::chrono::steady_clock::now();
+  std::string text = beast::buffers_to_string(buffer_.data());
+  buffer_.consume(buffer_.size());
+  auto frame = ParseStompFrame(text);
+  if (!frame) {
+    // The standard would close the connection; we answer and keep it, so one bad frame
+    // does not cost the player the match.
+    if (connected_ && !error_queue_sub_.empty()) {
+      game_.RejectCommand(account_, "malformed");
+    } else {
+      SendError("malformed frame: " + frame.error());
+    }
+  } else if (!frame->command.empty()) {
+    HandleFrame(frame.value());
+  }
+  auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  if (us > 300) fprintf(stderr, "SLOW handler %ld us: %.40s\n", (long)us, text.c_str() + text.find("destination"));
+  if (!closing_) ReadNext();
+}
+
+void StompSession::HandleFrame(const StompFrame& frame) {
+  const std::string& command = frame.command;
+  if (command == "CONNECT" || command == "STOMP") {
+    std::string versions = frame.HeaderOr("accept-version", "1.0");
+    if (versions.find("1.2") == std::string::npos) return SendError("only STOMP 1.2 is spoken here");
+    if (!connected_) broker_.Attach(account_, shared_from_this());
+    connected_ = true;
+    return SendFrame({"CONNECTED",
+                      {{"version", "1.2"}, {"heart-beat", "0,0"}, {"server", "wordgame-server"},
+                       {"user-name", std::to_string(account_)}},
+                      ""});
+  }
+  if (!connected_) return SendError("CONNECT first");
+  if (command == "SUBSCRIBE") return HandleSubscribe(frame);
+  if (command == "UNSUBSCRIBE") {
+    std::string id = frame.HeaderOr("id");
+    for (auto* sub : {&user_queue_sub_, &shared_queue_sub_, &error_queue_sub_})
+      if (!id.empty() && *sub == id) sub->clear();
+    return SendReceipt(frame);
+  }
+  if (command == "SEND") return HandleSend(frame);
+  if (command == "DISCONNECT") {
+    SendReceipt(frame);
+    closing_ = true;
+    broker_.Detach(account_, this);
+    connected_ = false;
+    if (outgoing_.empty()) CloseNow();
+    return;
+  }
+  if (command == "ACK" || command == "NACK" || command == "BEGIN" || command == "COMMIT" || command == "ABORT")
+    return SendReceipt(frame);
+  SendError("unknown command " + command.substr(0, 32));
+}
+
+void StompSession::HandleSubscribe(const StompFrame& frame) {
+  std::string id = frame.HeaderOr("id");
+  std::string destination = frame.HeaderOr("destination");
+  std::string own = "/user/" + std::to_string(account_);
+  if (id.empty() || destination.empty()) return SendError("SUBSCRIBE needs id and destination");
+  if (destination == own + "/queue/match" || destination == "/user/queue/match")
+    user_queue_sub_ = id;
+  else if (destination == "/queue/match")
+    shared_queue_sub_ = id;
+  else if (destination == own + "/queue/error" || destination == "/user/queue/error")
+    error_queue_sub_ = id;
+  else
+    return SendError("no such destination for this user");
+  SendReceipt(frame);
+}
+
+void StompSession::HandleSend(const StompFrame& frame) {
+  std::string destination = frame.HeaderOr("destination");
+  SendReceipt(frame);
+  nlohmann::json body = nlohmann::json::object();
+  if (!frame.body.empty()) {
+    body = nlohmann::json::parse(frame.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) return game_.RejectCommand(account_, "bad_body");
+  }
+  auto integer = [&](const char* key) -> std::optional<int> {
+    auto it = body.find(key);
+    if (it == body.end() || !it->is_number_integer()) return std::nullopt;
+    auto value = it->get<long long>();
+    if (value < -1000 || value > 1000) return std::nullopt;
+    return static_cast<int>(value);
+  };
+  auto text = [&](const char* key) -> std::optional<std::string> {
+    auto it = body.find(key);
+    if (it == body.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  if (destination == "/topic/matcher/start") {
+    auto league = integer("matchType");
+    if (!league) return game_.RejectCommand(account_, "bad_body");
+    return game_.Start(account_, *league);
+  }
+  if (destination == "/topic/matcher/cancel") return game_.Cancel(account_);
+  if (destination == "/topic/match/fetch") return game_.Fetch(account_);
+  if (destination == "/topic/match/submit" || destination == "/topic/match/validate") {
+    auto word = text("word");
+    if (!word) return game_.RejectCommand(account_, "bad_body");
+    if (destination == "/topic/match/submit") return game_.Submit(account_, *word);
+    return game_.Validate(account_, *word);
+  }
+  if (destination == "/topic/match/hint") {
+    auto kind = integer("type");
+    if (!kind) return game_.RejectCommand(account_, "bad_body");
+    return game_.Hint(account_, *kind);
+  }
+  if (destination == "/topic/matcher/absent") return game_.SetPresence(account_, false);
+  if (destination == "/topic/rooms/present") return game_.SetPresence(account_, true);
+  game_.RejectCommand(account_, "unknown_destination");
+}
+
+void StompSession::SendReceipt(const StompFrame& frame) {
+  if (const std::string* receipt = frame.Header("receipt")) SendFrame({"RECEIPT", {{"receipt-id", *receipt}}, ""});
+}
+
+void StompSession::SendError(const std::string& message) {
+  SendFrame({"ERROR", {{"message", message}}, ""});
+}
+
+void StompSession::SendFrame(StompFrame frame) { Write(SerialiseStompFrame(frame)); }
+
+void StompSession::Deliver(Queue queue, const std::string& json_body) {
+  boost::asio::post(ws_.get_executor(), [self = shared_from_this(), queue, json_body] {
+    const std::string& sub = queue == Queue::Error ? self->error_queue_sub_
+                             : self->user_queue_sub_.empty() ? self->shared_queue_sub_
+                                                              : self->user_queue_sub_;
+    if (!self->connected_ || sub.empty()) return;
+    std::string destination = queue == Queue::Error ? "/user/" + std::to_string(self->account_) + "/queue/error"
+                              : sub == self->user_queue_sub_ ? "/user/" + std::to_string(self->account_) + "/queue/match"
+                                                             : "/queue/match";
+    self->SendFrame({"MESSAGE",
+                     {{"destination", destination},
+                      {"subscription", sub},
+                      {"message-id", std::to_string(self->account_) + "-" + std::to_string(++self->next_message_id_)},
+                      {"content-type", "application/json"},
+                      {"content-length", std::to_string(json_body.size())}},
+                     json_body});
+  });
+}
+
+void StompSession::CloseNow() {
+  // Only once every queued frame (the RECEIPT of DISCONNECT included) has gone out.
+  ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+}
+
+void StompSession::Write(std::string text) {
+  if (outgoing_.size() >= kMaxQueuedFrames) {
+    log_.Line("realtime: dropping a client that does not read");
+    beast::get_lowest_layer(ws_).close();
+    return;
+  }
+  outgoing_.push_back(std::move(text));
+  if (outgoing_.size() > 1) return;
+  ws_.async_write(boost::asio::buffer(outgoing_.front()),
+                  beast::bind_front_handler(&StompSession::OnWrite, shared_from_this()));
+}
+
+void StompSession::OnWrite(beast::error_code ec, std::size_t) {
+  if (ec) {
+    outgoing_.clear();
+    return Fail(ec, "write");
+  }
+  outgoing_.pop_front();
+  if (outgoing_.empty() && closing_) return CloseNow();
+  if (!outgoing_.empty())
+    ws_.async_write(boost::asio::buffer(outgoing_.front()),
+                    beast::bind_front_handler(&StompSession::OnWrite, shared_from_this()));
+}
+
+}  // namespace wordgame::server

@@ -1,0 +1,60 @@
+// One realtime connection: a WebSocket over TLS carrying one STOMP frame per text message. All
+// of its work runs on its strand; writes go through a queue with one write in flight.
+#pragma once
+
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/log.h"
+#include "game/game_service.h"
+#include "net/broker.h"
+#include "net/rest_api.h"
+#include "net/stomp_frame.h"
+
+namespace wordgame::server {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+class StompSession final : public QueueSink, public std::enable_shared_from_this<StompSession> {
+ public:
+  StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log);
+  ~StompSession() override;
+  void Run(HttpRequest upgrade);
+  void Deliver(Queue queue, const std::string& json_body) override;
+
+ private:
+  void OnAccept(beast::error_code ec);
+  void ReadNext();
+  void OnRead(beast::error_code ec, std::size_t bytes);
+  void HandleFrame(const StompFrame& frame);
+  void HandleSubscribe(const StompFrame& frame);
+  void HandleSend(const StompFrame& frame);
+  void SendFrame(StompFrame frame);
+  void SendError(const std::string& message);
+  void SendReceipt(const StompFrame& frame);
+  void Write(std::string text);
+  void OnWrite(beast::error_code ec, std::size_t bytes);
+  void CloseNow();
+  void Fail(beast::error_code ec, const char* stage);
+
+  websocket::stream<TlsStream> ws_;
+  AccountId account_;
+  GameService& game_;
+  Broker& broker_;
+  Log& log_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> outgoing_;
+  bool connected_ = false;
+  bool closing_ = false;
+  std::string user_queue_sub_, shared_queue_sub_, error_queue_sub_;
+  std::uint64_t next_message_id_ = 0;
+};
+
+}  // namespace wordgame::server

@@ -1,0 +1,58 @@
+// Accounts and bearer tokens. Tokens are random 256-bit values handed out once; only their
+// SHA-256 is stored, so a copy of the database does not let anyone sign in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/result.h"
+#include "store/database.h"
+
+namespace wordgame::server {
+
+using AccountId = std::int64_t;
+
+struct Account {
+  AccountId id = 0;
+  std::string name;
+  std::string email;  // empty for a guest
+  std::int64_t gold = 0;
+  std::int64_t tag = 0;
+  int level = 1;
+  std::int64_t xp = 0;
+  int mwin = 0;
+  int mloss = 0;
+  int avatar = 0;
+  bool is_bot = false;
+};
+
+enum class AccountKind { Guest, Bot };
+
+class AccountStore {
+ public:
+  explicit AccountStore(Database& db) : db_(db) {}
+
+  Result<Account> Create(AccountKind kind, const std::string& name, std::int64_t gold, TimePoint now);
+  // A fresh token for the account; the returned text is the only copy outside the client.
+  Result<std::string> IssueToken(AccountId id, TimePoint now);
+  std::optional<Account> FindByToken(const std::string& token);
+  std::optional<Account> Get(AccountId id);
+  std::optional<Account> FindByEmail(const std::string& email);
+  std::vector<Account> Bots();
+
+  Status SetName(AccountId id, const std::string& name);
+  Status SetEmail(AccountId id, const std::string& email);
+  Status SetAvatar(AccountId id, int avatar);
+  // Takes `amount` only when the account holds that much; false otherwise.
+  bool SpendGold(AccountId id, std::int64_t amount);
+  Status AddGold(AccountId id, std::int64_t amount);
+  Status SaveProgress(const Account& account);
+
+ private:
+  Database& db_;
+};
+
+}  // namespace wordgame::server

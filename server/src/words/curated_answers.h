@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wordgame::server {
+
+const std::vector<std::string>& CuratedAnswers();
+
+}  // namespace wordgame::server

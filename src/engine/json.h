@@ -1,0 +1,8 @@
+#pragma once
+// The one JSON type of the engine: members keep their insertion order, so snapshots and saved
+// files read in the order they were written.
+#include <nlohmann/json.hpp>
+
+namespace wordgame {
+using Json = nlohmann::ordered_json;
+}  // namespace wordgame

@@ -1,0 +1,53 @@
+#pragma once
+// Log: plain lines to stderr, an optional file and an in-memory buffer (read by the control
+// protocol with takeLines()). Thread-safe. Every line is redacted before it is written: known
+// secret values, and whatever follows "Bearer " or "access_token=", become "***".
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/result.h"
+
+namespace wordgame {
+
+// Replaces every occurrence of each (non-empty) secret with "***", and the value after
+// "Bearer " and after "access_token=" (up to a space, quote, '&', ',' or end) with "***".
+std::string redact(std::string text, const std::vector<std::string>& secrets);
+
+struct LogOptions {
+  bool toStderr = true;
+  // Lines kept for takeLines(); the oldest are dropped beyond this.
+  std::size_t bufferLimit = 10000;
+};
+
+class Log {
+ public:
+  explicit Log(LogOptions options = {});
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  // Writes one line (a trailing newline is added; embedded newlines are kept as "\n" text so
+  // one call stays one line).
+  void line(std::string_view text);
+  // Also append lines to `path` (created with mode 0600).
+  Result<void> openFile(const std::string& path);
+  void setStderr(bool on);
+  // A value (a token) that must never appear in the log. Empty values are ignored.
+  void addSecret(std::string value);
+  void clearSecrets();
+  // The buffered lines since the last call, oldest first.
+  std::vector<std::string> takeLines();
+
+ private:
+  mutable std::mutex mutex_;
+  LogOptions options_;
+  std::FILE* file_ = nullptr;
+  std::vector<std::string> secrets_;
+  std::deque<std::string> buffer_;
+};
+
+}  // namespace wordgame

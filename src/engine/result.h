@@ -1,0 +1,54 @@
+#pragma once
+// Result<T>: a value or an Error, returned by fallible work (I/O, JSON, scene loading) instead of
+// throwing across module edges.
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace wordgame {
+
+struct Error {
+  std::string message;
+};
+
+// Builds an Error; reads well at a return: `return fail("no scene \"" + name + "\"");`.
+inline Error fail(std::string message) { return Error{std::move(message)}; }
+
+template <class T>
+class Result {
+ public:
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  // Only valid when ok().
+  T& value() & { return std::get<0>(state_); }
+  const T& value() const& { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+
+  // Only valid when !ok().
+  const Error& error() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, Error> state_;
+};
+
+template <>
+class Result<void> {
+ public:
+  Result() = default;
+  Result(Error error) : error_(std::move(error)) {}
+
+  bool ok() const { return !error_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  // Only valid when !ok().
+  const Error& error() const { return *error_; }
+
+ private:
+  std::optional<Error> error_;
+};
+
+}  // namespace wordgame

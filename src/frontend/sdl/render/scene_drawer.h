@@ -1,0 +1,93 @@
+#pragma once
+// Draws the engine's live tree: roots in order (scene, then persistent), each object's own
+// graphics (Image, Slider fill, Text, InputField) before its children, so later siblings and
+// deeper children are on top — the same order the engine hit-tests in.
+//
+// Drawing happens in two steps. build() walks the tree into a display list of plain operations
+// (rectangles, textures, clips) and hashes it; execute() runs the list on the painter. When the
+// hash equals the last drawn frame's and nothing else changed, the front end skips execute()
+// and the present, which makes a frame where nothing changed cost only the walk.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui/scroll_view.h"
+#include "frontend/sdl/palette.h"
+#include "frontend/sdl/render/canvas_mapping.h"
+#include "frontend/sdl/render/painter.h"
+#include "frontend/sdl/render/sprite_cache.h"
+#include "frontend/sdl/render/text_cache.h"
+#include "frontend/sdl/render/tweens.h"
+
+namespace wordgame::sdl {
+
+struct DrawOp {
+  enum class Kind : uint8_t { Rect, RoundedRect, Radial, Texture, PushClip, PopClip };
+  Kind kind = Kind::Rect;
+  PixelRect rect;
+  Rgba color;
+  int radius = 0;
+  float amount = 0;
+  SDL_Texture* texture = nullptr;
+  friend bool operator==(const DrawOp&, const DrawOp&) = default;
+};
+
+// A live scroll view and where it stands on screen, for pointer drags.
+struct ScrollTarget {
+  Handle<ScrollView> view;
+  PixelRect viewport;
+};
+
+struct DrawSettings {
+  bool highContrast = false;
+  ObjectRef pressed;  // the button under a held pointer, drawn pressed in
+};
+
+class SceneDrawer {
+ public:
+  SceneDrawer(Painter& painter, TextCache& texts, SpriteCache& sprites, const Palette& palette, TweenTracker& tweens);
+
+  // Walks the live tree into the display list.
+  void build(Engine& engine, const CanvasMapping& mapping, const DrawSettings& settings);
+  // Draws the display list (the background clear included) over the whole window.
+  void execute();
+  // Draws only where the display list differs from the one drawn last (a bounding box of the
+  // changed operations); the rest of the window keeps last frame's pixels. Returns the area
+  // drawn, empty when nothing differed.
+  PixelRect executeChanged();
+  uint64_t hash() const { return hash_; }
+  const std::vector<ScrollTarget>& scrollTargets() const { return scrollTargets_; }
+  size_t opCount() const { return ops_.size(); }
+
+ private:
+  struct Transform;
+  struct Context;
+  void drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context);
+  void drawOwnGraphics(const Object& object, const Rect& canvasRect, Vec2 scale, const Context& context);
+  void drawImage(const Object& object, const PixelRect& rect, const Context& context);
+  void drawText(const std::string& text, float fontSize, Rgba color, int alignment, bool rtl, bool bold, bool wrap,
+                const PixelRect& rect, Vec2 scale, const Context& context);
+  Rgba resolve(const Color& color, const Context& context) const;
+  void push(const DrawOp& op);
+  void run(const PixelRect* within);
+  PixelRect changedArea() const;
+
+  Painter& painter_;
+  TextCache& texts_;
+  SpriteCache& sprites_;
+  const Palette& palette_;
+  TweenTracker& tweens_;
+  Engine* engine_ = nullptr;
+  CanvasMapping mapping_;
+  DrawSettings settings_;
+  Rgba clearColor_;
+  std::vector<DrawOp> ops_;
+  std::vector<ScrollTarget> scrollTargets_;
+  uint64_t hash_ = 0;
+  std::vector<DrawOp> drawnOps_;  // the list as last drawn
+  bool haveDrawn_ = false;
+  uint64_t tweenFrame_ = ~uint64_t{0};
+};
+
+}  // namespace wordgame::sdl

@@ -1,0 +1,57 @@
+#pragma once
+// Sound through SDL_mixer: the AudioSink the window front end gives the engine. Clips are the
+// files of assets/sounds (loaded once, kept); each AudioSource plays on its own channel so a
+// new clip replaces the source's last one, while one-shots take any free channel. Muting halts
+// every channel and ignores plays until unmuted. Without an audio device (a server, a test
+// machine) the sink stays silent and says why in status().
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+
+namespace wordgame::sdl {
+
+class SdlAudioSink final : public AudioSink {
+ public:
+  // Never fails. The device is opened by openDevice(), which the window calls once it is up,
+  // so a run that ends before (no display) never touches the sound system.
+  static std::unique_ptr<SdlAudioSink> create(Assets assets);
+  // Opens the audio device once; the sink stays silent when it cannot. Returns deviceOpen().
+  bool openDevice();
+  ~SdlAudioSink() override;
+
+  void play(const std::string& clip, float volume, const AudioSource* source) override;
+  void playOneShot(const std::string& clip, float volume, const AudioSource* source) override;
+  void stop(const AudioSource* source) override;
+  void setMuted(bool muted) override;
+  bool muted() const override { return muted_; }
+
+  bool deviceOpen() const { return open_; }
+  // One line for the log: the device in use, or why there is no sound.
+  const std::string& status() const { return status_; }
+
+ private:
+  struct Playing {
+    int channel = -1;
+    Mix_Chunk* chunk = nullptr;  // to tell our sound from a later one on a reused channel
+  };
+  explicit SdlAudioSink(Assets assets) : assets_(std::move(assets)) {}
+  Mix_Chunk* chunk(const std::string& clip);
+  Playing start(const std::string& clip, float volume, int loops);
+
+  Assets assets_;
+  bool open_ = false;
+  bool tried_ = false;
+  bool muted_ = false;
+  std::string status_;
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: the clip could not be read
+  std::map<const AudioSource*, Playing> channels_;
+};
+
+}  // namespace wordgame::sdl

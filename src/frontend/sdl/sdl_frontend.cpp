@@ -1,0 +1,314 @@
+#include "frontend/sdl/sdl_frontend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/ui/button.h"
+#include "frontend/sdl/sdl_audio_sink.h"
+#include "frontend/sdl/render/painter.h"
+#include "frontend/sdl/render/png_io.h"
+#include "frontend/sdl/render/scene_drawer.h"
+#include "frontend/sdl/render/sprite_cache.h"
+#include "frontend/sdl/render/text_cache.h"
+#include "frontend/sdl/text/font_set.h"
+
+namespace wordgame {
+
+using namespace sdl;
+
+namespace {
+
+bool hasDisplayEnvironment() {
+  // SDL would otherwise try a console video driver and take over the screen.
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+SdlFrontend::SdlFrontend(Engine& engine, const SdlFrontendOptions& options) : engine_(engine), options_(options) {}
+
+Result<std::unique_ptr<SdlFrontend>> SdlFrontend::create(Engine& engine, const SdlFrontendOptions& options) {
+  std::unique_ptr<SdlFrontend> frontend(new SdlFrontend(engine, options));
+  if (auto opened = frontend->open(); !opened.ok()) return opened.error();
+  return frontend;
+}
+
+Result<void> SdlFrontend::open() {
+  if (!hasDisplayEnvironment()) return fail("DISPLAY is not set");
+  auto palette = Palette::load(options_.palettePath.empty() ? engine_.assets().root() + "/theme/palette.json"
+                                                           : options_.palettePath);
+  if (!palette.ok()) return palette.error();
+  palette_ = std::move(palette.value());
+  auto fonts = FontSet::create();
+  if (!fonts.ok()) return fonts.error();
+  fonts_ = std::move(fonts.value());
+
+  if (options_.softwareRenderer) {
+    // The window's own framebuffer (shared memory on X11), not a GL texture standing in for it:
+    // with a software renderer that would add a GL upload to every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return fail(std::string("the window system could not be reached: ") + SDL_GetError());
+  }
+  videoStarted_ = true;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(120, options_.windowWidth), std::max(200, options_.windowHeight),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return fail(std::string("the window could not be opened: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (!options_.softwareRenderer) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return fail(std::string("no renderer for the window: ") + SDL_GetError());
+
+  painter_ = std::make_unique<Painter>(renderer_);
+  texts_ = std::make_unique<TextCache>(renderer_, *fonts_);
+  sprites_ = std::make_unique<SpriteCache>(renderer_, engine_.assets(), engine_.log());
+  drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_, *sprites_, palette_, tweens_);
+  SDL_StartTextInput();
+  updateMapping();
+  lastStep_ = realNow();
+
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer_, &info);
+  partialRedraw_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  engine_.log().line(std::string("window: ") + info.name + " renderer, font " + fonts_->primaryFamily());
+  if (auto* sound = dynamic_cast<SdlAudioSink*>(&engine_.audio())) {
+    sound->openDevice();
+    engine_.log().line(sound->status());
+  }
+  return {};
+}
+
+SdlFrontend::~SdlFrontend() {
+  drawer_.reset();
+  sprites_.reset();
+  texts_.reset();
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double SdlFrontend::realNow() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlFrontend::updateMapping() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const CanvasMapping fitted = CanvasMapping::fit(std::max(1, w), std::max(1, h));
+  if (fitted == mapping_) return;
+  mapping_ = fitted;
+  dirty_ = true;
+  ScreenInfo& screen = engine_.screen();
+  screen.width = w;
+  screen.height = h;
+  const PixelRect canvas = mapping_.canvasPixels();
+  screen.safeArea = Rect{static_cast<float>(canvas.x), static_cast<float>(canvas.y), static_cast<float>(canvas.w),
+                         static_cast<float>(canvas.h)};
+}
+
+Vec2 SdlFrontend::windowToCanvas(int x, int y) const {
+  int windowW = 1;
+  int windowH = 1;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  // Mouse events are in window points; on a high-density screen the output has more pixels.
+  const float px = static_cast<float>(x) * static_cast<float>(mapping_.outputWidth) / static_cast<float>(std::max(1, windowW));
+  const float py = static_cast<float>(y) * static_cast<float>(mapping_.outputHeight) / static_cast<float>(std::max(1, windowH));
+  return mapping_.toCanvas(px, py);
+}
+
+void SdlFrontend::setHighContrast(bool on) {
+  options_.highContrast = on;
+  dirty_ = true;
+}
+
+void SdlFrontend::draw(bool force) {
+  updateMapping();
+  DrawSettings settings;
+  settings.highContrast = options_.highContrast;
+  settings.pressed = pressed_;
+  drawer_->build(engine_, mapping_, settings);
+  stats_.drawOps = drawer_->opCount();
+  const bool unchanged = !dirty_ && drawer_->hash() == lastHash_ && !tweens_.anyMoving();
+  texts_->endFrame();
+  stats_.textShapes = texts_->shapeCount();
+  if (unchanged && !force) return;
+  // The software renderer draws into the window's own pixels, which keep last frame's picture,
+  // so only the changed area is drawn again; a GPU back buffer holds no such promise.
+  if (force || dirty_ || !partialRedraw_) {
+    drawer_->execute();
+    stats_.lastArea = mapping_.outputWidth * mapping_.outputHeight;
+  } else {
+    const PixelRect area = drawer_->executeChanged();
+    stats_.lastArea = area.w * area.h;
+  }
+  if (!force) SDL_RenderPresent(renderer_);
+  lastHash_ = drawer_->hash();
+  dirty_ = false;
+  ++stats_.drawn;
+}
+
+bool SdlFrontend::drawFrame() {
+  const double now = realNow();
+  drag_.step(now - lastStep_);
+  lastStep_ = now;
+  engine_.frame();
+  ++stats_.frames;
+  const uint64_t before = stats_.drawn;
+  draw(false);
+  return stats_.drawn != before;
+}
+
+Result<void> SdlFrontend::savePng(const std::string& path) {
+  auto image = capture();
+  if (!image.ok()) return image.error();
+  return writePng(path, image.value());
+}
+
+Result<RgbaImage> SdlFrontend::capture(Capture mode) {
+  if (mode == Capture::Redraw) draw(true);
+  RgbaImage image;
+  image.width = mapping_.outputWidth;
+  image.height = mapping_.outputHeight;
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  // ABGR8888 is R, G, B, A in memory order on little-endian machines, as the PNG writer wants.
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(), image.width * 4) != 0) {
+    return fail(std::string("screenshot: ") + SDL_GetError());
+  }
+  if (mode == Capture::Redraw) SDL_RenderPresent(renderer_);
+  return image;
+}
+
+int SdlFrontend::run() {
+  using clock = std::chrono::steady_clock;
+  bool screenSleepAllowed = true;
+  while (!closed_ && !engine_.quitRequested()) {
+    const auto frameStart = clock::now();
+    if (!pumpEvents()) break;
+    drawFrame();
+    if (engine_.screenSleepAllowed() != screenSleepAllowed) {
+      screenSleepAllowed = engine_.screenSleepAllowed();
+      screenSleepAllowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+    }
+    const int target = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : options_.defaultFrameRate;
+    const auto period = std::chrono::duration<double>(1.0 / std::clamp(target, 1, 1000));
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<clock::duration>(period));
+  }
+  return 0;
+}
+
+bool SdlFrontend::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  return !closed_;
+}
+
+Handle<ScrollView> SdlFrontend::scrollViewAt(int pixelX, int pixelY) const {
+  const auto& targets = drawer_->scrollTargets();
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    const PixelRect& r = it->viewport;
+    if (pixelX >= r.x && pixelX < r.x + r.w && pixelY >= r.y && pixelY < r.y + r.h && it->view) return it->view;
+  }
+  return {};
+}
+
+void SdlFrontend::pointerDown(Vec2 canvas) {
+  for (Object* hit = Input::hitTest(engine_, canvas); hit; hit = hit->parent()) {
+    if (const Button* button = hit->get<Button>(); button && button->isLive() && button->interactable) {
+      pressed_ = hit->ref();
+      break;
+    }
+  }
+  const float px = canvas.x * mapping_.scale + mapping_.offsetX;
+  const float py = canvas.y * mapping_.scale + mapping_.offsetY;
+  drag_.press(scrollViewAt(static_cast<int>(px), static_cast<int>(py)), canvas, realNow());
+  dirty_ = true;
+}
+
+void SdlFrontend::pointerMove(Vec2 canvas) {
+  if (drag_.move(canvas, realNow())) pressed_.reset();  // a drag is not a press on a button
+}
+
+void SdlFrontend::pointerUp(Vec2 canvas) {
+  const bool wasDrag = drag_.release(canvas, realNow());
+  pressed_.reset();
+  dirty_ = true;
+  if (!wasDrag) engine_.input().pointerRelease(canvas);
+}
+
+void SdlFrontend::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      engine_.quit();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+          engine_.pause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          engine_.pause(false);
+          dirty_ = true;
+          break;
+        default:
+          dirty_ = true;  // exposed, resized, shown: draw again
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) pointerDown(windowToCanvas(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.state & SDL_BUTTON_LMASK) pointerMove(windowToCanvas(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) pointerUp(windowToCanvas(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0;
+      int y = 0;
+      SDL_GetMouseState(&x, &y);
+      const Vec2 canvas = windowToCanvas(x, y);
+      const Handle<ScrollView> view = scrollViewAt(static_cast<int>(canvas.x * mapping_.scale + mapping_.offsetX),
+                                                   static_cast<int>(canvas.y * mapping_.scale + mapping_.offsetY));
+      if (ScrollView* v = view.get()) ScrollDrag::wheel(*v, event.wheel.preciseY);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      const SDL_Scancode code = event.key.keysym.scancode;
+      const Uint16 mod = event.key.keysym.mod;
+      if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+        if (!event.key.repeat) engine_.input().back();
+        break;
+      }
+      if (code == SDL_SCANCODE_F11 && !event.key.repeat) {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+      }
+      KeyboardTranslator::KeyDown down;
+      down.scancode = code;
+      down.shift = (mod & KMOD_SHIFT) != 0;
+      down.command = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+      if (auto key = keyboard_.keyDown(down)) {
+        if (!event.key.repeat || *key == Key::Backspace) engine_.input().keyPress(*key);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      const std::string text = keyboard_.textInput(event.text.text);
+      if (!text.empty()) engine_.input().text(text);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace wordgame

@@ -1,0 +1,125 @@
+#pragma once
+// The window front end (SDL2). Supports: a resizable portrait window with the 720 x 1280
+// reference canvas scaled and letterboxed into it; drawing of the live tree (see
+// render/scene_drawer.h) with shaped Persian text; open/exit tweens from the Animator flags;
+// pointer releases to the engine (which hit-tests buttons), drag, flick and wheel on scroll
+// views; Escape (and the Android back key) as back; the physical keyboard as text and key
+// presses (persian_keys.h); pause on minimise; frame pacing to the engine's target rate.
+//
+// Threading: everything here runs on the engine's main thread; SDL is used from no other.
+//
+// A frame where nothing changed (same display list, no glide, no tween) is neither drawn nor
+// presented: it costs the engine frame and the walk of the tree. With the software renderer a
+// frame that changed draws only the area that changed (see SceneDrawer::executeChanged).
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/result.h"
+#include "frontend/sdl/palette.h"
+#include "frontend/sdl/persian_keys.h"
+#include "frontend/sdl/render/png_io.h"
+#include "frontend/sdl/render/canvas_mapping.h"
+#include "frontend/sdl/render/scroll_drag.h"
+#include "frontend/sdl/render/tweens.h"
+
+namespace wordgame::sdl {
+class FontSet;
+class Painter;
+class SceneDrawer;
+class SpriteCache;
+class TextCache;
+}  // namespace wordgame::sdl
+
+namespace wordgame {
+
+struct SdlFrontendOptions {
+  int windowWidth = 450;
+  int windowHeight = 800;
+  bool highContrast = false;     // draw each palette colour as its high-contrast value
+  bool softwareRenderer = false; // SDL's software renderer instead of the GPU one
+  std::string title = "Wordgame";
+  int defaultFrameRate = 60;     // pacing when the engine sets no target frame rate
+  std::string palettePath;       // empty: theme/palette.json in the engine's asset folder
+};
+
+struct SdlFrameStats {
+  uint64_t frames = 0;     // drawFrame() calls
+  uint64_t drawn = 0;      // frames that were drawn and presented
+  uint64_t textShapes = 0; // texts shaped since start (cache misses)
+  size_t drawOps = 0;      // operations in the last display list
+  long lastArea = 0;       // pixels drawn again by the last drawn frame
+};
+
+class SdlFrontend {
+ public:
+  // Opens the window. Fails cleanly, with a one-line reason, when there is no display or no
+  // Persian font.
+  static Result<std::unique_ptr<SdlFrontend>> create(Engine& engine, const SdlFrontendOptions& options);
+  ~SdlFrontend();
+  SdlFrontend(const SdlFrontend&) = delete;
+  SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+  // The frame loop: events, engine frame, draw, pacing; until the window closes or the game
+  // quits. Returns the process exit status.
+  int run();
+  // One frame without events or pacing: engine.frame() then draw. True when it drew (something
+  // changed), false when the picture was already up to date.
+  bool drawFrame();
+  // Moves pending SDL events into the engine's input; false once the window was closed.
+  bool pumpEvents();
+  // Draws the current tree (engine frame not run) and writes the picture to a PNG file.
+  Result<void> savePng(const std::string& path);
+  // The same picture as pixels (RGBA), for checks: drawn afresh, or as the window shows it now.
+  enum class Capture { Redraw, AsShown };
+  Result<sdl::RgbaImage> capture(Capture mode = Capture::Redraw);
+  // Forces the next frame to be drawn (window exposed, settings changed).
+  void invalidate() { dirty_ = true; }
+
+  void setHighContrast(bool on);
+  const SdlFrameStats& stats() const { return stats_; }
+  const sdl::CanvasMapping& mapping() const { return mapping_; }
+  // Window pixels (as SDL mouse events report them) to canvas units.
+  Vec2 windowToCanvas(int x, int y) const;
+  SDL_Window* window() const { return window_; }
+
+ private:
+  SdlFrontend(Engine& engine, const SdlFrontendOptions& options);
+  Result<void> open();
+  void updateMapping();
+  void draw(bool force);
+  void handle(const SDL_Event& event);
+  void pointerDown(Vec2 canvas);
+  void pointerMove(Vec2 canvas);
+  void pointerUp(Vec2 canvas);
+  Handle<ScrollView> scrollViewAt(int pixelX, int pixelY) const;
+  double realNow() const;
+
+  Engine& engine_;
+  SdlFrontendOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool videoStarted_ = false;
+  sdl::Palette palette_;
+  std::unique_ptr<sdl::FontSet> fonts_;
+  std::unique_ptr<sdl::Painter> painter_;
+  std::unique_ptr<sdl::TextCache> texts_;
+  std::unique_ptr<sdl::SpriteCache> sprites_;
+  sdl::TweenTracker tweens_;
+  std::unique_ptr<sdl::SceneDrawer> drawer_;
+  sdl::CanvasMapping mapping_;
+  sdl::KeyboardTranslator keyboard_;
+  sdl::ScrollDrag drag_;
+  ObjectRef pressed_;
+  uint64_t lastHash_ = 0;
+  bool dirty_ = true;
+  bool partialRedraw_ = false;
+  bool closed_ = false;
+  double lastStep_ = 0;
+  SdlFrameStats stats_;
+};
+
+}  // namespace wordgame

@@ -1,0 +1,258 @@
+#include "game/backend/net_handler.h"
+
+#include <clocale>
+
+#include "engine/engine.h"
+#include "game/backend/scene_controllers.h"
+#include "game/backend/user_info.h"
+#include "game/common/preference_keys.h"
+#include "platform/app_settings.h"
+#include "platform/json_read.h"
+#include "platform/os_services.h"
+#include "platform/reachability.h"
+
+namespace wordgame {
+namespace {
+
+constexpr std::size_t kLoggedBodyLimit = 2000;
+
+// A bearer token goes into a header line: printable ASCII without blanks only.
+bool isUsableToken(const std::string& token) {
+  if (token.empty() || token.size() > 4096) return false;
+  for (char c : token) {
+    if (c <= 0x20 || c >= 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void NetHandler::fields(Fields& f) {
+  f("ServerAddress", ServerAddress);
+  f("sceneName", sceneName);
+}
+
+void NetHandler::actions(Actions& a) {
+  a("SetHttpeClient", [this] { SetHttpeClient(); });
+  a("launch", [this] { launch(); });
+  a("RegisterGuest", [this] { RegisterGuest(); });
+  a("OpenErrorconnection", [this] { OpenErrorconnection(); });
+  a("GetUserInfo", [this] { GetUserInfo(); });
+  a("SetLeaugeInfo", [this] { SetLeaugeInfo(); });
+  a("ChangeScene", [this](const ActionArg& x) {
+    std::string name = x.asString();
+    startRoutine([this, name] { return ChangeScene(name); });
+  });
+}
+
+void NetHandler::awake() {
+  if (ServerAddress.empty()) {
+    if (const auto* settings = engine().service<AppSettings>()) ServerAddress = settings->serverBaseUrl;
+  }
+}
+
+void NetHandler::start() {
+  Preferences& prefs = engine().prefs();
+  if (!prefs.has(prefkeys::kTutorialPassed)) return;
+  destroyOtherManagers();
+  // Numbers are written and read with "." and no grouping whatever the user's locale says.
+  std::setlocale(LC_NUMERIC, "C");
+  engine().setScreenSleepAllowed(false);
+  engine().setTargetFrameRate(300);
+  auto* reachability = engine().service<Reachability>();
+  if (reachability != nullptr && !reachability->reachable()) {
+    if (ObjectRef loading = engine().find("Canvas-Loading"))
+      (void)invokeAction(*loading, "Canvas_Loading", "OpenUI_Panel_NoConnection");
+    return;
+  }
+  SetHttpeClient();
+  invoke([this] { launch(); }, 1.0);
+}
+
+void NetHandler::destroyOtherManagers() {
+  while (Object* older = findObjectNamed(engine(), "Gamemanager", &object())) {
+    if (older->destroying()) break;
+    engine().destroy(older->ref());
+    // The destroy is deferred; rename so the search does not find it again.
+    older->setName("Gamemanager (replaced)");
+  }
+  if (Object* socket = findObjectNamed(engine(), "socket")) engine().destroy(socket->ref());
+}
+
+void NetHandler::SetHttpeClient() {
+  client = std::make_unique<Client>();
+  client->timeoutMs = 5000;
+  client->retryLimit = 2;
+  const std::string token = engine().prefs().getString(prefkeys::kToken);
+  if (engine().prefs().has(prefkeys::kToken)) {
+    engine().log().addSecret(token);
+    header = HttpHeaders{{"Authorization", "Bearer " + token}};
+  }
+  client->headers = header;
+}
+
+int NetHandler::getBundelInt() {
+  if (const auto* os = engine().service<OsServices>()) return os->versionCode();
+  if (const auto* settings = engine().service<AppSettings>()) return settings->versionCode;
+  return 0;
+}
+
+void NetHandler::launch() {
+  Json body;
+  body["version"] = getBundelInt();
+  ReqTime = engine().wallClock().now();
+  send(HttpMethod::Post, "api/launch", writeJson(body), &NetHandler::onLaunch);
+}
+
+void NetHandler::onLaunch(const HttpResponse& answer) {
+  ResTime = engine().wallClock().now();
+  if (answer.status == 400) {
+    callSceneController(engine(), "OpenUI_Panel_Update");
+    return;
+  }
+  if (answer.status != 200 && answer.status != 201) {
+    OpenErrorconnection();
+    return;
+  }
+  if (!parseResponse(answer, "launch")) return;
+  auto serverTime = readDateTime(response, "time");
+  if (!serverTime.ok()) return stopAt("launch", serverTime.error().message);
+  const double roundTrip = secondsBetween(ReqTime, ResTime);
+  const double offset =
+      secondsBetween(engine().wallClock().now(), serverTime.value()) - roundTrip;
+  Preferences& prefs = engine().prefs();
+  prefs.setFloat(prefkeys::kServerTimeOffset, static_cast<float>(offset));
+  if (hasField(response, "clearData")) {
+    auto clear = readBool(response, "clearData");
+    if (!clear.ok()) return stopAt("launch", clear.error().message);
+    if (clear.value()) {
+      engine().log().line("Launch: clearData, erasing the preference store");
+      prefs.eraseAll();
+    }
+  }
+  auto maintenance = readBool(response, "maintenance");
+  if (!maintenance.ok()) return stopAt("launch", maintenance.error().message);
+  auto outdated = readBool(response, "outdated");
+  if (!outdated.ok()) return stopAt("launch", outdated.error().message);
+  if (!maintenance.value() && !outdated.value()) {
+    auto retryLimit = readInt32(response, "httpRetryLimit");
+    if (!retryLimit.ok()) return stopAt("launch", retryLimit.error().message);
+    auto timeout = readInt32(response, "httpTimeout");
+    if (!timeout.ok()) return stopAt("launch", timeout.error().message);
+    if (!client) client = std::make_unique<Client>();
+    client->retryLimit = retryLimit.value();
+    client->timeoutMs = timeout.value();
+    if (!prefs.has(prefkeys::kToken)) RegisterGuest();
+    else GetUserInfo();
+  } else if (maintenance.value()) {
+    callSceneController(engine(), "OpenUI_Panel_ServerDown");
+  } else {
+    callSceneController(engine(), "OpenUI_Panel_Update");
+  }
+}
+
+void NetHandler::RegisterGuest() {
+  send(HttpMethod::Post, "api/register", "", &NetHandler::onRegister);
+}
+
+void NetHandler::onRegister(const HttpResponse& answer) {
+  if (answer.status != 201) {
+    OpenErrorconnection();
+    return;
+  }
+  if (!parseResponse(answer, "register")) return;
+  auto token = readText(response, "id_token");
+  if (!token.ok()) return stopAt("register", token.error().message);
+  if (!isUsableToken(token.value()))
+    return stopAt("register", "field \"id_token\": not a usable bearer token");
+  engine().prefs().setString(prefkeys::kToken, token.value());
+  if (userInfo* info = holder()) info->Token = engine().prefs().getString(prefkeys::kToken);
+  SetHttpeClient();
+  GetUserInfo();
+}
+
+void NetHandler::OpenErrorconnection() {
+  recordScene();
+  callSceneController(engine(), "OpenUI_Panel_GeneralError");
+}
+
+Routine NetHandler::ChangeScene(std::string name) {
+  co_await realSeconds(0.2);
+  engine().loadScene(name);
+  // `name` lives in the coroutine frame; g++ 12 miscompiles a by-value std::string capture in a
+  // lambda built inside a co_await expression, so it is captured by reference.
+  co_await until([this, &name] {
+    return !engine().sceneLoadPending() &&
+           (engine().activeSceneName() == name || engine().lastLoadError().has_value());
+  });
+}
+
+std::string NetHandler::requestUrl(std::string_view path) const {
+  std::string_view base(ServerAddress);
+  while (!base.empty() && (base.front() == ' ' || base.front() == '\t' || base.front() == '\r' ||
+                           base.front() == '\n'))
+    base.remove_prefix(1);
+  return std::string(base) + std::string(path);
+}
+
+void NetHandler::recordScene() { sceneName = engine().activeSceneName(); }
+
+userInfo* NetHandler::holder() { return object().get<userInfo>(); }
+
+void NetHandler::send(HttpMethod method, std::string_view path, std::string body, Handler handler) {
+  auto* http = engine().service<HttpClient>();
+  if (!client) SetHttpeClient();
+  if (http == nullptr) {
+    engine().log().line("NetHandler: no HTTP client for " + std::string(path));
+    OpenErrorconnection();
+    return;
+  }
+  HttpRequest request;
+  request.method = method;
+  request.url = requestUrl(path);
+  request.contentType = body.empty() ? "" : "application/json";
+  request.body = std::move(body);
+  request.headers = client->headers;
+  request.timeoutMs = client->timeoutMs;
+  request.retryLimit = client->retryLimit;
+  auto self = handleTo(this);
+  http->send(std::move(request), [self, handler, path = std::string(path)](HttpResponse answer) {
+    NetHandler* me = self.get();
+    if (me == nullptr) return;  // the manager was replaced while the request ran
+    me->logResponse(path, answer);
+    (me->*handler)(answer);
+  });
+}
+
+bool NetHandler::parseResponse(const HttpResponse& answer, std::string_view what) {
+  auto parsed = parseJson(answer.body);
+  if (!parsed.ok()) {
+    stopAt(what, "body: " + parsed.error().message);
+    return false;
+  }
+  response = std::move(parsed.value());
+  return true;
+}
+
+void NetHandler::logResponse(std::string_view path, const HttpResponse& answer) {
+  std::string line = "HTTP " + std::to_string(answer.status) + " " + std::string(path);
+  if (!answer.transportError.empty()) line += " (" + answer.transportError + ")";
+  // A token inside a body is removed by the log itself once it is a known secret; the register
+  // answer carries a new one, so it is made known before the line is written.
+  if (path == "api/register") {
+    if (auto parsed = parseJson(answer.body); parsed.ok()) {
+      if (auto token = readText(parsed.value(), "id_token"); token.ok() && !token.value().empty())
+        engine().log().addSecret(token.value());
+    }
+  }
+  line += ": ";
+  line += answer.body.size() > kLoggedBodyLimit ? answer.body.substr(0, kLoggedBodyLimit) + "..."
+                                                : answer.body;
+  engine().log().line(line);
+}
+
+void NetHandler::stopAt(std::string_view what, const std::string& problem) {
+  engine().log().line("NetHandler: " + std::string(what) + " response: " + problem);
+}
+
+}  // namespace wordgame

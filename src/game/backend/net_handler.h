@@ -1,0 +1,86 @@
+#pragma once
+// NetHandler: the one client of the game server's REST interface, on the persistent manager
+// object "Gamemanager". It runs the launch handshake when it starts (version check, maintenance,
+// remote data reset, server clock offset, guest registration) and then the profile and settings
+// requests that end the start-up in the main menu.
+//
+// Every request is built from `client` (time-out, retry limit, headers) and answered on the main
+// thread; a handler that finds a needed field missing or unreadable logs one line and stops,
+// keeping what it stored before. Handlers hold a handle to this component, so an answer that
+// arrives after the manager was replaced is dropped.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/json.h"
+#include "engine/routine.h"
+#include "platform/date_time.h"
+#include "platform/http_client.h"
+
+namespace wordgame {
+
+class userInfo;
+
+class NetHandler : public Component {
+ public:
+  // The settings of the one HTTP client: replaced as a whole by SetHttpeClient.
+  struct Client {
+    int timeoutMs = 5000;
+    int retryLimit = 2;
+    HttpHeaders headers;
+  };
+
+  Json response;   // the body being handled
+  Json response1;  // a value that arrives as JSON text inside a field, parsed again
+  std::string ServerAddress;
+  HttpHeaders header;
+  std::unique_ptr<Client> client;
+  std::string sceneName;
+  SysTime ReqTime{};
+  SysTime ResTime{};
+
+  void fields(Fields& f) override;
+  void actions(Actions& a) override;
+  void awake() override;
+  void start() override;
+
+  void SetHttpeClient();
+  void launch();
+  void RegisterGuest();
+  void OpenErrorconnection();
+  int getBundelInt();
+  // Waits 0.2 s of real time, loads `name`, then waits until the load has finished.
+  Routine ChangeScene(std::string name);
+  void GetUserInfo();
+  void SetLeaugeInfo();
+
+  // The launch response's handler, also used by tests that feed a response directly.
+  void onLaunch(const HttpResponse& answer);
+
+ private:
+  using Handler = void (NetHandler::*)(const HttpResponse&);
+  void send(HttpMethod method, std::string_view path, std::string body, Handler handler);
+  std::string requestUrl(std::string_view path) const;
+  void recordScene();
+  // Parses the body into `response`; false (logged) when it is not JSON.
+  bool parseResponse(const HttpResponse& answer, std::string_view what);
+  void logResponse(std::string_view path, const HttpResponse& answer);
+  // Logs a handler stopping at a missing or unreadable field.
+  void stopAt(std::string_view what, const std::string& problem);
+  void destroyOtherManagers();
+
+  void onRegister(const HttpResponse& answer);
+  void onProfile(const HttpResponse& answer);
+  void onSettings(const HttpResponse& answer);
+  userInfo* holder();
+};
+
+// The keys asked for by SetLeaugeInfo, in request order.
+inline constexpr std::string_view kSettingKeys[] = {
+    "match.prize.winner.grail", "match.prize.winner.gold", "match.entry.gold",
+    "match.duration.seconds",   "xp.formula.x",            "xp.formula.y",
+    "match.hint.cost.gold",     "leaderboard.user.weekly.prize.gold"};
+
+}  // namespace wordgame

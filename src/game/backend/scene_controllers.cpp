@@ -1,0 +1,50 @@
+#include "game/backend/scene_controllers.h"
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+
+namespace wordgame {
+namespace {
+
+Object* findIn(Object& object, std::string_view name, const Object* except) {
+  if (&object != except && object.name() == name) return &object;
+  for (const auto& child : object.children()) {
+    if (Object* found = findIn(*child, name, except)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<SceneController> controllerForScene(std::string_view sceneName) {
+  if (sceneName == "Loading") return SceneController{"Canvas-Loading", "Canvas_Loading"};
+  if (sceneName == "MainMenu") return SceneController{"Canvas_MainMenu", "MainMenuHandler"};
+  if (sceneName == "Multiplayer") return SceneController{"Canvas_Multiplayer", "Canvas_MultiPlayer"};
+  if (sceneName == "Singleplayer") return SceneController{"Canvas_Singleplayer", "Canvas_MultiPlayer"};
+  return std::nullopt;
+}
+
+bool callSceneController(Engine& engine, std::string_view method) {
+  auto controller = controllerForScene(engine.activeSceneName());
+  if (!controller) return false;
+  ObjectRef target = engine.find(controller->objectName);
+  if (!target) {
+    engine.log().line("No \"" + std::string(controller->objectName) + "\" for " + std::string(method));
+    return false;
+  }
+  auto called = invokeAction(*target, controller->componentName, method);
+  if (!called.ok()) {
+    engine.log().line(called.error().message);
+    return false;
+  }
+  return true;
+}
+
+Object* findObjectNamed(Engine& engine, std::string_view name, const Object* except) {
+  for (Object* root : engine.roots()) {
+    if (Object* found = findIn(*root, name, except)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace wordgame

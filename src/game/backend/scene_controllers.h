@@ -1,0 +1,35 @@
+#pragma once
+// Reaching "the current screen": each scene has one controller on a named object, and code that
+// must open a panel of whatever screen is showing picks the controller by the active scene's
+// name. Calls go through the controller's named actions, so this folder does not depend on the
+// screens' folders (some of which come later).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+
+namespace wordgame {
+
+class Engine;
+
+struct SceneController {
+  std::string_view objectName;
+  std::string_view componentName;
+};
+
+// "Loading" → "Canvas-Loading" (Canvas_Loading), "MainMenu" → "Canvas_MainMenu"
+// (MainMenuHandler), "Multiplayer" → "Canvas_Multiplayer" and "Singleplayer" →
+// "Canvas_Singleplayer" (Canvas_MultiPlayer); nullopt for any other scene.
+std::optional<SceneController> controllerForScene(std::string_view sceneName);
+
+// Calls `method` on the active scene's controller. In a scene without a controller nothing
+// happens (false, no log line); a controller object that is missing or lacks the method logs one
+// line and returns false.
+bool callSceneController(Engine& engine, std::string_view method);
+
+// The first object named `name` anywhere in the tree (scene roots, then persistent roots;
+// inactive objects included), skipping `except`.
+Object* findObjectNamed(Engine& engine, std::string_view name, const Object* except = nullptr);
+
+}  // namespace wordgame

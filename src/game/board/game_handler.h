@@ -1,0 +1,69 @@
+#pragma once
+// GameHandler: the board's controller, on the scene object "GameHandler". It fills the active
+// row from key presses, applies a row's five marks to its cells and to the keys that typed
+// them, moves to the next row and keeps the scroll view following it.
+#include <string>
+#include <vector>
+
+#include "engine/asset_refs.h"
+#include "engine/component.h"
+#include "engine/ui.h"
+#include "game/board/keys.h"
+#include "game/board/word_element.h"
+
+namespace wordgame {
+
+class KeyboardKey;
+class UI_Keyboard;
+
+class GameHandler : public Component {
+ public:
+  Handle<ScrollView> wordlist;
+  std::vector<Keys> KeySelected;               // one per letter of the active row
+  std::vector<Handle<WordElement>> WordList;   // the rows, top to bottom
+  std::vector<ObjectRef> KeyBoardRows;         // every child of each is a KeyboardKey
+  std::string Words;                           // the active row's letters, at most five
+  int ActiveIndex = 0;                         // the active row in WordList
+  Handle<wordgame::UI_Keyboard> UI_Keyboard;
+  SoundRef keySelectedClip;
+  SoundRef RemoveKeyClip;
+  SoundRef IncludedAbilityClip;
+  SoundRef CorrectClip;
+  SoundRef WrongAbilityClip;
+  SoundRef SubmitClip;
+  Handle<wordgame::AudioSource> AudioSource;   // the sound player on this object
+  bool DefeatFalg = false;     // the match is lost but guessing may go on
+  bool WatingMode = false;     // waiting for the rival: no typing, deleting, submitting, hints
+  bool HintTimeEnd = false;    // the match clock's last seconds: no hints
+  bool SubmitTimeEnd = false;  // the match clock's last half second: no submitting
+  int rowscount = 0;           // rows evaluated so far; drives the scroll target
+  int speed = 5;               // scroll follow rate
+  bool ChangeFlag = false;     // while true the scroll view follows the active row
+  std::string sceneName;
+
+  void start() override;
+  void update() override;
+
+  // Types one letter into the active row (the key click sounds even when the row is full).
+  void AddWord(const std::string& character, ObjectRef Keyobject);
+  // Deletes the last letter of the active row.
+  void RemoveWord();
+  // Applies the five marks of the active row, in letter order, and moves to the next row.
+  void SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  // Empties the active row; the same row stays active.
+  void ResetRow();
+  void DisableChangepos() { ChangeFlag = false; }
+
+  // The rows' keys, for finding a key by its letter.
+  std::vector<KeyboardKey*> keys() const;
+  WordElement* activeRow() const;
+  void play(const SoundRef& clip);
+
+  void fields(Fields& f) override;
+  void actions(Actions& a) override;
+
+ private:
+  void followActiveRow();
+};
+
+}  // namespace wordgame

@@ -1,0 +1,62 @@
+#include "game/board/keyboard_key.h"
+
+#include "engine/engine.h"
+#include "game/board/game_handler.h"
+#include "game/common/letter_status.h"
+
+namespace wordgame {
+
+void KeyboardKey::start() { keyWordstr = KeyWOrd; }
+
+void KeyboardKey::KeySelected() {
+  ObjectRef handlerObject = engine().find("GameHandler");
+  auto* handler = handlerObject ? handlerObject->get<GameHandler>() : nullptr;
+  if (!handler) {
+    engine().log().line("KeyboardKey: no GameHandler in the scene");
+    return;
+  }
+  handler->AddWord(keyWordstr, object().ref());
+}
+
+void KeyboardKey::SetStatus(const Object* active) {
+  for (const ObjectRef& look : {Button_General, Button_Correct, Button_Included, Button_Wrong}) {
+    if (look) look->setActive(look.get() == active);
+  }
+}
+
+void KeyboardKey::GeneralBtn() { SetStatus(Button_General.get()); }
+void KeyboardKey::WrongBtn() { ApplyMark(0); }
+void KeyboardKey::IncludedBtn() { ApplyMark(1); }
+void KeyboardKey::CorrectBtn() { ApplyMark(2); }
+
+void KeyboardKey::ApplyMark(int mark) {
+  const auto markStatus = letterStatusFromCode(mark);
+  if (!markStatus || keyMarkAfter(status, mark) != mark) return;
+  status = mark;
+  switch (*markStatus) {
+    case LetterStatus::Wrong: SetStatus(Button_Wrong.get()); break;
+    case LetterStatus::Included: SetStatus(Button_Included.get()); break;
+    case LetterStatus::Correct: SetStatus(Button_Correct.get()); break;
+  }
+}
+
+void KeyboardKey::fields(Fields& f) {
+  f("KeyWord", KeyWord);
+  f("Button_General", Button_General);
+  f("Button_Correct", Button_Correct);
+  f("Button_Included", Button_Included);
+  f("Button_Wrong", Button_Wrong);
+  f("keyWordstr", keyWordstr);
+  f("status", status);
+  f("KeyWOrd", KeyWOrd);
+}
+
+void KeyboardKey::actions(Actions& a) {
+  a("KeySelected", [this] { KeySelected(); });
+  a("GeneralBtn", [this] { GeneralBtn(); });
+  a("WrongBtn", [this] { WrongBtn(); });
+  a("IncludedBtn", [this] { IncludedBtn(); });
+  a("CorrectBtn", [this] { CorrectBtn(); });
+}
+
+}  // namespace wordgame

@@ -1,0 +1,30 @@
+#include "game/board/register_board.h"
+
+#include "engine/registry.h"
+#include "game/board/game_handler.h"
+#include "game/board/indicator_element.h"
+#include "game/board/keyboard_key.h"
+#include "game/board/keyboard_typing.h"
+#include "game/board/totorials_handler.h"
+#include "game/board/ui_keyboard.h"
+#include "game/board/word_element.h"
+#include "game/board/word_frame.h"
+#include "game/matchscreens/register_matchscreens.h"
+
+namespace wordgame {
+
+void registerBoardComponents(ComponentRegistry& registry) {
+  registry.add<WordFrame>("WordFrame");
+  registry.add<WordElement>("WordElement");
+  registry.add<KeyboardKey>("KeyboardKey");
+  registry.add<UI_Keyboard>("UI_Keyboard");
+  registry.add<GameHandler>("GameHandler");
+  registry.add<IndicatorElement>("IndicatorElement");
+  registry.add<TotorialsHandler>("TotorialsHandler");
+  registry.add<KeyboardTyping>("KeyboardTyping");
+  // The tutorial's result panels carry it; registering twice (here and by the match screens)
+  // maps the name to the same type.
+  registerMatchScreenComponents(registry);
+}
+
+}  // namespace wordgame

@@ -1,0 +1,215 @@
+#include "game/board/totorials_handler.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "game/board/answer_list.h"
+#include "game/board/game_handler.h"
+#include "game/board/keyboard_key.h"
+#include "game/common/panel.h"
+#include "game/common/preference_keys.h"
+#include "game/common/utf8_letters.h"
+#include "game/matchscreens/result.h"
+
+namespace wordgame {
+namespace {
+
+constexpr int kFrameRate = 300;
+constexpr double kFirstPanelDelay = 1.0;     // game seconds after the start
+constexpr double kWrongWordSeconds = 5.0;    // the wrong-word notice stays this long
+constexpr double kPanelExitSeconds = 1.0;    // the closing tween before the panel is popped
+constexpr double kSceneChangeSeconds = 1.0;  // real seconds of the cover before loading
+constexpr int kRowsInBoard = 10;
+// A list file larger than this is not an answer list.
+constexpr std::streamsize kMaxAnswerFileBytes = 1 << 20;
+
+}  // namespace
+
+void TotorialsHandler::start() {
+  engine().setTargetFrameRate(kFrameRate);
+  loadAnswerFile();
+  drawAnswer();
+  invoke([this] { OpenUI_Tutorials01(); }, kFirstPanelDelay);
+}
+
+void TotorialsHandler::loadAnswerFile() {
+  if (AnswerWordsFile.empty()) return;
+  const auto fail = [this](const std::string& why) {
+    engine().log().line("TotorialsHandler: answer list \"" + AnswerWordsFile + "\": " + why);
+  };
+  if (!Assets::validName(AnswerWordsFile)) return fail("not a plain file name");
+  std::ifstream file(engine().assets().root() + "/words/" + AnswerWordsFile, std::ios::binary);
+  if (!file) return fail("cannot be read");
+  std::string text(static_cast<std::size_t>(kMaxAnswerFileBytes) + 1, '\0');
+  file.read(text.data(), kMaxAnswerFileBytes + 1);
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (static_cast<std::streamsize>(text.size()) > kMaxAnswerFileBytes) return fail("too large");
+
+  std::vector<std::string> keyboard;
+  if (GameHandler) {
+    for (KeyboardKey* key : GameHandler->keys()) keyboard.push_back(key->KeyWOrd);
+  }
+  auto words = parseAnswerList(text, keyboard);
+  if (!words.ok()) return fail(words.error().message);
+  AnswerWords = std::move(words.value());
+}
+
+void TotorialsHandler::drawAnswer() {
+  if (AnswerWords.empty()) {
+    engine().log().line("TotorialsHandler: no answer words; the tutorial cannot be played");
+    return;
+  }
+  // The upper bound is exclusive, so the list's last entry is never drawn (a one-word list
+  // still yields its word).
+  const int count = static_cast<int>(AnswerWords.size());
+  const int k = engine().random().range(0, count - 1);
+  ActiveWord = AnswerWords[static_cast<std::size_t>(k)];
+}
+
+bool TotorialsHandler::finished() const {
+  return stack_.contains(UI_ResultWinSingleplayer) || stack_.contains(UI_ResultLoseSingleplayer);
+}
+
+void TotorialsHandler::Submit() {
+  wordgame::GameHandler* board = GameHandler.get();
+  if (!board || finished()) return;
+  auto guess = splitLetters(board->Words);
+  auto answer = splitLetters(ActiveWord);
+  if (!guess.ok() || !answer.ok() || guess.value().size() != kWordLength ||
+      answer.value().size() != kWordLength) {
+    return;  // the submit button shows only for five letters; an unplayable answer was logged
+  }
+  if (board->Words == ActiveWord) {
+    board->SetWordsStatus(2, 2, 2, 2, 2);
+    OpenUI_ResultWin();
+    return;
+  }
+  const GuessMarks marks = evaluateGuess(answer.value(), guess.value(), known_);
+  statusWord.assign(marks.marks.begin(), marks.marks.end());
+  const auto& s = marks.marks;
+  board->SetWordsStatus(s[0], s[1], s[2], s[3], s[4]);
+
+  Rows += 1;
+  if (Rows == 1) OpenUI_Tutorials02();
+  if (Rows == 3) OpenUI_Tutorials03();
+  if (Rows == kRowsInBoard) OpenUI_ResultLose();
+}
+
+void TotorialsHandler::openPanel(const ObjectRef& panel) {
+  if (!panel) return;
+  OpentPanelStackPush(panel);
+  showPanelOpening(*panel);
+}
+
+void TotorialsHandler::OpenUI_Tutorials01() {
+  if (UI_Tutorials) UI_Tutorials->setActive(true);
+  openPanel(UI_Tutorials01);
+}
+void TotorialsHandler::OpenUI_Tutorials02() { openPanel(UI_Tutorials02); }
+void TotorialsHandler::OpenUI_Tutorials03() { openPanel(UI_Tutorials03); }
+void TotorialsHandler::OpenUI_Panel_ability() { openPanel(UI_Panel_ability); }
+void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_abilityNoCoin); }
+
+void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
+  if (!panel) return;
+  OpentPanelStackPush(panel);
+  panel->setActive(true);
+  if (auto* result = panel->get<matchscreens::Result>()) {
+    if (won) {
+      result->win();
+    } else {
+      result->Lose(0);
+    }
+  }
+  setPanelFlags(*panel, true);
+  engine().prefs().setInt(prefkeys::kTutorialPassed, 1);
+}
+
+void TotorialsHandler::OpenUI_ResultWin() { openResult(UI_ResultWinSingleplayer, true); }
+void TotorialsHandler::OpenUI_ResultLose() { openResult(UI_ResultLoseSingleplayer, false); }
+
+void TotorialsHandler::OpenUI_WrongWord() {
+  if (!UI_WrongWord) return;
+  UI_WrongWord->setActive(true);
+  invoke([this] { CloseUI_WrongWord(); }, kWrongWordSeconds);
+}
+
+void TotorialsHandler::CloseUI_WrongWord() {
+  if (UI_WrongWord) UI_WrongWord->setActive(false);
+}
+
+void TotorialsHandler::OpentPanelStackPush(ObjectRef panel) { stack_.push(std::move(panel)); }
+void TotorialsHandler::OpentPanelStackPop(std::size_t index) { stack_.pop(index); }
+void TotorialsHandler::Back() { stack_.popTop(); }
+
+void TotorialsHandler::BackBtn() {
+  if (stack_.empty()) return;
+  ObjectRef top = stack_.top();
+  Animator* animator = top ? top->get<Animator>() : nullptr;
+  if (!animator) {
+    Back();
+    return;
+  }
+  setPanelFlags(*top, false);
+  invoke([this] { Back(); }, kPanelExitSeconds);
+}
+
+void TotorialsHandler::OpenLoading() { ChangeScene("Loading"); }
+void TotorialsHandler::ResetScene() { ChangeScene("Tutorial"); }
+
+void TotorialsHandler::ChangeScene(std::string sceneName) {
+  startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
+    if (UI_SceneChange) UI_SceneChange->setActive(true);
+    if (ExitAnim) ExitAnim->setActive(true);
+    co_await realSeconds(kSceneChangeSeconds);
+    engine().loadScene(sceneName);
+    co_await until([this] { return !engine().sceneLoadPending(); });
+  });
+}
+
+void TotorialsHandler::fields(Fields& f) {
+  f("AnswerWords", AnswerWords);
+  f("AnswerWordsFile", AnswerWordsFile);
+  f("UI_ResultWinSingleplayer", UI_ResultWinSingleplayer);
+  f("UI_ResultLoseSingleplayer", UI_ResultLoseSingleplayer);
+  f("UI_Panel_ability", UI_Panel_ability);
+  f("UI_Panel_abilityNoCoin", UI_Panel_abilityNoCoin);
+  f("UI_PanelExitMatch", UI_PanelExitMatch);
+  f("UI_WrongWord", UI_WrongWord);
+  f("UI_Tutorials", UI_Tutorials);
+  f("UI_Tutorials01", UI_Tutorials01);
+  f("UI_Tutorials02", UI_Tutorials02);
+  f("UI_Tutorials03", UI_Tutorials03);
+  f("UI_SceneChange", UI_SceneChange);
+  f("ExitAnim", ExitAnim);
+  f("EnterAnim", EnterAnim);
+  f("ImageBackEnter", ImageBackEnter);
+  f("ActiveWord", ActiveWord);
+  f("GameHandler", GameHandler);
+  f("Rows", Rows);
+  f("statusWord", statusWord);
+  f("GreenWord", known_.GreenWord);
+  f("YellowWord", known_.YellowWord);
+  f("RedWord", known_.RedWord);
+  f("OpenPanelStack", stack_.entries());
+}
+
+void TotorialsHandler::actions(Actions& a) {
+  a("Submit", [this] { Submit(); });
+  a("OpenUI_Tutorials01", [this] { OpenUI_Tutorials01(); });
+  a("OpenUI_Tutorials02", [this] { OpenUI_Tutorials02(); });
+  a("OpenUI_Tutorials03", [this] { OpenUI_Tutorials03(); });
+  a("OpenUI_Panel_ability", [this] { OpenUI_Panel_ability(); });
+  a("OpenUI_Panel_abilityNoCoin", [this] { OpenUI_Panel_abilityNoCoin(); });
+  a("OpenUI_ResultWin", [this] { OpenUI_ResultWin(); });
+  a("OpenUI_ResultLose", [this] { OpenUI_ResultLose(); });
+  a("OpenUI_WrongWord", [this] { OpenUI_WrongWord(); });
+  a("CloseUI_WrongWord", [this] { CloseUI_WrongWord(); });
+  a("Back", [this] { Back(); });
+  a("BackBtn", [this] { BackBtn(); });
+  a("OpenLoading", [this] { OpenLoading(); });
+  a("ResetScene", [this] { ResetScene(); });
+}
+
+}  // namespace wordgame

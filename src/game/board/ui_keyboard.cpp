@@ -1,0 +1,47 @@
+#include "game/board/ui_keyboard.h"
+
+#include "engine/engine.h"
+#include "game/board/game_handler.h"
+#include "game/board/local_evaluation.h"
+#include "game/common/utf8_letters.h"
+
+namespace wordgame {
+
+void UI_Keyboard::start() {
+  if (ObjectRef handler = engine().find("GameHandler")) GH = handler->getHandle<GameHandler>();
+  sceneName = engine().activeSceneName();
+}
+
+void UI_Keyboard::update() {
+  GameHandler* handler = GH.get();
+  if (!handler) return;
+  const bool full = letterCount(handler->Words) > kWordLength - 1;
+  if (Button_Submitte && Button_Submitte->activeSelf() != full) Button_Submitte->setActive(full);
+  if (Button_Submitte_NotActive && Button_Submitte_NotActive->activeSelf() == full) {
+    Button_Submitte_NotActive->setActive(!full);
+  }
+}
+
+void UI_Keyboard::Remove() {
+  if (GameHandler* handler = GH.get()) handler->RemoveWord();
+}
+
+void UI_Keyboard::fields(Fields& f) {
+  f("Button_Submitte", Button_Submitte);
+  f("Button_Submitte_NotActive", Button_Submitte_NotActive);
+  f("Image_Notactive_WrongWords", Image_Notactive_WrongWords);
+  f("Image_Notactive_IncludedWords", Image_Notactive_IncludedWords);
+  f("Image_Notactive_CorrectWords", Image_Notactive_CorrectWords);
+  f("Button_Ability_WrongWords", Button_Ability_WrongWords);
+  f("Button_Ability_CorrectWords", Button_Ability_CorrectWords);
+  f("Button_Ability_IncludedWords", Button_Ability_IncludedWords);
+  f("CorrectHintPrice", CorrectHintPrice);
+  f("InCludedHintPrice", InCludedHintPrice);
+  f("WrongHintPrice", WrongHintPrice);
+  f("GH", GH);
+  f("sceneName", sceneName);
+}
+
+void UI_Keyboard::actions(Actions& a) { a("Remove", [this] { Remove(); }); }
+
+}  // namespace wordgame

@@ -1,0 +1,40 @@
+#pragma once
+// UI_Keyboard: the keyboard's submit and delete buttons. The submit button shows only with five
+// letters typed. The hint buttons and price texts are held for the hint abilities, which are not
+// part of this board yet: they stay as the scene sets them.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ui.h"
+
+namespace wordgame {
+
+class GameHandler;
+
+class UI_Keyboard : public Component {
+ public:
+  ObjectRef Button_Submitte;
+  ObjectRef Button_Submitte_NotActive;
+  ObjectRef Image_Notactive_WrongWords;
+  ObjectRef Image_Notactive_IncludedWords;
+  ObjectRef Image_Notactive_CorrectWords;
+  ObjectRef Button_Ability_WrongWords;
+  ObjectRef Button_Ability_CorrectWords;
+  ObjectRef Button_Ability_IncludedWords;
+  Handle<Text> CorrectHintPrice;
+  Handle<Text> InCludedHintPrice;
+  Handle<Text> WrongHintPrice;
+  Handle<GameHandler> GH;
+  std::string sceneName;
+
+  void start() override;
+  void update() override;
+
+  // The delete button.
+  void Remove();
+
+  void fields(Fields& f) override;
+  void actions(Actions& a) override;
+};
+
+}  // namespace wordgame

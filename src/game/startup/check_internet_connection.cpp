@@ -1,0 +1,66 @@
+#include "game/startup/check_internet_connection.h"
+
+#include "engine/engine.h"
+#include "game/backend/net_handler.h"
+#include "game/backend/scene_controllers.h"
+#include "platform/reachability.h"
+
+namespace wordgame {
+
+void CheckInternetConnection::fields(Fields& f) {
+  f("sceneName", sceneName);
+  f("time", time);
+}
+
+void CheckInternetConnection::actions(Actions& a) {
+  a("ShowPanel", [this] { ShowPanel(); });
+  a("OpenLoading", [this] { OpenLoading(); });
+  a("CloseLoading", [this] { CloseLoading(); });
+}
+
+bool CheckInternetConnection::reachable() {
+  auto* reachability = engine().service<Reachability>();
+  return reachability == nullptr || reachability->reachable();
+}
+
+void CheckInternetConnection::start() {
+  if (reachable()) {
+    if (auto* net = object().get<NetHandler>()) net->setEnabled(true);
+  } else {
+    ShowPanel();
+  }
+}
+
+// The match link's connect and close join here once the link exists.
+void CheckInternetConnection::lateUpdate() {
+  const bool up = reachable();
+  sceneName = engine().activeSceneName();
+  if (up) {
+    time = 5.0f;
+    return;
+  }
+  time -= static_cast<float>(engine().time().deltaTime());
+  if (time < 0) ShowPanel();
+}
+
+void CheckInternetConnection::ShowPanel() {
+  sceneName = engine().activeSceneName();
+  callSceneController(engine(), "OpenUI_Panel_NoConnection");
+}
+
+void CheckInternetConnection::OpenLoading() { setLoadingOverlay(true); }
+void CheckInternetConnection::CloseLoading() { setLoadingOverlay(false); }
+
+// The overlay is the object "UI_Loading" under the screen's controller; the loading screen has
+// none.
+void CheckInternetConnection::setLoadingOverlay(bool shown) {
+  const std::string& scene = engine().activeSceneName();
+  if (scene == "Loading") return;
+  auto controller = controllerForScene(scene);
+  if (!controller) return;
+  ObjectRef canvas = engine().find(controller->objectName);
+  if (!canvas) return;
+  if (Object* overlay = canvas->findDescendant("UI_Loading")) overlay->setActive(shown);
+}
+
+}  // namespace wordgame

@@ -1,0 +1,27 @@
+#include "game/startup/safe_area.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace wordgame {
+
+void SafeArea::fields(Fields& f) {
+  f("RenderWidth", RenderWidth);
+  f("RenderHeight", RenderHeight);
+}
+
+void SafeArea::start() {
+  const ScreenInfo& screen = engine().screen();
+  if (screen.width <= 0 || screen.height <= 0) return;
+  const double aspect = static_cast<double>(screen.width) / screen.height;
+  RenderHeight = static_cast<int>(std::floor(RenderWidth / aspect));
+  const Rect& safe = screen.safeArea;
+  RectLayout& rect = object().rect();
+  const float w = static_cast<float>(screen.width);
+  const float h = static_cast<float>(screen.height);
+  rect.anchorMin = Vec2{safe.x / w, safe.y / h};
+  rect.anchorMax = Vec2{(safe.x + safe.w) / w, (safe.y + safe.h) / h};
+}
+
+}  // namespace wordgame

@@ -1,0 +1,54 @@
+#pragma once
+// The client's build settings: where the game server is, which CA to trust for it, the store page,
+// the version code sent at launch and the advert account. They come from config/client.json and
+// command-line flags override them. Game code reads them through engine.service<AppSettings>().
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/result.h"
+
+namespace wordgame {
+
+struct AdvertSettings {
+  std::string accountId;
+  std::string interstitial = "Interstitial_Android";
+  std::string rewarded = "Rewarded_Android";
+  std::string banner = "Banner_Android";
+};
+
+struct AppSettings {
+  // REST base address: scheme https, always ends in "/".
+  std::string serverBaseUrl = "https://127.0.0.1:8443/";
+  // PEM file of the CA that signs the server's certificate. Empty in the file means the CA the
+  // local server generated (see defaultServerCaFile); after resolveDefaults it is never empty.
+  std::string caFile;
+  std::string storePageUrl;
+  int versionCode = 1;
+  AdvertSettings adverts;
+
+  // Host (and port, when given) of serverBaseUrl, e.g. "127.0.0.1:8443"; the realtime channel
+  // connects to the same host.
+  std::string serverHostPort() const;
+};
+
+// Checks and normalises a server base address: blanks before the scheme are dropped, the scheme
+// must be https and a host must follow, and a missing final "/" is added.
+Result<std::string> normalizeServerBaseUrl(std::string_view text);
+
+// Parses the settings file's JSON text. Members that are absent keep their defaults; a member of
+// the wrong type or an unknown member is an error naming it (a typo must not pass silently).
+// `origin` names the source in messages (usually the file path).
+Result<AppSettings> parseAppSettings(std::string_view jsonText, std::string_view origin);
+
+// Reads and parses a settings file; a missing or unreadable file is an error naming the path.
+Result<AppSettings> readAppSettings(const std::filesystem::path& file);
+
+// The CA certificate the local game server writes on first start:
+// $XDG_DATA_HOME/wordgame-server/ca.pem, else ~/.local/share/wordgame-server/ca.pem.
+std::filesystem::path defaultServerCaFile();
+
+// Fills the values whose empty form means "the default" (today only caFile).
+void resolveDefaults(AppSettings& settings);
+
+}  // namespace wordgame

@@ -1,0 +1,253 @@
+#include "platform/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <deque>
+#include <fstream>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace wordgame {
+namespace {
+
+// One request with its attempts. Lives on the worker thread only.
+struct Transfer {
+  HttpRequest request;
+  HttpCallback done;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::string body;
+  std::size_t maxBody = 0;
+  bool bodyTooLarge = false;
+  int attempts = 0;
+  std::array<char, CURL_ERROR_SIZE> errorText{};
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->maxBody) {
+    transfer->bodyTooLarge = true;
+    return 0;  // makes curl abort the transfer with CURLE_WRITE_ERROR
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+bool hasLineBreakOrNul(const std::string& text) {
+  return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+// Header injection guard: names and values come partly from server data (the token).
+std::optional<std::string> checkRequest(const HttpRequest& request) {
+  if (!request.url.starts_with("https://")) return "only https URLs are allowed";
+  for (char c : request.url) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return "URL contains a blank or control character";
+  }
+  if (hasLineBreakOrNul(request.contentType)) return "content type contains a line break";
+  for (const auto& [name, value] : request.headers) {
+    if (name.empty() || hasLineBreakOrNul(name) || name.find(':') != std::string::npos)
+      return "bad header name";
+    if (hasLineBreakOrNul(value)) return "header \"" + name + "\" contains a line break";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct CurlHttpClient::Worker {
+  CurlHttpOptions options;
+  CURLM* multi = nullptr;
+  std::mutex mutex;
+  std::deque<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
+  bool stopping = false;                            // guarded by mutex
+  std::list<std::unique_ptr<Transfer>> active;      // worker thread only
+  std::thread thread;
+
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    if (multi != nullptr) curl_multi_wakeup(multi);
+    if (thread.joinable()) thread.join();
+    for (auto& transfer : active) release(*transfer);
+    if (multi != nullptr) curl_multi_cleanup(multi);
+    curl_global_cleanup();
+  }
+
+  void release(Transfer& transfer) {
+    if (transfer.easy != nullptr) {
+      curl_multi_remove_handle(multi, transfer.easy);
+      curl_easy_cleanup(transfer.easy);
+      transfer.easy = nullptr;
+    }
+    curl_slist_free_all(transfer.headerList);
+    transfer.headerList = nullptr;
+  }
+
+  void deliver(std::unique_ptr<Transfer> transfer, HttpResponse response) {
+    response.attempts = transfer->attempts;
+    // The callback is moved into the task so that it runs (and is destroyed) on the owner thread.
+    options.executor([done = std::move(transfer->done), response = std::move(response)]() mutable {
+      done(std::move(response));
+    });
+  }
+
+  // Builds the easy handle for the next attempt. Returns false (with a message) when the request
+  // cannot be sent at all.
+  bool startAttempt(Transfer& transfer, std::string& problem) {
+    release(transfer);
+    transfer.body.clear();
+    transfer.bodyTooLarge = false;
+    transfer.errorText.fill('\0');
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) {
+      problem = "curl_easy_init failed";
+      return false;
+    }
+    transfer.easy = easy;
+    const HttpRequest& request = transfer.request;
+    const long timeout = std::clamp(request.timeoutMs, kMinTimeoutMs, kMaxTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    if (request.method == HttpMethod::Post) {
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+    } else {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    curl_slist* list = nullptr;
+    list = curl_slist_append(list, "Expect:");  // no 100-continue round trip
+    if (request.method == HttpMethod::Post) {
+      const std::string type = "Content-Type: " + request.contentType;
+      list = curl_slist_append(list, request.contentType.empty() ? "Content-Type:" : type.c_str());
+    }
+    for (const auto& [name, value] : request.headers) {
+      const std::string line = name + ": " + value;
+      list = curl_slist_append(list, line.c_str());
+    }
+    transfer.headerList = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+      problem = "curl_multi_add_handle failed";
+      return false;
+    }
+    ++transfer.attempts;
+    return true;
+  }
+
+  void begin(std::unique_ptr<Transfer> transfer) {
+    std::string problem;
+    if (auto invalid = checkRequest(transfer->request)) {
+      release(*transfer);
+      deliver(std::move(transfer), HttpResponse{0, "", 0, *invalid});
+      return;
+    }
+    if (!startAttempt(*transfer, problem)) {
+      release(*transfer);
+      deliver(std::move(transfer), HttpResponse{kHttpNoResponse, "", 0, problem});
+      return;
+    }
+    active.push_back(std::move(transfer));
+  }
+
+  void finish(CURL* easy, CURLcode code) {
+    auto it = std::find_if(active.begin(), active.end(),
+                           [easy](const auto& t) { return t->easy == easy; });
+    if (it == active.end()) return;
+    Transfer& transfer = **it;
+    HttpResponse response;
+    if (code == CURLE_OK) {
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+      response.body = std::move(transfer.body);
+    } else {
+      response.status = kHttpNoResponse;
+      response.transportError = transfer.bodyTooLarge ? std::string("response body too large")
+                                : transfer.errorText[0] != '\0'
+                                    ? std::string(transfer.errorText.data())
+                                    : std::string(curl_easy_strerror(code));
+    }
+    const int attemptLimit = std::min(transfer.request.retryLimit, kMaxAttempts);
+    if (shouldRetry(response.status, transfer.attempts, attemptLimit)) {
+      std::string problem;
+      if (startAttempt(transfer, problem)) return;
+      response.transportError = problem;
+    }
+    release(transfer);
+    std::unique_ptr<Transfer> owned = std::move(*it);
+    active.erase(it);
+    deliver(std::move(owned), std::move(response));
+  }
+
+  void run() {
+    for (;;) {
+      std::deque<std::unique_ptr<Transfer>> fresh;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        fresh.swap(incoming);
+      }
+      for (auto& transfer : fresh) begin(std::move(transfer));
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+      }
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+  }
+};
+
+Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(CurlHttpOptions options) {
+  if (!options.executor) return fail("HTTP client: no executor for responses");
+  if (!options.caFile.empty()) {
+    std::ifstream probe(options.caFile);
+    if (!probe) return fail("HTTP client: CA file \"" + options.caFile + "\" cannot be read");
+  }
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return fail("HTTP client: curl init failed");
+  auto worker = std::make_unique<Worker>();
+  worker->options = std::move(options);
+  worker->multi = curl_multi_init();
+  if (worker->multi == nullptr) return fail("HTTP client: curl_multi_init failed");
+  worker->thread = std::thread([w = worker.get()] { w->run(); });
+  return std::unique_ptr<CurlHttpClient>(new CurlHttpClient(std::move(worker)));
+}
+
+CurlHttpClient::CurlHttpClient(std::unique_ptr<Worker> worker) : worker_(std::move(worker)) {}
+
+CurlHttpClient::~CurlHttpClient() = default;
+
+void CurlHttpClient::send(HttpRequest request, HttpCallback done) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = std::move(request);
+  transfer->done = std::move(done);
+  transfer->maxBody = worker_->options.maxBodyBytes;
+  {
+    std::lock_guard lock(worker_->mutex);
+    if (worker_->stopping) return;
+    worker_->incoming.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(worker_->multi);
+}
+
+}  // namespace wordgame

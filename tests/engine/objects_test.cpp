@@ -1,0 +1,107 @@
+// Objects and small engine services: sibling order, re-parenting, threads, the service locator,
+// colours and asset names.
+#include <thread>
+
+#include "engine_fixture.h"
+#include "engine/assets.h"
+
+namespace wordgame::testing {
+namespace {
+
+class ObjectsTest : public EngineTest {};
+
+std::vector<std::string> childNames(const Object& o) {
+  std::vector<std::string> out;
+  for (const auto& c : o.children()) out.push_back(c->name());
+  return out;
+}
+
+TEST_F(ObjectsTest, SiblingOrderMovesAndClamps) {
+  ObjectRef root = engine.createObject("Root");
+  for (const char* name : {"A", "B", "C", "D"}) engine.createObject(name, root);
+  root->child("D")->setSiblingIndex(0);
+  EXPECT_EQ(childNames(*root), (Hooks{"D", "A", "B", "C"}));
+  root->child("D")->setSiblingIndex(2);
+  EXPECT_EQ(childNames(*root), (Hooks{"A", "B", "D", "C"}));
+  root->child("A")->setSiblingIndex(99);
+  EXPECT_EQ(childNames(*root), (Hooks{"B", "D", "C", "A"}));
+  EXPECT_EQ(root->child("C")->siblingIndex(), 2);
+  root->child("B")->setAsLastSibling();
+  EXPECT_EQ(childNames(*root), (Hooks{"D", "C", "A", "B"}));
+}
+
+TEST_F(ObjectsTest, SetParentKeepsOrResetsTheLayoutAndRefusesCycles) {
+  ObjectRef a = engine.createObject("A");
+  a->rect() = RectLayout{{0, 0}, {0, 0}, {0, 0}, {100, 200}, {300, 300}};
+  ObjectRef b = engine.createObject("B");
+  b->rect() = RectLayout{{0, 0}, {0, 0}, {0, 0}, {50, 60}, {10, 10}};
+  const Rect before = worldRect(*b);
+  b->setParent(a, true);
+  EXPECT_EQ(worldRect(*b), before);
+  EXPECT_EQ(b->rect().position, (Vec2{-50, -140}));
+  b->setParent({}, false);
+  EXPECT_EQ(b->rect().position, (Vec2{-50, -140}));
+  EXPECT_EQ(b->parent(), nullptr);
+
+  b->setParent(a);
+  a->setParent(b);  // under its own child: refused
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(b->path(), "A/B");
+}
+
+TEST_F(ObjectsTest, MutatorsOffTheMainThreadAreReportedAndIgnored) {
+  ObjectRef o = engine.createObject("O");
+#ifdef NDEBUG
+  std::thread([&] {
+    o->setActive(false);
+    engine.destroy(o);
+    EXPECT_FALSE(engine.createObject("FromThread"));
+  }).join();
+  frames(1);
+  EXPECT_TRUE(o);
+  EXPECT_TRUE(o->activeSelf());
+  const auto lines = log.takeLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "engine: Object::setActive called off the main thread; ignored");
+#else
+  // Debug builds stop at the assertion.
+  EXPECT_DEATH(std::thread([&] { o->setActive(false); }).join(), "off the main thread");
+#endif
+}
+
+struct Reachability {
+  bool online = true;
+};
+
+TEST_F(ObjectsTest, ServiceLocatorIsKeyedByType) {
+  EXPECT_EQ(engine.service<Reachability>(), nullptr);
+  Reachability reachability;
+  engine.provide(&reachability);
+  EXPECT_EQ(engine.service<Reachability>(), &reachability);
+  engine.provide<Reachability>(nullptr);
+  EXPECT_EQ(engine.service<Reachability>(), nullptr);
+}
+
+TEST(ColorTest, ParsesHexAndRejectsEverythingElse) {
+  EXPECT_EQ(Color::parse("#FF0000"), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(Color::parse("#00ff0080")->toHex(), "#00FF0080");
+  for (const char* bad : {"", "FF0000", "#FF000", "#GG0000", "#FF0000F", "#FF0000000", "red"}) {
+    EXPECT_FALSE(Color::parse(bad)) << bad;
+  }
+}
+
+TEST(AssetsTest, NamesCannotLeaveTheAssetFolder) {
+  for (const char* ok : {"Main", "Key Row", "کلید", "a.b"}) EXPECT_TRUE(Assets::validName(ok)) << ok;
+  for (const std::string& bad : {std::string(), std::string("../x"), std::string("a/b"),
+                                std::string("a\\b"), std::string(".."), std::string("a\0b", 3)}) {
+    EXPECT_FALSE(Assets::validName(bad)) << bad;
+  }
+  Assets assets(ENGINE_FIXTURES_DIR);
+  EXPECT_FALSE(assets.readPrefab("../scenes/Main").ok());
+  EXPECT_TRUE(assets.readPrefab("Key").ok());
+  const auto scenes = assets.sceneNames();
+  EXPECT_NE(std::find(scenes.begin(), scenes.end(), "Main"), scenes.end());
+}
+
+}  // namespace
+}  // namespace wordgame::testing

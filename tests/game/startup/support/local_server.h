@@ -1,0 +1,47 @@
+#pragma once
+// Runs the real wordgame-server for a test or benchmark: a fresh data folder, a free port on
+// 127.0.0.1 (read from its --port-file, watched with inotify rather than polled), and the CA it
+// writes for the client to trust. The destructor stops the server and removes the folder.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wordgame::testing {
+
+class LocalServer {
+ public:
+  // `settings` are --set KEY=VALUE pairs. Null (with `error` filled) when it does not come up
+  // within `limit`.
+  static std::unique_ptr<LocalServer> start(const std::vector<std::string>& settings = {},
+                                            std::string* error = nullptr,
+                                            std::chrono::milliseconds limit = std::chrono::seconds(20));
+  ~LocalServer();
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  int port() const { return port_; }
+  std::string baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::filesystem::path caFile() const { return dataDir_ / "ca.pem"; }
+  // The client flags that point wordgame at this server.
+  std::vector<std::string> clientFlags() const;
+  // Stops the process (SIGTERM, then SIGKILL after a grace period); the port is then closed.
+  void stop();
+  std::string logText() const;
+
+ private:
+  LocalServer() = default;
+
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::filesystem::path dir_;
+  std::filesystem::path dataDir_;
+};
+
+// Path of the server binary: $WORDGAME_SERVER_BIN when set, else the one in the build tree.
+std::string wordgameServerBinary();
+
+}  // namespace wordgame::testing

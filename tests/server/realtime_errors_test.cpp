@@ -1,0 +1,82 @@
+// Hostile input on the realtime channel: bad tokens, malformed frames and bodies, foreign
+// subscriptions. Each gets an answer and neither the connection nor the server goes down.
+#include <gtest/gtest.h>
+
+#include "support/match_players.h"
+
+namespace wordgame::server {
+namespace {
+
+using namespace testing;
+using json = nlohmann::json;
+using namespace std::string_literals;
+
+class RealtimeErrorsTest : public ::testing::Test {
+ protected:
+  RealtimeErrorsTest() : server_(MatchServerOptions()), http_(server_.port(), server_.ca_file()) {}
+  TestServer server_;
+  HttpsClient http_;
+};
+
+TEST_F(RealtimeErrorsTest, UnknownTokenIsRefusedAndNeverLogged) {
+  const std::string secret = "c0ffee00c0ffee00c0ffee00c0ffee00c0ffee00c0ffee00c0ffee00c0ffee00";
+  for (const std::string& token : {secret, std::string()}) {
+    try {
+      StompTestClient client(server_.port(), server_.ca_file(), token);
+      ADD_FAILURE() << "the upgrade was accepted";
+    } catch (const boost::system::system_error& e) {
+      EXPECT_EQ(e.code(), boost::beast::websocket::error::upgrade_declined) << e.what();
+    }
+  }
+  EXPECT_TRUE(server_.log().Contains("401 upgrade /websocket/app/websocket"));
+  for (const auto& line : server_.log().Lines()) EXPECT_EQ(line.find(secret.substr(0, 6)), std::string::npos) << line;
+}
+
+TEST_F(RealtimeErrorsTest, MalformedFramesAndBodiesGetAnErrorMessage) {
+  Player player = Join(server_, http_);
+  const std::string bad[] = {
+      "SEND\nno colon line\n\n\0"s,
+      "SEND\nbad\\qescape:1\n\n\0"s,
+      "SEND\ndestination:/topic/match/submit\n\nnot ended by NUL"s,
+      "SEND\ndestination:/topic/match/submit\n\n{\"word\":\0"s,
+      "SEND\ndestination:/topic/match/submit\n\n[1,2]\0"s,
+      "SEND\ndestination:/topic/match/submit\n\n{\"word\":5}\0"s,
+      "SEND\ndestination:/topic/matcher/start\n\n{\"matchType\":\"zero\"}\0"s,
+      "SEND\ndestination:/topic/matcher/start\n\n{\"matchType\":99999999999}\0"s,
+      "SEND\ndestination:/topic/match/hint\n\n{}\0"s,
+      "SEND\ndestination:/topic/nowhere\n\n\0"s,
+  };
+  for (const auto& text : bad) {
+    player.link->SendText(text);
+    auto error = player.link->NextError();
+    EXPECT_EQ(error["entity"], "frame") << text;
+  }
+  // Heart-beats are ignored; an unknown league is refused; the connection still plays.
+  player.link->SendText("\n");
+  player.Start(7);
+  EXPECT_EQ(player.link->NextError(), (json{{"entity", "room"}, {"type", "bad_league"}}));
+  player.Start(3);
+  EXPECT_EQ(player.link->Event("started")["league"], 3);
+  EXPECT_EQ(http_.Post("/api/launch", R"({"version":5})").status, 200) << "the server is up";
+}
+
+TEST_F(RealtimeErrorsTest, FramesBeforeConnectAndForeignQueuesGetAnErrorFrame) {
+  std::string token = http_.RegisterGuest();
+  std::string other = http_.Get("/api/account", http_.RegisterGuest()).Json()["id"];
+  StompTestClient client(server_.port(), server_.ca_file(), token);
+  client.SendText("SEND\ndestination:/topic/match/fetch\n\n\0"s);
+  EXPECT_EQ(client.Next()->command, "ERROR");
+  client.SendText("CONNECT\naccept-version:1.0\n\n\0"s);
+  EXPECT_EQ(client.Next()->command, "ERROR") << "only 1.2";
+  client.Handshake();
+  client.SendText("SUBSCRIBE\nid:x\nreceipt:x\ndestination:/user/" + other + "/queue/match\n\n\0"s);
+  auto refused = client.Next();
+  EXPECT_EQ(refused->command, "ERROR");
+  client.SendText("FLY\n\n\0"s);
+  EXPECT_EQ(client.Next()->command, "ERROR");
+  client.Send("/topic/match/fetch");
+  EXPECT_EQ(client.NextError()["type"], "notready") << "still connected and subscribed";
+}
+
+}  // namespace
+}  // namespace wordgame::server

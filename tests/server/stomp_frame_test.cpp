@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "net/stomp_frame.h"
+
+namespace wordgame::server {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(StompFrame, ParsesFramesByTheStandard) {
+  struct Case {
+    std::string text;
+    std::string command;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"SEND\ndestination:/topic/match/fetch\n\n\0"s, "SEND", {{"destination", "/topic/match/fetch"}}, ""},
+      {"SEND\r\ndestination:/a\r\n\r\n{\"x\":1}\0\n\n"s, "SEND", {{"destination", "/a"}}, "{\"x\":1}"},
+      // Escapes are undone; a raw colon after the first one belongs to the value.
+      {"SEND\nkey\\cname:a\\nb\\\\c\\r:d\n\n\0"s, "SEND", {{"key:name", "a\nb\\c\r:d"}}, ""},
+      // Repeated header: the first occurrence wins.
+      {"SEND\nid:1\nid:2\n\n\0"s, "SEND", {{"id", "1"}}, ""},
+      // content-length lets the body carry a NUL.
+      {"SEND\ncontent-length:3\n\na\0b\0"s, "SEND", {{"content-length", "3"}}, "a\0b"s},
+      // Heart-beat line ends before the command are skipped; CONNECT values are not unescaped.
+      {"\n\r\nCONNECT\naccept-version:1.2\nhost:\n\n\0"s, "CONNECT", {{"accept-version", "1.2"}, {"host", ""}}, ""},
+      {"SEND\ndestination:/a\n\n\u0633\u0644\u0627\u0645\0"s, "SEND", {{"destination", "/a"}}, "سلام"},
+  };
+  for (const auto& c : cases) {
+    auto frame = ParseStompFrame(c.text);
+    ASSERT_TRUE(frame.ok()) << c.text << ": " << frame.error();
+    EXPECT_EQ(frame->command, c.command);
+    EXPECT_EQ(frame->headers, c.headers);
+    EXPECT_EQ(frame->body, c.body);
+  }
+}
+
+TEST(StompFrame, RefusesMalformedFrames) {
+  const std::string bad[] = {
+      "SEND\ndestination:/a\n\nbody without end"s,
+      "SEND\nno colon here\n\n\0"s,
+      "SEND\nname:bad\\x\n\n\0"s,
+      "SEND\ndestination:/a"s,
+      "SEND\ncontent-length:9\n\nabc\0"s,
+      "SEND\ncontent-length:-1\n\nabc\0"s,
+      "SEND\n\nbody\0garbage"s,
+  };
+  for (const auto& text : bad) EXPECT_FALSE(ParseStompFrame(text).ok()) << text;
+  auto heartbeat = ParseStompFrame("\n");
+  ASSERT_TRUE(heartbeat.ok());
+  EXPECT_TRUE(heartbeat->command.empty());
+}
+
+TEST(StompFrame, SerialisesWithEscapesExceptInConnected) {
+  EXPECT_EQ(SerialiseStompFrame({"MESSAGE", {{"a", "x:y\nz"}}, "{}"}), "MESSAGE\na:x\\cy\\nz\n\n{}\0"s);
+  EXPECT_EQ(SerialiseStompFrame({"CONNECTED", {{"version", "1.2"}, {"user-name", "7"}}, ""}),
+            "CONNECTED\nversion:1.2\nuser-name:7\n\n\0"s);
+  StompFrame round{"SEND", {{"k\\", "v:\r"}}, "body"};
+  auto parsed = ParseStompFrame(SerialiseStompFrame(round));
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(parsed->headers, round.headers);
+}
+
+}  // namespace
+}  // namespace wordgame::server

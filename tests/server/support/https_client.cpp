@@ -1,0 +1,88 @@
+#include "support/https_client.h"
+
+#include <openssl/x509v3.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <stdexcept>
+
+namespace wordgame::server::testing {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+// Connects, verifies the certificate for 127.0.0.1 against the CA, and runs `use` on the stream.
+template <class Use>
+auto WithTls(unsigned short port, const std::string& ca_file, Use use) {
+  asio::io_context io;
+  asio::ssl::context tls(asio::ssl::context::tls_client);
+  tls.load_verify_file(ca_file);
+  tls.set_verify_mode(asio::ssl::verify_peer);
+  beast::ssl_stream<beast::tcp_stream> stream(io, tls);
+  X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
+  beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
+  beast::get_lowest_layer(stream).connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  stream.handshake(asio::ssl::stream_base::client);
+  return use(stream);
+}
+}  // namespace
+
+HttpResult HttpsClient::Request(const std::string& method, const std::string& target, const std::string& body,
+                                const std::string& token, const std::string& content_type) const {
+  return WithTls(port_, ca_file_, [&](auto& stream) {
+    http::request<http::string_body> req{http::string_to_verb(method), target, 11};
+    req.set(http::field::host, "127.0.0.1");
+    if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
+    if (method == "POST") {
+      req.set(http::field::content_type, content_type);
+      req.body() = body;
+    }
+    req.prepare_payload();
+    http::write(stream, req);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> res;
+    http::read(stream, buffer, res);
+    HttpResult result{static_cast<int>(res.result_int()), res.body(), std::string(res[http::field::location])};
+    beast::error_code ec;
+    stream.shutdown(ec);
+    return result;
+  });
+}
+
+HttpResult HttpsClient::Get(const std::string& target, const std::string& token) const {
+  return Request("GET", target, "", token, "");
+}
+
+HttpResult HttpsClient::Post(const std::string& target, const std::string& body, const std::string& token,
+                             const std::string& content_type) const {
+  return Request("POST", target, body, token, content_type);
+}
+
+std::string HttpsClient::Raw(const std::string& bytes) const {
+  return WithTls(port_, ca_file_, [&](auto& stream) {
+    asio::write(stream, asio::buffer(bytes));
+    std::string answer;
+    char chunk[4096];
+    beast::error_code ec;
+    while (true) {
+      std::size_t n = stream.read_some(asio::buffer(chunk), ec);
+      answer.append(chunk, n);
+      if (ec || answer.find("\r\n\r\n") != std::string::npos) break;
+    }
+    return answer;
+  });
+}
+
+std::string HttpsClient::RegisterGuest() const {
+  auto result = Post("/api/register", "");
+  if (result.status != 201) throw std::runtime_error("registration failed: " + result.body);
+  return result.Json()["id_token"].get<std::string>();
+}
+
+}  // namespace wordgame::server::testing

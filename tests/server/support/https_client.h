@@ -1,0 +1,35 @@
+// A blocking HTTPS client for tests: one TLS connection per request, the server's certificate
+// checked against the test data directory's CA and the address 127.0.0.1.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace wordgame::server::testing {
+
+struct HttpResult {
+  int status = 0;
+  std::string body;
+  std::string location;  // the Location header, for redirects
+  nlohmann::json Json() const { return nlohmann::json::parse(body, nullptr, false); }
+};
+
+class HttpsClient {
+ public:
+  HttpsClient(unsigned short port, std::string ca_file) : port_(port), ca_file_(std::move(ca_file)) {}
+  HttpResult Get(const std::string& target, const std::string& token = {}) const;
+  HttpResult Post(const std::string& target, const std::string& body, const std::string& token = {},
+                  const std::string& content_type = "application/json") const;
+  // Sends raw bytes after the TLS handshake and returns what the server answered.
+  std::string Raw(const std::string& bytes) const;
+  // Registers a guest and returns its token.
+  std::string RegisterGuest() const;
+
+ private:
+  HttpResult Request(const std::string& method, const std::string& target, const std::string& body,
+                     const std::string& token, const std::string& content_type) const;
+  unsigned short port_;
+  std::string ca_file_;
+};
+
+}  // namespace wordgame::server::testing

@@ -1,0 +1,133 @@
+#include "support/stomp_test_client.h"
+
+#include <openssl/x509v3.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <stdexcept>
+
+namespace wordgame::server::testing {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+TestFrame ReadTestFrame(const std::string& text) {
+  TestFrame frame;
+  std::size_t pos = text.find('\n');
+  frame.command = text.substr(0, pos);
+  while (pos != std::string::npos) {
+    std::size_t start = pos + 1;
+    pos = text.find('\n', start);
+    std::string line = text.substr(start, pos == std::string::npos ? std::string::npos : pos - start);
+    if (line.empty()) {
+      std::string rest = pos == std::string::npos ? "" : text.substr(pos + 1);
+      frame.body = rest.substr(0, rest.find('\0'));
+      break;
+    }
+    auto colon = line.find(':');
+    if (colon != std::string::npos) frame.headers.emplace(line.substr(0, colon), line.substr(colon + 1));
+  }
+  return frame;
+}
+
+StompTestClient::StompTestClient(unsigned short port, const std::string& ca_file, const std::string& token) {
+  tls_.load_verify_file(ca_file);
+  tls_.set_verify_mode(asio::ssl::verify_peer);
+  ws_ = std::make_unique<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>(io_, tls_);
+  X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ws_->next_layer().native_handle()), "127.0.0.1");
+  auto& tcp = beast::get_lowest_layer(*ws_);
+  tcp.expires_after(std::chrono::seconds(10));
+  tcp.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  ws_->next_layer().handshake(asio::ssl::stream_base::client);
+  tcp.expires_never();
+  ws_->handshake("127.0.0.1:" + std::to_string(port), "/websocket/app/websocket?access_token=" + token);
+  ws_->text(true);
+}
+
+StompTestClient::~StompTestClient() {
+  beast::error_code ec;
+  beast::get_lowest_layer(*ws_).socket().close(ec);
+}
+
+void StompTestClient::SendText(const std::string& text) { ws_->write(asio::buffer(text)); }
+
+void StompTestClient::Send(const std::string& destination, const std::string& body) {
+  SendText("SEND\nmessage-id:m" + std::to_string(++next_id_) + "\ndestination:" + destination + "\n\n" + body +
+           std::string(1, '\0'));
+}
+
+void StompTestClient::Handshake() {
+  SendText(std::string("CONNECT\naccept-version:1.2\nhost:\n\n") + '\0');
+  auto connected = Next();
+  if (!connected || connected->command != "CONNECTED") throw std::runtime_error("no CONNECTED frame");
+  user_name_ = connected->headers["user-name"];
+  match_sub_ = "sub-match-" + std::to_string(++next_id_);
+  shared_sub_ = "sub-shared-" + std::to_string(++next_id_);
+  error_sub_ = "sub-error-" + std::to_string(++next_id_);
+  const std::pair<std::string, std::string> subs[] = {{match_sub_, "/user/" + user_name_ + "/queue/match"},
+                                                      {shared_sub_, "/queue/match"},
+                                                      {error_sub_, "/user/" + user_name_ + "/queue/error"}};
+  for (const auto& [id, destination] : subs)
+    SendText("SUBSCRIBE\nid:" + id + "\nreceipt:" + id + "\ndestination:" + destination + "\n\n" + '\0');
+  for (const auto& [id, destination] : subs) {
+    auto receipt = Next();
+    if (!receipt || receipt->command != "RECEIPT" || receipt->headers["receipt-id"] != id)
+      throw std::runtime_error("no RECEIPT for " + destination);
+  }
+}
+
+std::optional<TestFrame> StompTestClient::Next(int wait_ms) {
+  std::optional<TestFrame> frame;
+  bool done = false;
+  ws_->async_read(buffer_, [&](beast::error_code ec, std::size_t) {
+    done = true;
+    if (ec) return;
+    frame = ReadTestFrame(beast::buffers_to_string(buffer_.data()));
+    buffer_.consume(buffer_.size());
+  });
+  io_.restart();
+  io_.run_for(std::chrono::milliseconds(wait_ms));
+  if (!done) {
+    // Cancel the read and let its handler run before the buffer goes out of scope.
+    beast::get_lowest_layer(*ws_).cancel();
+    io_.restart();
+    io_.run();
+    return std::nullopt;
+  }
+  return frame;
+}
+
+nlohmann::json StompTestClient::Event(const std::string& name) {
+  for (int i = 0; i < 50; ++i) {
+    auto frame = Next();
+    if (!frame) throw std::runtime_error("no \"" + name + "\" event arrived");
+    if (frame->command != "MESSAGE") continue;
+    auto body = frame->Json();
+    if (body.is_object() && body.value("event", "") == name) return body;
+    if (body.is_object() && !body.contains("event"))
+      throw std::runtime_error("error-queue message while waiting for " + name + ": " + frame->body);
+  }
+  throw std::runtime_error("too many frames while waiting for " + name);
+}
+
+nlohmann::json StompTestClient::NextError() {
+  auto frame = Next();
+  if (!frame || frame->command != "MESSAGE") throw std::runtime_error("expected an error-queue message");
+  if (frame->headers["subscription"] != error_sub_) throw std::runtime_error("message not on the error queue: " + frame->body);
+  return frame->Json();
+}
+
+std::vector<TestFrame> StompTestClient::Sync() {
+  std::string id = "sync-" + std::to_string(++next_id_);
+  SendText("UNSUBSCRIBE\nid:nothing\nreceipt:" + id + "\n\n" + std::string(1, '\0'));
+  std::vector<TestFrame> before;
+  for (int i = 0; i < 50; ++i) {
+    auto frame = Next();
+    if (!frame) throw std::runtime_error("no receipt for " + id);
+    if (frame->command == "RECEIPT" && frame->headers["receipt-id"] == id) return before;
+    before.push_back(*frame);
+  }
+  throw std::runtime_error("too many frames before " + id);
+}
+
+}  // namespace wordgame::server::testing

@@ -1,0 +1,61 @@
+// A scripted realtime player for tests: a WebSocket over TLS speaking STOMP the way the game
+// client does (CONNECT, three subscriptions, SEND commands). Its frame reader is its own, small
+// and separate from the server's, so the two cannot share a mistake.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wordgame::server::testing {
+
+struct TestFrame {
+  std::string command;
+  std::map<std::string, std::string> headers;
+  std::string body;
+  nlohmann::json Json() const { return nlohmann::json::parse(body, nullptr, false); }
+};
+
+TestFrame ReadTestFrame(const std::string& text);
+
+class StompTestClient {
+ public:
+  StompTestClient(unsigned short port, const std::string& ca_file, const std::string& token);
+  ~StompTestClient();
+
+  // CONNECT, CONNECTED, then the match, shared and error subscriptions with their receipts.
+  void Handshake();
+  void SendText(const std::string& text);
+  void Send(const std::string& destination, const std::string& body = {});
+  // The next frame, or nullopt when none arrives within the wait (a stuck server fails the test
+  // instead of hanging it).
+  std::optional<TestFrame> Next(int wait_ms = 5000);
+  // Reads MESSAGE frames until one has "event" == name; returns its JSON body.
+  nlohmann::json Event(const std::string& name);
+  // The next MESSAGE on the error queue, skipping nothing: it must be the next frame.
+  nlohmann::json NextError();
+  // Asks for a receipt that changes nothing and returns every frame that came before it: the
+  // server answers frames in order, so anything caused earlier has arrived by then.
+  std::vector<TestFrame> Sync();
+
+  const std::string& user_name() const { return user_name_; }
+  const std::string& error_subscription() const { return error_sub_; }
+
+ private:
+  boost::asio::io_context io_;
+  boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_client};
+  std::unique_ptr<boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>> ws_;
+  boost::beast::flat_buffer buffer_;
+  std::string user_name_, match_sub_, shared_sub_, error_sub_;
+  int next_id_ = 0;
+};
+
+}  // namespace wordgame::server::testing

@@ -1,0 +1,61 @@
+// A server in the test's own process: a fresh data directory, a manual clock the test moves,
+// and a log the test can read. Nothing ticks by itself; Advance() moves time and ticks once.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/server.h"
+#include "core/clock.h"
+#include "core/log.h"
+
+namespace wordgame::server::testing {
+
+class LogRecorder {
+ public:
+  Log::Sink Sink();
+  std::vector<std::string> Lines() const;
+  bool Contains(const std::string& text) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+struct TestServerOptions {
+  std::vector<std::pair<std::string, std::string>> settings;
+  std::string data_dir;  // empty: a new temporary directory
+  // Small fixed word list so tests know which words are valid; empty: the system list.
+  std::vector<std::string> words;
+  // The answers to draw from; one word pins the answer of every match.
+  std::vector<std::string> answers;
+};
+
+class TestServer {
+ public:
+  explicit TestServer(TestServerOptions options = {});
+  ~TestServer();
+
+  unsigned short port() const { return server_->port(); }
+  const std::string& data_dir() const { return data_dir_; }
+  std::string ca_file() const { return data_dir_ + "/ca.pem"; }
+  ManualClock& clock() { return clock_; }
+  Server& server() { return *server_; }
+  LogRecorder& log() { return recorder_; }
+  void Advance(double seconds);
+  void Restart();
+
+ private:
+  void Boot();
+  TestServerOptions options_;
+  std::string data_dir_;
+  bool owns_dir_ = false;
+  ManualClock clock_;
+  LogRecorder recorder_;
+  Log log_;
+  std::unique_ptr<Server> server_;
+};
+
+}  // namespace wordgame::server::testing
