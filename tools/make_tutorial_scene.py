@@ -243,8 +243,9 @@ def tutorial_panels():
          "حرف‌های خاکستری را کنار بگذار."),
     ]
     panels = [card_panel(n, t, b, [bottom_button("OkButton", "فهمیدم", ACCENT, back)]) for n, t, b in texts]
-    # The container only groups the three panels; it blocks nothing by itself.
-    return node("UI_Tutorials", FILL, children=panels, active=False)
+    # The container only groups the three panels and blocks nothing by itself. It is shown from
+    # the start: panel 02 may open (after a quick first guess) before panel 01 has shown it.
+    return node("UI_Tutorials", FILL, children=panels)
 
 
 def result_panel(name, title, subtitle, title_color, answer_color):

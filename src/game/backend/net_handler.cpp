@@ -107,7 +107,7 @@ void NetHandler::launch() {
 void NetHandler::onLaunch(const HttpResponse& answer) {
   ResTime = engine().wallClock().now();
   if (answer.status == 400) {
-    callSceneController(engine(), "OpenUI_Panel_Update");
+    callSceneControllerLogged(engine(), "OpenUI_Panel_Update");
     return;
   }
   if (answer.status != 200 && answer.status != 201) {
@@ -145,9 +145,9 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
     if (!prefs.has(prefkeys::kToken)) RegisterGuest();
     else GetUserInfo();
   } else if (maintenance.value()) {
-    callSceneController(engine(), "OpenUI_Panel_ServerDown");
+    callSceneControllerLogged(engine(), "OpenUI_Panel_ServerDown");
   } else {
-    callSceneController(engine(), "OpenUI_Panel_Update");
+    callSceneControllerLogged(engine(), "OpenUI_Panel_Update");
   }
 }
 
@@ -173,7 +173,7 @@ void NetHandler::onRegister(const HttpResponse& answer) {
 
 void NetHandler::OpenErrorconnection() {
   recordScene();
-  callSceneController(engine(), "OpenUI_Panel_GeneralError");
+  callSceneControllerLogged(engine(), "OpenUI_Panel_GeneralError");
 }
 
 Routine NetHandler::ChangeScene(std::string name) {

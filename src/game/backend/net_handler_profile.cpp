@@ -119,8 +119,8 @@ void NetHandler::onProfile(const HttpResponse& answer) {
     // The catalogue, packages and news requests join here once their holders exist.
     SetLeaugeInfo();
   } else if (sceneName == "MainMenu") {
-    if (ObjectRef menu = engine().find("Canvas_MainMenu"))
-      (void)invokeAction(*menu, "MainMenuHandler", "RefreshHeader");
+    if (ObjectRef header = engine().find("UI_Header"))
+      (void)invokeAction(*header, "Header", "setTextsValue");
   } else if (sceneName == "Singleplayer") {
     if (ObjectRef header = engine().find("UI_Header_Singleplayer"))
       (void)invokeAction(*header, "UI_Header_Multiplayer", "setGoldNum");

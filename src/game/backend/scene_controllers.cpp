@@ -24,20 +24,28 @@ std::optional<SceneController> controllerForScene(std::string_view sceneName) {
   return std::nullopt;
 }
 
-bool callSceneController(Engine& engine, std::string_view method) {
+Result<void> callSceneController(Engine& engine, std::string_view method) {
   auto controller = controllerForScene(engine.activeSceneName());
-  if (!controller) return false;
+  if (!controller) return {};
   ObjectRef target = engine.find(controller->objectName);
-  if (!target) {
-    engine.log().line("No \"" + std::string(controller->objectName) + "\" for " + std::string(method));
-    return false;
+  if (!target)
+    return fail("no \"" + std::string(controller->objectName) + "\" for " + std::string(method));
+  return invokeAction(*target, controller->componentName, method);
+}
+
+void callSceneControllerLogged(Engine& engine, std::string_view method) {
+  auto called = callSceneController(engine, method);
+  if (!called.ok()) engine.log().line(called.error().message);
+}
+
+void OnceLogger::report(Engine& engine, const Result<void>& outcome) {
+  if (outcome.ok()) {
+    last_.clear();
+    return;
   }
-  auto called = invokeAction(*target, controller->componentName, method);
-  if (!called.ok()) {
-    engine.log().line(called.error().message);
-    return false;
-  }
-  return true;
+  if (outcome.error().message == last_) return;
+  last_ = outcome.error().message;
+  engine.log().line(last_);
 }
 
 Object* findObjectNamed(Engine& engine, std::string_view name, const Object* except) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/object.h"
+#include "engine/result.h"
 
 namespace wordgame {
 
@@ -24,9 +25,22 @@ struct SceneController {
 std::optional<SceneController> controllerForScene(std::string_view sceneName);
 
 // Calls `method` on the active scene's controller. In a scene without a controller nothing
-// happens (false, no log line); a controller object that is missing or lacks the method logs one
-// line and returns false.
-bool callSceneController(Engine& engine, std::string_view method);
+// happens and that is no error; a controller object that is missing or lacks the method is an
+// error naming them. The caller decides whether to log it (watchers that retry every frame log a
+// repeated failure once).
+Result<void> callSceneController(Engine& engine, std::string_view method);
+
+// callSceneController, logging a failure.
+void callSceneControllerLogged(Engine& engine, std::string_view method);
+
+// Logs a repeated failure once: remembers the last message and logs only a different one.
+class OnceLogger {
+ public:
+  void report(Engine& engine, const Result<void>& outcome);
+
+ private:
+  std::string last_;
+};
 
 // The first object named `name` anywhere in the tree (scene roots, then persistent roots;
 // inactive objects included), skipping `except`.

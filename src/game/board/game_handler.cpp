@@ -45,7 +45,10 @@ void GameHandler::play(const SoundRef& clip) {
 void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
   play(keySelectedClip);
   WordElement* row = activeRow();
-  if (!WatingMode && row && letterCount(Words) <= kWordLength - 1) {
+  // A key whose letter is not exactly one well-formed letter (a scene slip) would put Words,
+  // KeySelected and the row's cells out of step, so it is refused like a press on a full row.
+  const bool oneLetter = codePointOf(character) != 0;
+  if (!WatingMode && row && oneLetter && letterCount(Words) <= kWordLength - 1) {
     KeySelected.push_back(Keys{std::move(Keyobject), character});
     Words += character;
     row->SetSellsItem(character);

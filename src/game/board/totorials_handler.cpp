@@ -1,5 +1,6 @@
 #include "game/board/totorials_handler.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -152,7 +153,14 @@ void TotorialsHandler::BackBtn() {
     return;
   }
   setPanelFlags(*top, false);
-  invoke([this] { Back(); }, kPanelExitSeconds);
+  // Pop the panel that is closing, not whatever is on top a second later: a panel opened
+  // during the tween (panel 02 after a quick first guess) must stay, and a second tap must not
+  // pop a second panel.
+  invoke([this, top] {
+    const auto& entries = stack_.entries();
+    const auto it = std::find(entries.begin(), entries.end(), top);
+    if (it != entries.end()) OpentPanelStackPop(static_cast<std::size_t>(it - entries.begin()));
+  }, kPanelExitSeconds);
 }
 
 void TotorialsHandler::OpenLoading() { ChangeScene("Loading"); }

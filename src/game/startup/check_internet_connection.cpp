@@ -45,7 +45,7 @@ void CheckInternetConnection::lateUpdate() {
 
 void CheckInternetConnection::ShowPanel() {
   sceneName = engine().activeSceneName();
-  callSceneController(engine(), "OpenUI_Panel_NoConnection");
+  panelFailures_.report(engine(), callSceneController(engine(), "OpenUI_Panel_NoConnection"));
 }
 
 void CheckInternetConnection::OpenLoading() { setLoadingOverlay(true); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "game/backend/scene_controllers.h"
 
 namespace wordgame {
 
@@ -23,6 +24,7 @@ class CheckInternetConnection : public Component {
   void CloseLoading();
 
  private:
+  OnceLogger panelFailures_;
   bool reachable();
   void setLoadingOverlay(bool shown);
 };

@@ -28,7 +28,7 @@ void LoadingPanel::update() {
 
 void LoadingPanel::CheckScene() {
   sceneName = engine().activeSceneName();
-  callSceneController(engine(), "OpenUI_Panel_NoConnection");
+  panelFailures_.report(engine(), callSceneController(engine(), "OpenUI_Panel_NoConnection"));
 }
 
 }  // namespace wordgame

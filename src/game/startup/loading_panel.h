@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "game/backend/scene_controllers.h"
 
 namespace wordgame {
 
@@ -21,6 +22,9 @@ class LoadingPanel : public Component {
   void update() override;
 
   void CheckScene();
+
+ private:
+  OnceLogger panelFailures_;
 };
 
 }  // namespace wordgame

@@ -151,6 +151,36 @@ TEST_F(Tutorial, InstructionPanelsOpenAfterTheStartAndTheFirstAndThirdGuessesOnl
   EXPECT_FALSE(prefs.has("TotPas"));
 }
 
+TEST_F(Tutorial, AFirstGuessBeforePanel01StillShowsPanel02) {
+  loadTutorial();
+  guess("تاریک");  // no time has passed: panel 01 is not open yet
+  EXPECT_TRUE(live(kPanels + "UI_Tutorials02"));
+  step(1.1);  // panel 01 opens over it, and closing 01 brings 02 back
+  EXPECT_TRUE(live(kPanels + "UI_Tutorials01"));
+  EXPECT_FALSE(live(kPanels + "UI_Tutorials02"));
+  closePanel(kPanels + "UI_Tutorials01");
+  EXPECT_TRUE(live(kPanels + "UI_Tutorials02"));
+}
+
+TEST_F(Tutorial, ClosingTweenPopsOnlyTheClosingPanel) {
+  loadTutorial();
+  step(1.1);
+  const std::string first = kPanels + "UI_Tutorials01";
+  tap(first + "/Card/OkButton");
+  tap(first + "/Card/OkButton");  // a second tap during the tween
+  // A physical keyboard can play while the panel's tween runs: panel 02 opens meanwhile.
+  engine->input().text("تاریک");
+  engine->frame();
+  engine->input().keyPress(Key::Enter);
+  engine->frame();
+  ASSERT_EQ(tutorial().Rows, 1);
+  step(1.1);
+  EXPECT_FALSE(live(first));
+  EXPECT_TRUE(live(kPanels + "UI_Tutorials02"));
+  ASSERT_EQ(tutorial().panelStack().size(), 1u);
+  EXPECT_EQ(tutorial().panelStack().top().get(), at(kPanels + "UI_Tutorials02"));
+}
+
 TEST_F(Tutorial, FindingTheAnswerOnTheFirstRowWins) {
   loadTutorial();
   guess(kAnswer);
@@ -279,6 +309,20 @@ TEST_F(Tutorial, UnknownMarkCodesLeaveCellAndKeyButTheRowAdvances) {
   EXPECT_EQ(cellLook(0, 3), "ImageWrong");
   EXPECT_EQ(board().ActiveIndex, 1);
   EXPECT_EQ(board().rowscount, 1);
+}
+
+TEST_F(Tutorial, AKeyThatIsNotOneLetterIsRefusedAndTheRowStaysInStep) {
+  loadTutorial();
+  typeWord("تا");
+  for (const std::string bad : {"", "اب", "\xD8"}) {
+    SCOPED_TRACE(bad);
+    key("ر")->keyWordstr = bad;
+    typeWord("ر");
+    EXPECT_EQ(board().Words, "تا");
+    EXPECT_EQ(board().KeySelected.size(), 2u);
+    EXPECT_EQ(row(0).ActiveIndex, 2);
+  }
+  EXPECT_EQ(plays("board_key"), 5);
 }
 
 TEST_F(Tutorial, WatingModeRefusesTypingAndDeletingButStillClicks) {
