@@ -1,6 +1,7 @@
 #include "engine/actions.h"
 
 #include <cmath>
+#include <exception>
 
 #include "engine/object.h"
 
@@ -67,7 +68,15 @@ Result<void> invokeAction(Object& target, std::string_view component, std::strin
     c.actions(actions);
     if (const Actions::Handler* handler = actions.find(method)) {
       Actions::Handler call = *handler;  // the call may change the component's actions
-      call(arg);
+      try {
+        call(arg);
+      } catch (const std::exception& e) {
+        return fail("object \"" + target.path() + "\": action \"" + std::string(method) +
+                    "\" threw: " + e.what());
+      } catch (...) {
+        return fail("object \"" + target.path() + "\": action \"" + std::string(method) +
+                    "\" threw");
+      }
       return {};
     }
   }

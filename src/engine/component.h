@@ -94,7 +94,6 @@ class Component {
 
  private:
   friend class Engine;
-  friend class LiveSet;
   RoutineId startRoutineStored(std::unique_ptr<RoutineCallableBase> callable);
 
   Object* object_ = nullptr;
@@ -110,8 +109,6 @@ class Component {
   bool startQueued_ = false;  // waiting for the start phase
   bool destroyed_ = false;
   std::size_t liveIndex_ = 0; // slot in the engine's live list while notifiedLive_
-  int routineCount_ = 0;      // running routines owned by this component
-  int invokeCount_ = 0;       // pending delayed calls owned by this component
 };
 
 }  // namespace wordgame

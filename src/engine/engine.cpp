@@ -3,10 +3,25 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/guard.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/register.h"
 
 namespace wordgame {
+
+namespace {
+
+std::string hookName(const Component& c, const char* hook) {
+  return c.typeName() + "." + hook + " on \"" + c.object().path() + "\"";
+}
+
+// Calls one hook of `c`; an exception it throws is logged with the hook and object named.
+template <class F>
+void callHook(Log& log, const Component& c, const char* hook, F&& fn) {
+  guarded(log, std::forward<F>(fn), [&] { return hookName(c, hook); });
+}
+
+}  // namespace
 
 Engine::Engine(EngineServices services)
     : services_(services), mainThread_(std::this_thread::get_id()) {
@@ -54,10 +69,16 @@ void Engine::refreshLive(Object& object) {
 
 void Engine::syncComponent(Component& c) {
   if (c.object_ == nullptr) return;
+  // Hooks run below: no scene may be replaced under them.
+  struct Depth {
+    int& n;
+    explicit Depth(int& counter) : n(counter) { ++n; }
+    ~Depth() { --n; }
+  } depth(treeChangeDepth_);
   if (c.isLive() && !c.notifiedLive_) {
     if (!c.awoken_) {
       c.awoken_ = true;
-      c.awake();
+      callHook(services_.log, c, "awake", [&] { c.awake(); });
       if (!c.isLive() || c.notifiedLive_) return;  // awake hid it, or a nested sync enabled it
     }
     c.notifiedLive_ = true;
@@ -66,12 +87,12 @@ void Engine::syncComponent(Component& c) {
       c.startQueued_ = true;
       startQueue_.push_back(c.ref());
     }
-    c.onEnable();
+    callHook(services_.log, c, "onEnable", [&] { c.onEnable(); });
   } else if (!c.isLive() && c.notifiedLive_) {
     c.notifiedLive_ = false;
     removeLive(c);
     routines_.stopAll(c);
-    c.onDisable();
+    callHook(services_.log, c, "onDisable", [&] { c.onDisable(); });
   }
 }
 
@@ -103,6 +124,10 @@ void Engine::compactLive() {
 
 void Engine::frame() {
   if (offMainThread("frame")) return;
+  if (inFrame_) {
+    services_.log.line("engine: frame() called from inside a frame; ignored");
+    return;
+  }
   inFrame_ = true;
   time_.beginFrame(services_.clock.now());
   // Components that became live before this frame start in it; later ones wait a frame.
@@ -111,7 +136,7 @@ void Engine::frame() {
 
   drainTasks();
   input_.beginFrame(*this);
-  invokes_.runDue(time_.time(), time_.realtime());
+  invokes_.runDue(time_.time(), time_.realtime(), services_.log);
   runStarts();
   runUpdates();
   routines_.resumeDue(time_.frameCount(), time_.time(), time_.realtime(), services_.log);
@@ -129,7 +154,7 @@ void Engine::drainTasks() {
     std::lock_guard lock(tasksMutex_);
     tasks.swap(tasks_);
   }
-  for (auto& task : tasks) task();
+  for (auto& task : tasks) guarded(services_.log, task, [] { return "a main-thread task"; });
 }
 
 void Engine::post(std::function<void()> task) {
@@ -150,7 +175,7 @@ void Engine::runStarts() {
     }
     c->started_ = true;
     c->startQueued_ = false;
-    c->start();
+    callHook(services_.log, *c, "start", [c] { c->start(); });
   }
 }
 
@@ -159,7 +184,8 @@ void Engine::runUpdates() {
   const std::size_t count = live_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
-    if (c != nullptr && c->started_) c->update();
+    if (c == nullptr || !c->started_) continue;
+    callHook(services_.log, *c, "update", [c] { c->update(); });
   }
   --phaseDepth_;
   compactLive();
@@ -170,7 +196,8 @@ void Engine::runLateUpdates() {
   const std::size_t count = live_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
-    if (c != nullptr && c->started_) c->lateUpdate();
+    if (c == nullptr || !c->started_) continue;
+    callHook(services_.log, *c, "lateUpdate", [c] { c->lateUpdate(); });
   }
   --phaseDepth_;
   compactLive();
@@ -183,7 +210,9 @@ void Engine::pause(bool paused) {
   ++phaseDepth_;
   const std::size_t count = live_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* c = live_[i]) c->onApplicationPause(paused);
+    if (Component* c = live_[i]) {
+      callHook(services_.log, *c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
+    }
   }
   --phaseDepth_;
   compactLive();
@@ -196,7 +225,9 @@ void Engine::quit() {
   ++phaseDepth_;
   const std::size_t count = live_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* c = live_[i]) c->onApplicationQuit();
+    if (Component* c = live_[i]) {
+      callHook(services_.log, *c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
+    }
   }
   --phaseDepth_;
   compactLive();
@@ -449,7 +480,7 @@ void Engine::destroyTree(Object& top) {
       c.destroyed_ = true;
       invokes_.cancelAll(c);
       routines_.stopAll(c);
-      if (c.awoken_) c.onDestroy();
+      if (c.awoken_) callHook(services_.log, c, "onDestroy", [&] { c.onDestroy(); });
     }
   }
   --treeChangeDepth_;

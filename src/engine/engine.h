@@ -33,6 +33,9 @@
 // components by index over the count at phase start, skipping entries that died; the list is
 // compacted after the phase. Components that become live during a phase join from the next one.
 //
+// A hook, delayed call, task or click listener that throws is ended with a log line
+// ("Type.hook on \"path\" threw: ..."); the frame goes on.
+//
 // Threads: everything here belongs to the main thread (the thread that made the Engine) except
 // post(). Mutators called from another thread are reported (log line, assert in debug builds)
 // and ignored.

@@ -1,5 +1,6 @@
 #include "engine/fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -105,6 +106,17 @@ bool readArg(Fields& f, const Json& j, ActionArg& arg, std::string& problem) {
     return false;
   }
   return true;
+}
+
+// A float as the double with the same shortest decimal form, so snapshots show 0.1 rather
+// than 0.10000000149011612. Locale-independent.
+Json tidy(float v) {
+  if (!std::isfinite(v)) return Json();
+  char buffer[32];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+  double out = v;
+  std::from_chars(buffer, written.ptr, out);
+  return out;
 }
 
 }  // namespace
@@ -225,11 +237,11 @@ bool read(Fields&, const Json& j, std::map<std::string, bool>& value, std::strin
 Json write(Fields&, const bool& v) { return v; }
 Json write(Fields&, const int& v) { return v; }
 Json write(Fields&, const std::int64_t& v) { return v; }
-Json write(Fields&, const float& v) { return v; }
+Json write(Fields&, const float& v) { return tidy(v); }
 Json write(Fields&, const double& v) { return v; }
 Json write(Fields&, const std::string& v) { return v; }
 Json write(Fields&, const Color& v) { return v.toHex(); }
-Json write(Fields&, const Vec2& v) { return Json::array({v.x, v.y}); }
+Json write(Fields&, const Vec2& v) { return Json::array({tidy(v.x), tidy(v.y)}); }
 Json write(Fields& f, const ObjectRef& v) { return f.refs().encode(v.get()); }
 Json write(Fields&, const PrefabRef& v) { return v.name; }
 Json write(Fields&, const SoundRef& v) { return v.name; }
@@ -241,7 +253,7 @@ Json write(Fields& f, const ActionBinding& v) {
   out["method"] = v.method;
   const auto& arg = v.arg.value();
   if (std::holds_alternative<int>(arg)) out["arg"] = std::get<int>(arg);
-  if (std::holds_alternative<float>(arg)) out["arg"] = std::get<float>(arg);
+  if (std::holds_alternative<float>(arg)) out["arg"] = tidy(std::get<float>(arg));
   if (std::holds_alternative<std::string>(arg)) out["arg"] = std::get<std::string>(arg);
   if (std::holds_alternative<bool>(arg)) out["arg"] = std::get<bool>(arg);
   if (std::holds_alternative<ObjectRef>(arg)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/guard.h"
+
 namespace wordgame {
 namespace {
 // Clock readings are sums of frame steps; a call due at 1.0 s must not wait an extra frame
@@ -36,13 +38,13 @@ bool InvokeQueue::pending(InvokeId id) const {
   return false;
 }
 
-void InvokeQueue::runDue(double gameNow, double realNow) {
-  runClock(Clock::Game, gameNow);
-  runClock(Clock::Real, realNow);
+void InvokeQueue::runDue(double gameNow, double realNow, Log& log) {
+  runClock(Clock::Game, gameNow, log);
+  runClock(Clock::Real, realNow, log);
   compact();
 }
 
-void InvokeQueue::runClock(Clock clock, double now) {
+void InvokeQueue::runClock(Clock clock, double now, Log& log) {
   // Only calls present now are considered; the vector may grow while they run, so entries are
   // reached by index, never by a reference held across a call.
   std::vector<std::size_t> due;
@@ -59,12 +61,14 @@ void InvokeQueue::runClock(Clock clock, double now) {
     if (entries_[i].cancelled || !entries_[i].ownerLife->alive) continue;
     if (entries_[i].interval > 0) {
       entries_[i].due += entries_[i].interval;
+      Component* owner = entries_[i].owner;
       auto fn = entries_[i].fn;  // a copy: the call may cancel its own entry
-      fn();
+      guarded(log, fn, [owner] { return "a delayed call of " + owner->typeName(); });
     } else {
       entries_[i].cancelled = true;
+      Component* owner = entries_[i].owner;
       auto fn = std::move(entries_[i].fn);
-      fn();
+      guarded(log, fn, [owner] { return "a delayed call of " + owner->typeName(); });
     }
   }
 }

@@ -13,6 +13,8 @@
 
 namespace wordgame {
 
+class Log;
+
 class InvokeQueue {
  public:
   InvokeId add(Component& owner, std::function<void()> fn, double due, double interval,
@@ -21,8 +23,8 @@ class InvokeQueue {
   void cancelAll(const Component& owner);
   bool pending(InvokeId id) const;
   // Runs every call due at `gameNow` / `realNow`; calls added while running wait for a later
-  // frame.
-  void runDue(double gameNow, double realNow);
+  // frame. A call that throws is logged and the rest still run.
+  void runDue(double gameNow, double realNow, Log& log);
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -37,7 +39,7 @@ class InvokeQueue {
     Clock clock;
     bool cancelled = false;
   };
-  void runClock(Clock clock, double now);
+  void runClock(Clock clock, double now, Log& log);
   void compact();
 
   std::vector<Entry> entries_;

@@ -23,6 +23,7 @@ class Preferences {
   virtual float getFloat(std::string_view key, float fallback = 0) const = 0;
   virtual std::string getString(std::string_view key, std::string fallback = {}) const = 0;
   virtual void setInt(std::string_view key, int value) = 0;
+  // Non-finite values are not stored (the old value stays).
   virtual void setFloat(std::string_view key, float value) = 0;
   virtual void setString(std::string_view key, std::string value) = 0;
   virtual bool has(std::string_view key) const = 0;

@@ -259,14 +259,19 @@ Result<std::unique_ptr<Object>> SceneBuilder::buildPrefabInstance(const Json& no
     }
   }
   if (Result<void> r = applyProperties(object, node, where); !r.ok()) return r.error();
-  if (auto it = node.find("overrides"); it != node.end()) {
-    if (Result<void> r = applyOverrides(object, *it, outer); !r.ok()) return r.error();
-  }
+  // The instance's own values resolve in the file that holds it; a prefab file whose root is
+  // itself an instance resolves them from that root.
+  Context context = outer;
+  if (context.sceneRoots == nullptr && context.prefabRoot == nullptr) context.prefabRoot = &object;
+  // Added parts first, so overrides can reach them too.
   if (auto it = node.find("components"); it != node.end()) {
-    if (Result<void> r = addComponents(object, *it, outer); !r.ok()) return r.error();
+    if (Result<void> r = addComponents(object, *it, context); !r.ok()) return r.error();
   }
   if (auto it = node.find("children"); it != node.end()) {
-    if (Result<void> r = addChildren(object, *it, outer, depth); !r.ok()) return r.error();
+    if (Result<void> r = addChildren(object, *it, context, depth); !r.ok()) return r.error();
+  }
+  if (auto it = node.find("overrides"); it != node.end()) {
+    if (Result<void> r = applyOverrides(object, *it, context); !r.ok()) return r.error();
   }
   return instance;
 }
@@ -358,6 +363,14 @@ Result<std::unique_ptr<Object>> buildPrefab(Engine& engine, const std::string& n
   if (!built.ok()) return built.error();
   if (Result<void> bound = builder.bindFields(); !bound.ok()) return bound.error();
   return built;
+}
+
+Result<void> checkScene(Engine& engine, const std::string& name) {
+  Result<Json> document = engine.assets().readScene(name);
+  if (!document.ok()) return fail("scene \"" + name + "\": " + document.error().message);
+  Result<BuiltScene> built = buildScene(engine, name, document.value());
+  if (!built.ok()) return built.error();
+  return {};
 }
 
 // --- Cloning ----------------------------------------------------------------------------------

@@ -45,6 +45,9 @@ Result<BuiltScene> buildScene(Engine& engine, const std::string& name, const Jso
 // Builds one instance of prefab `name` from its JSON.
 Result<std::unique_ptr<Object>> buildPrefab(Engine& engine, const std::string& name,
                                             const Json& document);
+// Reads, builds and binds the scene `name` without attaching it (no hook runs), then drops it:
+// the check a test runs over every scene in assets/scenes.
+Result<void> checkScene(Engine& engine, const std::string& name);
 // A deep copy of `original`'s subtree: components are created by type name and copied through
 // their fields; references to objects inside the subtree point to the copies.
 Result<std::unique_ptr<Object>> cloneTree(Engine& engine, const Object& original);

@@ -1,6 +1,8 @@
 // The hook order game code relies on.
 #include "engine_fixture.h"
 
+#include <stdexcept>
+
 namespace wordgame::testing {
 namespace {
 
@@ -155,6 +157,23 @@ TEST_F(LifecycleTest, ChangesDuringAPhaseAreSafe) {
   EXPECT_FALSE(b);
   frames(2);
   EXPECT_EQ(hooksOf("A").size(), 4u);
+}
+
+class Thrower : public Component {
+ public:
+  void update() override { throw std::runtime_error("bad response field"); }
+};
+
+TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+  engine.registry().add<Thrower>("Thrower");
+  engine.createObject("Bad")->add<Thrower>();
+  record(engine.createObject("Good"));
+  frames(2);
+  EXPECT_EQ(hooksOf("Good"), (Hooks{"awake", "onEnable", "start", "update", "lateUpdate",
+                                    "update", "lateUpdate"}));
+  const auto lines = log.takeLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Thrower.update on \"Bad\" threw: bad response field");
 }
 
 TEST_F(LifecycleTest, PauseAndQuitReachLiveComponents) {

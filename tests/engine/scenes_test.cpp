@@ -1,5 +1,6 @@
 // Scene loading: the tree, field binding, prefabs and overrides, async loads, failures, find.
 #include "engine_fixture.h"
+#include "engine/scene_loader.h"
 #include "engine/ui.h"
 #include "linker.h"
 
@@ -172,6 +173,11 @@ TEST_F(ScenesTest, FailedLoadsNameSceneObjectAndFieldAndKeepTheOldScene) {
   EXPECT_TRUE(journal.empty());  // the old scene was not touched
   EXPECT_TRUE(engine.find("Canvas"));
 
+  // The check without loading gives the same messages.
+  EXPECT_EQ(checkScene(engine, "BadPath").error().message, cases[0].message);
+  EXPECT_TRUE(checkScene(engine, "Main").ok());
+  EXPECT_TRUE(journal.empty());
+
   // The asynchronous form reports the same way.
   engine.loadScene("BadPath");
   frames(1);
@@ -214,6 +220,13 @@ TEST_F(ScenesTest, InstantiatePrefabAtRunTime) {
   Result<ObjectRef> hidden = engine.instantiate(PrefabRef{"Key"}, at("Canvas/Panel").ref());
   ASSERT_TRUE(hidden.ok());
   EXPECT_FALSE(hidden.value()->get<Linker>()->targetSetAtAwake);
+
+  // A prefab made from another, adding a child that its overrides reach.
+  Result<ObjectRef> variant = engine.instantiate(PrefabRef{"KeyVariant"}, canvas.ref());
+  ASSERT_TRUE(variant.ok()) << variant.error().message;
+  EXPECT_EQ(variant.value()->get<Linker>()->Other.get(), variant.value()->child("Badge"));
+  EXPECT_EQ(variant.value()->get<Linker>()->Target.get(), variant.value()->child("Label"));
+  EXPECT_EQ(variant.value()->child("Badge")->get<Text>()->text, "new");
 
   Result<ObjectRef> missing = engine.instantiate(PrefabRef{"Nope"}, canvas.ref());
   ASSERT_FALSE(missing.ok());

@@ -149,6 +149,9 @@ TEST_F(UiTest, SnapshotShowsTreeOrderFlagsAndDeclaredFields) {
   EXPECT_EQ(all["children"][2]["active"], false);
   EXPECT_EQ(all["children"][2]["activeInHierarchy"], false);
   EXPECT_EQ(snapshotAll(engine)["roots"][0]["name"], "Root");
+  // Floats read as written, not as their binary expansion.
+  text.fontSize = 0.1f;
+  EXPECT_EQ(inspectFields(text)["fontSize"].dump(), "0.1");
   // Non-ASCII text stays as written in the JSON text.
   EXPECT_NE(live.dump().find("سلام"), std::string::npos);
 }

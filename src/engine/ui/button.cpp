@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/engine.h"
+#include "engine/guard.h"
 
 namespace wordgame {
 
@@ -14,7 +15,10 @@ bool Button::click() {
       engine().log().line("button \"" + object().path() + "\": " + r.error().message);
     }
   }
-  for (const auto& listener : listeners) listener();
+  for (const auto& listener : listeners) {
+    guarded(engine().log(), listener,
+            [this] { return "a click listener of \"" + object().path() + "\""; });
+  }
   return true;
 }
 
