@@ -1,18 +1,20 @@
 // From process start to the "MainMenu" scene, on the steady clock, against wordgame-server on
 // loopback over TLS. The start-up contains two fixed waits (1 s before the launch request, 0.2 s
 // before the scene change); the interesting number is the time above them, reported as
-// "above_waits_ms" (goal: under 100 ms).
+// "median_above_waits_ms" (goal: under 100 ms).
 //
 //   fresh_guest:  an empty profile with the tutorial passed: launch, guest registration,
 //                 profile, settings.
 //   stored_token: a profile that already holds a guest token: launch, profile, settings.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "local_server.h"
 #include "support/control_client.h"
@@ -64,17 +66,24 @@ Timing startToMainMenu(const fs::path& prefsDir) {
   return Timing{Ms(reached - started).count(), Ms(ready - started).count()};
 }
 
-void report(benchmark::State& state, double totalMs, double readyMs, int runs) {
-  const double mean = totalMs / runs;
+// The machine is shared with builds, so the median and the best run are reported beside the
+// mean: the median is the figure to compare with the goal.
+void report(benchmark::State& state, std::vector<double> totals, double readyMs) {
+  if (totals.empty()) return;
+  std::sort(totals.begin(), totals.end());
+  double sum = 0;
+  for (double t : totals) sum += t;
+  const double runs = static_cast<double>(totals.size());
   state.counters["process_ready_ms"] = readyMs / runs;
   state.counters["fixed_waits_ms"] = kFixedWaitsMs;
-  state.counters["mean_ms"] = mean;
-  state.counters["above_waits_ms"] = mean - kFixedWaitsMs;
+  state.counters["mean_above_waits_ms"] = sum / runs - kFixedWaitsMs;
+  state.counters["median_above_waits_ms"] = totals[totals.size() / 2] - kFixedWaitsMs;
+  state.counters["best_above_waits_ms"] = totals.front() - kFixedWaitsMs;
   state.counters["goal_above_waits_ms"] = 100;
 }
 
 void BM_StartupFreshGuest(benchmark::State& state) {
-  double total = 0;
+  std::vector<double> totals;
   double ready = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -89,10 +98,10 @@ void BM_StartupFreshGuest(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(ms / 1000.0);
-    total += ms;
+    totals.push_back(ms);
     ++runs;
   }
-  report(state, total, ready, runs);
+  report(state, totals, ready);
 }
 
 void BM_StartupStoredToken(benchmark::State& state) {
@@ -102,7 +111,7 @@ void BM_StartupStoredToken(benchmark::State& state) {
     state.SkipWithError("first start-up failed");
     return;
   }
-  double total = 0;
+  std::vector<double> totals;
   double ready = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -114,15 +123,15 @@ void BM_StartupStoredToken(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(ms / 1000.0);
-    total += ms;
+    totals.push_back(ms);
     ++runs;
   }
   fs::remove_all(prefs);
-  report(state, total, ready, runs);
+  report(state, totals, ready);
 }
 
-BENCHMARK(BM_StartupFreshGuest)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupStoredToken)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupFreshGuest)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupStoredToken)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

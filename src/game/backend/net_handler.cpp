@@ -70,12 +70,7 @@ void NetHandler::start() {
 }
 
 void NetHandler::destroyOtherManagers() {
-  while (Object* older = findObjectNamed(engine(), "Gamemanager", &object())) {
-    if (older->destroying()) break;
-    engine().destroy(older->ref());
-    // The destroy is deferred; rename so the search does not find it again.
-    older->setName("Gamemanager (replaced)");
-  }
+  for (Object* older : findObjectsNamed(engine(), "Gamemanager", &object())) engine().destroy(older->ref());
   if (Object* socket = findObjectNamed(engine(), "socket")) engine().destroy(socket->ref());
 }
 

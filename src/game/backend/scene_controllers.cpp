@@ -14,6 +14,11 @@ Object* findIn(Object& object, std::string_view name, const Object* except) {
   return nullptr;
 }
 
+void collect(Object& object, std::string_view name, const Object* except, std::vector<Object*>& out) {
+  if (&object != except && object.name() == name) out.push_back(&object);
+  for (const auto& child : object.children()) collect(*child, name, except, out);
+}
+
 }  // namespace
 
 std::optional<SceneController> controllerForScene(std::string_view sceneName) {
@@ -53,6 +58,12 @@ Object* findObjectNamed(Engine& engine, std::string_view name, const Object* exc
     if (Object* found = findIn(*root, name, except)) return found;
   }
   return nullptr;
+}
+
+std::vector<Object*> findObjectsNamed(Engine& engine, std::string_view name, const Object* except) {
+  std::vector<Object*> found;
+  for (Object* root : engine.roots()) collect(*root, name, except, found);
+  return found;
 }
 
 }  // namespace wordgame

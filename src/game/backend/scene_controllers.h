@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/result.h"
@@ -45,5 +46,7 @@ class OnceLogger {
 // The first object named `name` anywhere in the tree (scene roots, then persistent roots;
 // inactive objects included), skipping `except`.
 Object* findObjectNamed(Engine& engine, std::string_view name, const Object* except = nullptr);
+// Every object named `name`, in the same order, skipping `except`.
+std::vector<Object*> findObjectsNamed(Engine& engine, std::string_view name, const Object* except = nullptr);
 
 }  // namespace wordgame

@@ -87,6 +87,8 @@ struct LaunchCase {
   const char* nextRequest;  // nullptr: none
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.name; }
+
 class LaunchOutcome : public BackendTest, public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(LaunchOutcome, EndsWhereTheAnswerSays) {

@@ -107,6 +107,8 @@ struct BadSettings {
   bool firstListKept;
 };
 
+void PrintTo(const BadSettings& c, std::ostream* out) { *out << c.name; }
+
 class SettingsFailure : public BackendTest, public ::testing::WithParamInterface<BadSettings> {};
 
 TEST_P(SettingsFailure, StopsThereAndKeepsTheLoadingScreen) {

@@ -1,0 +1,37 @@
+#include "platform/platform_services.h"
+
+#include "engine/engine.h"
+#include "platform/curl_http_client.h"
+#include "platform/system_os_services.h"
+#include "platform/system_reachability.h"
+
+namespace wordgame {
+
+Result<void> providePlatformServices(Engine& engine, const AppSettings& settings,
+                                     PlatformServices& owner, PlatformOptions options) {
+  Log& log = engine.log();
+  auto logLine = [&log](const std::string& line) { log.line(line); };
+
+  ReachabilityOptions reach;
+  reach.serverOnLoopback = isLoopbackHost(settings.serverHostPort());
+  owner.reachability = std::make_unique<SystemReachability>(reach);
+  engine.provide<Reachability>(owner.reachability.get());
+
+  owner.os = std::make_unique<SystemOsServices>(
+      SystemOsOptions{settings.versionCode, options.launchBrowser, [&engine] { engine.quit(); }, logLine});
+  engine.provide<OsServices>(owner.os.get());
+
+  owner.analytics = std::make_unique<LogAnalytics>(logLine);
+  engine.provide<Analytics>(owner.analytics.get());
+
+  Executor executor = options.executor
+                          ? options.executor
+                          : Executor([&engine](std::function<void()> task) { engine.post(std::move(task)); });
+  auto http = CurlHttpClient::create(CurlHttpOptions{settings.caFile, std::move(executor)});
+  if (!http.ok()) return http.error();
+  owner.http = std::move(http.value());
+  engine.provide<HttpClient>(owner.http.get());
+  return {};
+}
+
+}  // namespace wordgame

@@ -1,0 +1,36 @@
+#pragma once
+// Builds the platform services for one engine from the app's settings and hands them to the
+// engine's service locator (HttpClient, Reachability, OsServices, Analytics). The caller owns
+// them through PlatformServices and must keep it alive longer than the engine, and must make
+// `executor` stop posting before the engine goes (finished requests arrive through it).
+#include <memory>
+
+#include "engine/result.h"
+#include "platform/analytics.h"
+#include "platform/app_settings.h"
+#include "platform/http_client.h"
+#include "platform/os_services.h"
+#include "platform/reachability.h"
+
+namespace wordgame {
+
+class Engine;
+
+struct PlatformServices {
+  std::unique_ptr<HttpClient> http;
+  std::unique_ptr<Reachability> reachability;
+  std::unique_ptr<OsServices> os;
+  std::unique_ptr<Analytics> analytics;
+};
+
+struct PlatformOptions {
+  bool launchBrowser = true;  // false in headless runs: addresses are only recorded
+  Executor executor;          // where HTTP answers go; empty = engine.post
+};
+
+// Fails when the HTTP client cannot start (for example an unreadable CA file); the other services
+// are provided even then, so the caller can decide to run with a stand-in client.
+Result<void> providePlatformServices(Engine& engine, const AppSettings& settings,
+                                     PlatformServices& owner, PlatformOptions options = {});
+
+}  // namespace wordgame
