@@ -4,10 +4,7 @@
 
 #include "app/game_components.h"
 #include "app/unavailable_http_client.h"
-#include "platform/analytics.h"
-#include "platform/curl_http_client.h"
-#include "platform/system_os_services.h"
-#include "platform/system_reachability.h"
+#include "platform/platform_services.h"
 
 namespace wordgame::app {
 
@@ -35,6 +32,8 @@ Result<AppSettings> resolveSettings(const AppFlags& flags) {
     resolved.serverBaseUrl = url.value();
   }
   if (flags.caFile) resolved.caFile = *flags.caFile;
+  if (flags.storePage) resolved.storePageUrl = *flags.storePage;
+  if (flags.versionCode) resolved.versionCode = *flags.versionCode;
   resolveDefaults(resolved);
   return resolved;
 }
@@ -71,38 +70,16 @@ AppContext::~AppContext() {
 
 void AppContext::providePlatformServices() {
   Engine& engine = *engine_;
-  Log& log = engine.log();
-
-  ReachabilityOptions reach;
-  reach.serverOnLoopback = isLoopbackHost(settings_.serverHostPort());
-  reachability_ = std::make_unique<SystemReachability>(reach);
-  engine.provide<Reachability>(reachability_.get());
-
-  SystemOsOptions os;
-  os.versionCode = settings_.versionCode;
-  os.launchBrowser = !flags_.headless;
-  os.onQuit = [&engine] { engine.quit(); };
-  os.log = [&log](const std::string& line) { log.line(line); };
-  os_ = std::make_unique<SystemOsServices>(std::move(os));
-  engine.provide<OsServices>(os_.get());
-
-  analytics_ = std::make_unique<LogAnalytics>([&log](const std::string& line) { log.line(line); });
-  engine.provide<Analytics>(analytics_.get());
-
-  CurlHttpOptions http;
-  http.caFile = settings_.caFile;
   Executor executor = [gate = gate_](std::function<void()> task) { gate->post(std::move(task)); };
-  http.executor = executor;
-  auto client = CurlHttpClient::create(std::move(http));
-  if (client.ok()) {
-    http_ = std::move(client.value());
-  } else {
+  auto provided = wordgame::providePlatformServices(engine, settings_, platform_,
+                                                    PlatformOptions{!flags_.headless, executor});
+  if (!provided.ok()) {
     // Without the server's CA (the local server never ran) no peer can be verified: every
     // request fails as unanswered rather than trusting an unknown server.
-    log.line("HTTP client unavailable: " + client.error().message);
-    http_ = std::make_unique<UnavailableHttpClient>(executor, client.error().message);
+    engine.log().line("HTTP client unavailable: " + provided.error().message);
+    platform_.http = std::make_unique<UnavailableHttpClient>(executor, provided.error().message);
+    engine.provide<HttpClient>(platform_.http.get());
   }
-  engine.provide<HttpClient>(http_.get());
 }
 
 Result<void> AppContext::loadFirstScene() { return engine_->loadSceneNow(flags_.scene); }

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/result.h"
 #include "platform/app_settings.h"
+#include "platform/platform_services.h"
 
 namespace wordgame {
 class Analytics;
@@ -54,10 +55,7 @@ class AppContext {
   // so the engine's teardown (onDestroy hooks) can still use the platform services below.
   std::shared_ptr<PostGate> gate_;
   // Platform services outlive the engine: destroyed after it (see ~AppContext).
-  std::unique_ptr<Reachability> reachability_;
-  std::unique_ptr<OsServices> os_;
-  std::unique_ptr<Analytics> analytics_;
-  std::unique_ptr<HttpClient> http_;
+  PlatformServices platform_;
   std::unique_ptr<Engine> engine_;
 };
 

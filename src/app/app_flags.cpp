@@ -9,6 +9,7 @@ namespace {
 std::optional<std::string>* stringSlot(AppFlags& flags, std::string_view name) {
   if (name == "--server") return &flags.server;
   if (name == "--ca-file") return &flags.caFile;
+  if (name == "--store-page") return &flags.storePage;
   if (name == "--prefs-dir") return &flags.prefsDir;
   if (name == "--assets") return &flags.assetsDir;
   if (name == "--config") return &flags.configFile;
@@ -17,7 +18,8 @@ std::optional<std::string>* stringSlot(AppFlags& flags, std::string_view name) {
 }
 
 bool takesValue(std::string_view name) {
-  return name == "--server" || name == "--ca-file" || name == "--prefs-dir" || name == "--assets" ||
+  return name == "--server" || name == "--ca-file" || name == "--store-page" ||
+         name == "--version-code" || name == "--prefs-dir" || name == "--assets" ||
          name == "--config" || name == "--script" || name == "--control" || name == "--clock" ||
          name == "--scene" || name == "--seed";
 }
@@ -48,6 +50,14 @@ Result<void> applyValue(AppFlags& flags, const std::string& name, const std::str
     flags.scene = value;
     return {};
   }
+  if (name == "--version-code") {
+    int code = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), code);
+    if (ec != std::errc() || end != value.data() + value.size() || code < 0)
+      return fail("--version-code must be a non-negative integer, not \"" + value + "\"");
+    flags.versionCode = code;
+    return {};
+  }
   if (name == "--seed") {
     std::uint64_t seed = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -72,6 +82,10 @@ Result<AppFlags> parseFlags(const std::vector<std::string>& args) {
     }
     if (arg == "--headless") {
       flags.headless = true;
+      continue;
+    }
+    if (arg == "--high-contrast") {
+      flags.highContrast = true;
       continue;
     }
     if (!arg.starts_with("--")) {
@@ -100,6 +114,9 @@ std::string usageText() {
   return R"(usage: wordgame [flags]
   --server URL        game server base address (https, e.g. https://127.0.0.1:8443/)
   --ca-file FILE      CA certificate (PEM) that signs the server's certificate
+  --store-page URL    the game's store page, opened by the update panel
+  --version-code N    the application's version code sent at launch
+  --high-contrast     window colours for high contrast
   --prefs-dir DIR     folder of the preference store (default: the user's data directory)
   --assets DIR        folder holding scenes/, prefabs/, sounds/ (default: the build's assets)
   --config FILE       settings file (default: the build's config/client.json)

@@ -14,10 +14,13 @@ enum class ClockKind { Steady, Manual };
 struct AppFlags {
   std::optional<std::string> server;    // --server URL
   std::optional<std::string> caFile;    // --ca-file FILE
+  std::optional<std::string> storePage; // --store-page URL
+  std::optional<int> versionCode;       // --version-code N
   std::optional<std::string> prefsDir;  // --prefs-dir DIR (default: the user's data directory)
   std::optional<std::string> assetsDir; // --assets DIR
   std::optional<std::string> configFile;// --config FILE (default: the build's config/client.json)
   bool headless = false;                // --headless
+  bool highContrast = false;            // --high-contrast (window colours)
   bool controlStdio = false;            // --control stdio
   std::optional<std::string> scriptFile;// --script FILE
   ClockKind clock = ClockKind::Steady;  // --clock manual|steady

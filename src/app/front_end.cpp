@@ -30,7 +30,9 @@ int runHeadless(AppContext& app) {
 
 int runWindow(AppContext& app) {
 #ifdef WORDGAME_WINDOW_FRONTEND
-  auto frontend = SdlFrontend::create(app.engine(), SdlFrontendOptions{});
+  SdlFrontendOptions options;
+  options.highContrast = app.flags().highContrast;
+  auto frontend = SdlFrontend::create(app.engine(), options);
   if (!frontend.ok()) {
     std::cerr << "wordgame: no display available (" << frontend.error().message
               << "); run with --headless\n";

@@ -35,7 +35,8 @@ class AppContextTest : public ::testing::Test {
 };
 
 TEST_F(AppContextTest, BuildsTheEngineTheAppRuns) {
-  auto app = AppContext::create(flagsFor({"--server", " https://127.0.0.1:9443", "--ca-file", "/no/ca.pem"}));
+  auto app = AppContext::create(flagsFor({"--server", " https://127.0.0.1:9443", "--ca-file", "/no/ca.pem",
+                                          "--store-page", "https://store.test/wordgame", "--version-code", "12"}));
   ASSERT_TRUE(app.ok()) << app.error().message;
   Engine& engine = app.value()->engine();
 
@@ -43,6 +44,8 @@ TEST_F(AppContextTest, BuildsTheEngineTheAppRuns) {
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->serverBaseUrl, "https://127.0.0.1:9443/");
   EXPECT_EQ(settings->caFile, "/no/ca.pem");
+  EXPECT_EQ(settings->storePageUrl, "https://store.test/wordgame");
+  EXPECT_EQ(settings->versionCode, 12);
   EXPECT_NE(engine.service<Reachability>(), nullptr);
   EXPECT_NE(engine.service<OsServices>(), nullptr);
   EXPECT_NE(engine.service<HttpClient>(), nullptr);  // a failing stand-in without the CA file
@@ -91,7 +94,8 @@ TEST_F(AppContextTest, BadSettingsStopTheStartWithAMessage) {
 
 TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   auto flags = parseFlags({"--server=https://h/", "--prefs-dir", "/p", "--assets", "/a", "--control",
-                           "stdio", "--clock", "manual", "--scene", "Tutorial", "--seed", "42"});
+                           "stdio", "--clock", "manual", "--scene", "Tutorial", "--seed", "42",
+                           "--store-page", "https://store/", "--version-code", "7", "--high-contrast"});
   ASSERT_TRUE(flags.ok()) << flags.error().message;
   EXPECT_EQ(flags.value().server, std::optional<std::string>("https://h/"));
   EXPECT_EQ(flags.value().prefsDir, std::optional<std::string>("/p"));
@@ -101,6 +105,9 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   EXPECT_EQ(flags.value().clock, ClockKind::Manual);
   EXPECT_EQ(flags.value().scene, "Tutorial");
   EXPECT_EQ(flags.value().seed, 42u);
+  EXPECT_EQ(flags.value().storePage, std::optional<std::string>("https://store/"));
+  EXPECT_EQ(flags.value().versionCode, std::optional<int>(7));
+  EXPECT_TRUE(flags.value().highContrast);
   EXPECT_EQ(parseFlags({}).value().scene, "Loading");
 
   struct Case {
@@ -113,6 +120,7 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
       {{"--clock", "fast"}, "--clock must be"},
       {{"--control", "tcp"}, "only \"stdio\""},
       {{"--seed", "-1"}, "--seed must be"},
+      {{"--version-code", "12x"}, "--version-code must be"},
       {{"--prefs-dir="}, "non-empty"},
       {{"stray"}, "unexpected argument"},
       {{"--control", "stdio", "--script", "x"}, "cannot be used together"},
