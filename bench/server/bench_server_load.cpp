@@ -1,13 +1,16 @@
 // Load run on loopback: N realtime clients play league matches (four wrong rows, then the
-// answer) against an in-process server for a fixed window. Bounded in clients and time, it
+// answer) against an in-process server for a fixed window. Each player thinks 0.5 to 1.5 times
+// --think-ms between rows. Bounded in clients and time, it
 // stops by itself. Prints matches per second and the submit-to-"submitted" latency.
-//   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 50] [--server-threads N]
+//   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N]
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "app/server.h"
 #include "core/random.h"
@@ -42,10 +45,19 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Two descriptors per client (its end and the server's): lift the soft limit to the hard one.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   const int clients = Flag(argc, argv, "--clients", 1000, 2, 4000) / 2 * 2;
   const int seconds = Flag(argc, argv, "--seconds", 10, 1, 120);
-  const int think_ms = Flag(argc, argv, "--think-ms", 50, 0, 10000);
+  const int think_ms = Flag(argc, argv, "--think-ms", 250, 0, 10000);
   const int server_threads = Flag(argc, argv, "--server-threads", 0, 0, 64);
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(2 * clients + 64))
+    std::cerr << "warning: the open-file limit " << files.rlim_cur << " is too low for " << clients
+              << " clients; raise it (ulimit -n) or pass --clients\n";
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-load-" + server::SecretHex(6));
 
   server::SystemClock clock;

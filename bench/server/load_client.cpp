@@ -43,7 +43,7 @@ std::string RegisterGuest(unsigned short port, const std::string& ca_file) {
 LoadClient::LoadClient(asio::io_context& io, asio::ssl::context& tls, const LoadPlan& plan, std::string token,
                        LoadTotals& totals)
     : ws_(asio::make_strand(io), tls), think_timer_(ws_.get_executor()), plan_(plan), token_(std::move(token)),
-      totals_(totals) {}
+      totals_(totals), random_(static_cast<unsigned>(std::hash<std::string>{}(token_))) {}
 
 void LoadClient::Fail(const char* stage) {
   if (!totals_.stop) {
@@ -159,7 +159,9 @@ void LoadClient::OnMessage(const std::string& text) {
     if (totals_.measuring) latencies_ms_.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
     waiting_verdict_ = false;
     if (plan_.think.count() > 0) {
-      think_timer_.expires_after(plan_.think);
+      // Players think independently: 0.5 to 1.5 times the mean, so rows do not arrive in lockstep.
+      auto think_ms = static_cast<long>(plan_.think.count()) * static_cast<long>(50 + random_() % 101) / 100;
+      think_timer_.expires_after(std::chrono::milliseconds(think_ms));
       think_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
         if (!ec) self->SubmitNext();
       });

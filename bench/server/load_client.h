@@ -12,6 +12,7 @@
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <deque>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
   bool waiting_verdict_ = false;
   std::chrono::steady_clock::time_point sent_at_;
   std::vector<double> latencies_ms_;
+  std::minstd_rand random_;
 };
 
 // A guest token from POST /api/register; empty on failure.

@@ -286,7 +286,8 @@ TEST_F(MatchTest, WordsOutsideTheDictionaryAreRefusedWithoutUsingARow) {
   a_.Submit("\u0634\u064A\u0631\u064A\u0646");
   EXPECT_EQ(a_.link->Event("submitted")["me"], true);
   a_.link->Send("/topic/match/fetch");
-  for (const auto& entry : a_.link->Event("provideMatch")["match"]["players"])
+  auto record = a_.link->Event("provideMatch");
+  for (const auto& entry : record["match"]["players"])
     if (entry["user"]["id"] == a_.id()) {
       EXPECT_EQ(entry["matrix"].size(), 1u);
     }

@@ -30,6 +30,7 @@ TEST(AdminCommandLine, ChangesReachTheRunningServer) {
   EXPECT_NE(RunAdmin(server.data_dir(), {"set", "maintenance", "maybe"}, out), 0);
   EXPECT_NE(RunAdmin(server.data_dir(), {"set", "no.such.key", "1"}, out), 0);
   EXPECT_NE(RunAdmin(server.data_dir(), {"frobnicate"}, out), 0);
+  EXPECT_NE(RunAdmin(server.data_dir(), {"post-news", "\xff\xfe"}, out), 0) << "news must be UTF-8";
   server.Advance(0.1);
 
   auto launch = http.Post("/api/launch", R"({"version":10})").Json();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "net/stomp_frame.h"
 
 namespace wordgame::server {
@@ -45,6 +47,8 @@ TEST(StompFrame, RefusesMalformedFrames) {
       "SEND\ncontent-length:9\n\nabc\0"s,
       "SEND\ncontent-length:-1\n\nabc\0"s,
       "SEND\n\nbody\0garbage"s,
+      "SE ND\n\n\0"s,
+      "SEND\r\r\n\n\0"s,
   };
   for (const auto& text : bad) EXPECT_FALSE(ParseStompFrame(text).ok()) << text;
   auto heartbeat = ParseStompFrame("\n");
@@ -60,6 +64,40 @@ TEST(StompFrame, SerialisesWithEscapesExceptInConnected) {
   auto parsed = ParseStompFrame(SerialiseStompFrame(round));
   ASSERT_TRUE(parsed.ok());
   EXPECT_EQ(parsed->headers, round.headers);
+}
+
+}  // namespace
+}  // namespace wordgame::server
+
+namespace wordgame::server {
+namespace {
+
+// Random texts built from the characters that matter to the parser: every one parses or is
+// refused, and a parsed frame serialises and parses back to the same frame.
+TEST(StompFrame, RandomTextsParseOrFailCleanly) {
+  std::mt19937 random(1234);
+  const std::string alphabet = std::string("ab:\\\n\r\0c-lengt019", 18);
+  auto noise = [&](unsigned max) {
+    std::string out;
+    for (unsigned k = random() % max; k > 0; --k) out.push_back(alphabet[random() % alphabet.size()]);
+    return out;
+  };
+  int parsed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 4 ? "SEND\n" : noise(6);
+    for (unsigned lines = random() % 4; lines > 0; --lines) text += (random() % 3 ? "k:" : "") + noise(8) + "\n";
+    text += "\n" + noise(10);
+    if (random() % 4) text.push_back('\0');
+    auto frame = ParseStompFrame(text);
+    if (!frame || frame->command.empty()) continue;
+    ++parsed;
+    auto again = ParseStompFrame(SerialiseStompFrame(frame.value()));
+    ASSERT_TRUE(again.ok()) << text;
+    EXPECT_EQ(again->command, frame->command);
+    EXPECT_EQ(again->headers, frame->headers);
+    EXPECT_EQ(again->body, frame->body);
+  }
+  EXPECT_GT(parsed, 1000);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "store/news.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "words/persian_text.h"
 
 namespace wordgame::server {
 
@@ -33,6 +34,10 @@ int RunAdmin(const std::string& data_dir, const std::vector<std::string>& args, 
   };
   if (command == "post-news") {
     if (args.size() < 2 || args.size() > 3) return usage("post-news BODY [LINK]");
+    if (!DecodeUtf8(args[1]) || (args.size() == 3 && !DecodeUtf8(args[2]))) {
+      output = "news text and link must be UTF-8\n";
+      return 1;
+    }
     auto item = NewsStore(*db.value()).Post(args[1], args.size() == 3 ? args[2] : "", clock.Now());
     if (!item) {
       output = item.error() + "\n";

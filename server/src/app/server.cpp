@@ -41,11 +41,13 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   s.accounts_ = std::make_unique<AccountStore>(*s.db_);
   s.auth_codes_ = std::make_unique<AuthCodeStore>(*s.db_);
   s.catalog_ = std::make_unique<CatalogStore>(*s.db_);
+  if (auto seeded = s.catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error()};
   s.leaderboard_ = std::make_unique<LeaderboardStore>(*s.db_);
   s.records_ = std::make_unique<MatchRecords>(*s.db_);
   s.writer_ = std::make_unique<BackgroundWriter>(*s.db_, options.data_dir + "/wordgame.db", log);
   s.news_ = std::make_unique<NewsStore>(*s.db_);
   s.dictionary_ = Dictionary::Load(options.dictionary_path, options.answers);
+  if (s.dictionary_.Answers().empty()) return Error{"no usable answer words"};
   log.Line("dictionary: " + std::to_string(s.dictionary_.Guesses().size()) + " guess words (" +
            (s.dictionary_.from_system_list() ? "system list" : "curated list only") + "), " +
            std::to_string(s.dictionary_.Answers().size()) + " answers");
@@ -53,7 +55,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   s.records_->UseWriter(s.writer_.get());
   if (aborted && aborted.value() > 0)
     log.Line("closed " + std::to_string(aborted.value()) + " matches left open by the last run; fees refunded");
-  s.game_ = std::make_unique<GameService>(GameDeps{*s.accounts_, *s.records_, *s.leaderboard_, *s.settings_,
+  s.game_ = std::make_unique<GameService>(GameDeps{*s.db_, *s.accounts_, *s.records_, *s.leaderboard_, *s.settings_,
                                                    s.dictionary_, clock, s.random_, log, s.broker_});
   s.rest_ = std::make_unique<RestApi>(RestDeps{*s.accounts_, *s.auth_codes_, *s.catalog_, *s.leaderboard_,
                                                *s.records_, *s.news_, *s.settings_, clock, log});
@@ -106,7 +108,15 @@ Status Server::Start() {
 void Server::Accept() {
   acceptor_->async_accept(asio::make_strand(io_), [this](boost::system::error_code ec, asio::ip::tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;
-    if (!ec) {
+    if (ec) {
+      // Out of descriptors or similar: try again shortly instead of spinning on the error.
+      auto retry = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(50));
+      retry->async_wait([this, retry](boost::system::error_code wait_ec) {
+        if (!wait_ec && !stopped_) Accept();
+      });
+      return;
+    }
+    {
       socket.set_option(asio::ip::tcp::no_delay(true), ec);
       std::make_shared<HttpSession>(std::move(socket), tls_,
                                     SessionServices{*rest_, *accounts_, *game_, broker_, log_})
@@ -125,7 +135,11 @@ void Server::ScheduleTick() {
   ticker_->expires_after(std::chrono::milliseconds(100));
   ticker_->async_wait([this](boost::system::error_code ec) {
     if (ec) return;
-    Tick();
+    try {
+      Tick();
+    } catch (const std::exception& e) {
+      log_.Line(std::string("tick: internal error: ") + e.what());
+    }
     ScheduleTick();
   });
 }

@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,7 +87,7 @@ class Server {
   std::unique_ptr<boost::asio::steady_timer> ticker_;
   std::vector<std::thread> threads_;
   unsigned short port_ = 0;
-  bool stopped_ = false;
+  std::atomic<bool> stopped_{false};
 };
 
 }  // namespace wordgame::server

@@ -29,4 +29,12 @@ inline std::string Redact(std::string_view secret) {
   return std::string(secret.substr(0, 4)) + "…[redacted]";
 }
 
+// Outside text for a log line: control characters become "?", so a request cannot forge lines;
+// long texts are cut.
+inline std::string Printable(std::string_view text, std::size_t max = 200) {
+  std::string out;
+  for (char c : text.substr(0, max)) out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+  return out;
+}
+
 }  // namespace wordgame::server

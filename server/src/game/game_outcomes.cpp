@@ -7,11 +7,16 @@
 namespace wordgame::server {
 
 void GameService::Apply(Match& match, const Verdicts& verdicts) {
+  if (verdicts.empty()) return;
+  // One commit for everything an outcome changes: fewer disk writes while the game waits.
+  auto db_lock = d_.db.Lock();
+  Transaction tx(d_.db);
   for (const auto& [index, outcome] : verdicts) ApplyOutcome(match, match.seats[index], outcome);
   if (!verdicts.empty() && match.Decided()) {
     auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
     if (!ended) d_.log.Line("cannot close match record: " + ended.error());
   }
+  if (!tx.Commit()) d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
 }
 
 void GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {

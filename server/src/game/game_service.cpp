@@ -82,12 +82,14 @@ void GameService::Cancel(AccountId player) {
 }
 
 void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
+  auto db_lock = d_.db.Lock();
+  Transaction tx(d_.db);  // fees and the match record land together or not at all
   auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
   std::vector<SeatRecord> paid;
   for (std::size_t i = 0; i < players.size(); ++i) {
     std::int64_t charge = is_bot[i] ? 0 : fee;
     if (charge > 0 && !d_.accounts.SpendGold(players[i], charge)) {
-      for (const auto& seat : paid) d_.accounts.AddGold(seat.account, seat.fee);  // undo the others
+      // Returning without Commit() rolls back the fees already taken.
       SendError(players[i], "gold", "insufficient");
       for (std::size_t j = 0; j < players.size(); ++j)
         if (j != i && !is_bot[j]) queues_[league].insert(queues_[league].begin(), {players[j], d_.clock.Now()});
@@ -105,13 +107,18 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   match->deadline = match->created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
   auto id = d_.records.Create(league, match->answer_text, match->created, paid);
   if (!id) {
-    for (const auto& seat : paid) d_.accounts.AddGold(seat.account, seat.fee);
     for (std::size_t i = 0; i < players.size(); ++i)
       if (!is_bot[i]) SendError(players[i], "room", "notready");
     d_.log.Line("cannot record a new match: " + id.error());
     return;
   }
   match->id = id.value();
+  if (!tx.Commit()) {
+    d_.log.Line("cannot commit a new match: " + d_.db.LastError());
+    for (std::size_t i = 0; i < players.size(); ++i)
+      if (!is_bot[i]) SendError(players[i], "room", "notready");
+    return;
+  }
   for (std::size_t i = 0; i < players.size(); ++i) {
     Seat seat;
     seat.account = players[i];

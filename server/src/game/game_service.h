@@ -25,6 +25,7 @@
 namespace wordgame::server {
 
 struct GameDeps {
+  Database& db;
   AccountStore& accounts;
   MatchRecords& records;
   LeaderboardStore& leaderboard;

@@ -48,10 +48,10 @@ void GameService::BotArrivals(TimePoint now) {
   auto wait = ToDuration(d_.settings.Number("bot.wait.seconds"));
   for (auto& [league, waiters] : queues_) {
     while (!waiters.empty() && now - waiters.front().since >= wait) {
+      auto bot = FreeBot();
+      if (!bot) return;  // the player keeps the place and the next tick tries again
       AccountId player = waiters.front().player;
       waiters.erase(waiters.begin());
-      auto bot = FreeBot();
-      if (!bot) return;
       BeginMatch(league, {player, *bot}, {false, true});
     }
   }

@@ -60,7 +60,7 @@ void HttpSession::Upgrade() {
   std::string path = target.substr(0, question);
   std::string query = question == std::string::npos ? "" : target.substr(question + 1);
   if (path != kRealtimePath) {
-    services_.log.Line("404 upgrade " + path);
+    services_.log.Line("404 upgrade " + Printable(path));
     return Reply(ErrorResponse(request, http::status::not_found, "no realtime channel here"));
   }
   auto account = services_.accounts.FindByToken(QueryValue(query, "access_token"));

@@ -75,7 +75,7 @@ HttpResponse RestApi::UpdateAccount(Call& call) {
     auto avatar = IntegerField((*body)["avatar"]);
     if (!avatar || *avatar < 0 || *avatar > 1'000'000)
       return ErrorResponse(call.request, http::status::bad_request, "avatar must be a number");
-    if (!FindAvatar(static_cast<int>(*avatar))) return ErrorResponse(call.request, http::status::not_found, "no such avatar");
+    if (!d_.catalog.FindAvatar(static_cast<int>(*avatar))) return ErrorResponse(call.request, http::status::not_found, "no such avatar");
     if (!d_.catalog.Owns(id, static_cast<int>(*avatar)))
       return ErrorResponse(call.request, http::status::forbidden, "avatar not owned");
     if (!d_.accounts.SetAvatar(id, static_cast<int>(*avatar)))

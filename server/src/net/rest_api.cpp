@@ -73,9 +73,19 @@ HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& c
   auto question = target.find('?');
   Call call{request, target.substr(0, question), question == std::string::npos ? "" : target.substr(question + 1),
             std::nullopt, context};
-  HttpResponse response = Route(call);
+  HttpResponse response = [&] {
+    // The edge of the REST module: nothing thrown below (a JSON library error, an allocation
+    // failure) may end the I/O thread; the client gets a 500 and the server goes on.
+    try {
+      return Route(call);
+    } catch (const std::exception& e) {
+      d_.log.Line("internal error on " + Printable(call.path) + ": " + e.what());
+      return ErrorResponse(request, http::status::internal_server_error, "internal error");
+    }
+  }();
   // Paths only: queries and headers may carry codes or tokens and are never logged.
-  d_.log.Line(std::to_string(response.result_int()) + " " + std::string(request.method_string()) + " " + call.path);
+  d_.log.Line(std::to_string(response.result_int()) + " " + Printable(request.method_string(), 16) + " " +
+              Printable(call.path));
   return response;
 }
 

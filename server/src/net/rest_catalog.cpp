@@ -47,14 +47,16 @@ HttpResponse RestApi::CurrentNews(Call& call) {
   if (!item) return ErrorResponse(call.request, http::status::not_found, "no news");
   nlohmann::ordered_json reply = {{"id", std::to_string(item->id)}, {"body", item->body}};
   if (!item->link.empty()) reply["link"] = item->link;
-  return JsonResponse(call.request, http::status::ok, reply.dump());
+  // Text put into the database by hand may not be UTF-8; replace such bytes rather than fail.
+  return JsonResponse(call.request, http::status::ok,
+                      reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 HttpResponse RestApi::AvatarList(Call& call) {
   auto body = JsonBody(call.request);
   if (!body || !body->is_array()) return ErrorResponse(call.request, http::status::bad_request, "body must be an array");
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
-  for (const auto& avatar : AvatarCatalogue())
+  for (const auto& avatar : d_.catalog.Avatars())
     reply.push_back({{"id", avatar.id},
                      {"unlock", d_.catalog.Owns(call.account->id, avatar.id)},
                      {"price", "gold." + std::to_string(avatar.price)}});
@@ -83,7 +85,7 @@ HttpResponse RestApi::UnlockAvatar(Call& call) {
 
 HttpResponse RestApi::Products(Call& call) {
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
-  for (const auto& product : ProductCatalogue())
+  for (const auto& product : d_.catalog.Products())
     reply.push_back({{"id", product.id}, {"price", product.price}, {"value", "gold." + std::to_string(product.gold)}});
   return JsonResponse(call.request, http::status::ok, reply.dump());
 }

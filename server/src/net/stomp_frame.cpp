@@ -67,6 +67,8 @@ Result<StompFrame> ParseStompFrame(std::string_view text) {
   StompFrame frame;
   std::string_view line;
   if (!NextLine(text, pos, line) || line.empty()) return Error{"frame has no command line"};
+  for (char c : line)
+    if (c <= ' ' || c >= 0x7F) return Error{"command is not a plain word"};
   frame.command = std::string(line);
   bool escaped = frame.command != "CONNECT" && frame.command != "CONNECTED";
   while (true) {

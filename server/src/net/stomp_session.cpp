@@ -1,7 +1,6 @@
 #include "net/stomp_session.h"
 
 #include <boost/asio/post.hpp>
-#include <cstdio>
 
 namespace wordgame::server {
 
@@ -48,7 +47,6 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
     broker_.Detach(account_, this);
     return Fail(ec, "read");
   }
-  auto t0 = std::chrono::steady_clock::now();
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
   auto frame = ParseStompFrame(text);
@@ -61,10 +59,14 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
       SendError("malformed frame: " + frame.error());
     }
   } else if (!frame->command.empty()) {
-    HandleFrame(frame.value());
+    // The edge of the realtime module: an error thrown while handling one frame is logged and
+    // the connection reads on.
+    try {
+      HandleFrame(frame.value());
+    } catch (const std::exception& e) {
+      log_.Line(std::string("realtime: internal error: ") + e.what());
+    }
   }
-  auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
-  if (us > 300) fprintf(stderr, "SLOW handler %ld us: %.40s\n", (long)us, text.c_str() + text.find("destination"));
   if (!closing_) ReadNext();
 }
 

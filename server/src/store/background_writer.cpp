@@ -1,8 +1,14 @@
 #include "store/background_writer.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace wordgame::server {
+
+namespace {
+constexpr std::size_t kWakeAtRows = 256;
+constexpr auto kBatchInterval = std::chrono::milliseconds(20);
+}  // namespace
 
 BackgroundWriter::BackgroundWriter(Database& db, std::string path, Log& log)
     : db_(db), path_(std::move(path)), log_(log) {
@@ -34,16 +40,23 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 void BackgroundWriter::Append(PendingRow row) {
+  bool full;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(row));
+    full = queue_.size() >= kWakeAtRows;
   }
-  wake_.notify_one();
+  // The writer also wakes on its own every few milliseconds; waking it for each row would cost
+  // the game a system call per row.
+  if (full) wake_.notify_one();
 }
 
 void BackgroundWriter::Flush() {
   std::unique_lock lock(mutex_);
+  flush_requested_ = true;
+  wake_.notify_one();
   idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+  flush_requested_ = false;
 }
 
 void BackgroundWriter::Checkpoint(int mode) {
@@ -56,7 +69,10 @@ void BackgroundWriter::Run() {
   auto next_checkpoint = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait_until(lock, next_checkpoint, [this] { return stopping_ || !queue_.empty(); });
+    auto until = std::min(next_checkpoint, std::chrono::steady_clock::now() + kBatchInterval);
+    wake_.wait_until(lock, until, [this] {
+      return stopping_ || flush_requested_ || queue_.size() >= kWakeAtRows;
+    });
     if (!queue_.empty()) {
       std::deque<PendingRow> batch;
       batch.swap(queue_);

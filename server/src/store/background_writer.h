@@ -45,6 +45,7 @@ class BackgroundWriter {
   std::deque<PendingRow> queue_;
   bool stopping_ = false;
   bool writing_ = false;
+  bool flush_requested_ = false;
   std::thread thread_;
 };
 

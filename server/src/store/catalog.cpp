@@ -4,7 +4,7 @@
 
 namespace wordgame::server {
 
-const std::vector<AvatarEntry>& AvatarCatalogue() {
+const std::vector<AvatarEntry>& DefaultAvatars() {
   static const std::vector<AvatarEntry> avatars = {
       {0, 0},   {1, 0},   {2, 0},   {3, 0},   {4, 100}, {5, 150},
       {6, 200}, {7, 300}, {8, 400}, {9, 500}, {10, 750}, {11, 1000},
@@ -12,22 +12,60 @@ const std::vector<AvatarEntry>& AvatarCatalogue() {
   return avatars;
 }
 
-const std::vector<ProductEntry>& ProductCatalogue() {
+const std::vector<ProductEntry>& DefaultProducts() {
   static const std::vector<ProductEntry> products = {
       {"pkg-1", 1, 50}, {"pkg-2", 2, 120}, {"pkg-3", 3, 200}, {"pkg-4", 5, 400}};
   return products;
 }
 
-std::optional<AvatarEntry> FindAvatar(int id) {
-  for (const auto& avatar : AvatarCatalogue())
-    if (avatar.id == id) return avatar;
-  return std::nullopt;
+Status CatalogStore::Seed() {
+  auto lock = db_.Lock();
+  Transaction tx(db_);
+  for (const auto& avatar : DefaultAvatars()) {
+    auto stmt = db_.Prepare("INSERT OR IGNORE INTO avatars(id, price) VALUES (?1, ?2)");
+    if (!stmt.Bind(1, static_cast<std::int64_t>(avatar.id)).Bind(2, static_cast<std::int64_t>(avatar.price)).Run())
+      return Error{db_.LastError()};
+  }
+  for (const auto& product : DefaultProducts()) {
+    auto stmt = db_.Prepare("INSERT OR IGNORE INTO products(id, price, gold) VALUES (?1, ?2, ?3)");
+    if (!stmt.Bind(1, product.id).Bind(2, static_cast<std::int64_t>(product.price))
+             .Bind(3, static_cast<std::int64_t>(product.gold)).Run())
+      return Error{db_.LastError()};
+  }
+  if (!tx.Commit()) return Error{db_.LastError()};
+  return Ok();
 }
 
-std::optional<ProductEntry> FindProduct(const std::string& id) {
-  for (const auto& product : ProductCatalogue())
-    if (product.id == id) return product;
-  return std::nullopt;
+std::vector<AvatarEntry> CatalogStore::Avatars() {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare("SELECT id, price FROM avatars ORDER BY id");
+  std::vector<AvatarEntry> avatars;
+  while (stmt.Step()) avatars.push_back({static_cast<int>(stmt.Int(0)), static_cast<int>(stmt.Int(1))});
+  return avatars;
+}
+
+std::vector<ProductEntry> CatalogStore::Products() {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare("SELECT id, price, gold FROM products ORDER BY rowid");
+  std::vector<ProductEntry> products;
+  while (stmt.Step()) products.push_back({stmt.Text(0), static_cast<int>(stmt.Int(1)), static_cast<int>(stmt.Int(2))});
+  return products;
+}
+
+std::optional<AvatarEntry> CatalogStore::FindAvatar(int id) {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare("SELECT id, price FROM avatars WHERE id = ?1");
+  stmt.Bind(1, static_cast<std::int64_t>(id));
+  if (!stmt.Step()) return std::nullopt;
+  return AvatarEntry{static_cast<int>(stmt.Int(0)), static_cast<int>(stmt.Int(1))};
+}
+
+std::optional<ProductEntry> CatalogStore::FindProduct(const std::string& id) {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare("SELECT id, price, gold FROM products WHERE id = ?1");
+  stmt.Bind(1, id);
+  if (!stmt.Step()) return std::nullopt;
+  return ProductEntry{stmt.Text(0), static_cast<int>(stmt.Int(1)), static_cast<int>(stmt.Int(2))};
 }
 
 bool CatalogStore::Owns(AccountId account, int avatar) {
@@ -42,7 +80,7 @@ bool CatalogStore::Owns(AccountId account, int avatar) {
 
 std::vector<int> CatalogStore::Owned(AccountId account) {
   std::vector<int> owned;
-  for (const auto& avatar : AvatarCatalogue())
+  for (const auto& avatar : Avatars())
     if (Owns(account, avatar.id)) owned.push_back(avatar.id);
   return owned;
 }

@@ -1,5 +1,5 @@
-// The avatar catalogue and the advert-reward packages: fixed entries in code, ownership and
-// claims in the database.
+// The avatar catalogue and the advert-reward packages, their ownership and claims, all in the
+// database. The first start fills the catalogue with the entries below.
 #pragma once
 
 #include <optional>
@@ -23,10 +23,8 @@ struct ProductEntry {
   int gold;
 };
 
-const std::vector<AvatarEntry>& AvatarCatalogue();
-const std::vector<ProductEntry>& ProductCatalogue();
-std::optional<AvatarEntry> FindAvatar(int id);
-std::optional<ProductEntry> FindProduct(const std::string& id);
+const std::vector<AvatarEntry>& DefaultAvatars();
+const std::vector<ProductEntry>& DefaultProducts();
 
 enum class UnlockOutcome { Unlocked, AlreadyOwned, UnknownAvatar, NotEnoughGold, Failed };
 enum class ClaimOutcome { Claimed, UnknownProduct, LimitReached, Failed };
@@ -34,6 +32,12 @@ enum class ClaimOutcome { Claimed, UnknownProduct, LimitReached, Failed };
 class CatalogStore {
  public:
   explicit CatalogStore(Database& db) : db_(db) {}
+  // Adds the default entries that are missing; existing rows (prices changed by hand) stay.
+  Status Seed();
+  std::vector<AvatarEntry> Avatars();
+  std::vector<ProductEntry> Products();
+  std::optional<AvatarEntry> FindAvatar(int id);
+  std::optional<ProductEntry> FindProduct(const std::string& id);
   bool Owns(AccountId account, int avatar);
   std::vector<int> Owned(AccountId account);
   UnlockOutcome Unlock(AccountId account, int avatar);

@@ -57,6 +57,7 @@ class Database {
   // Statements are prepared once per SQL text and reused; callers hold Lock().
   Statement Prepare(std::string_view sql);
   bool Exec(std::string_view sql);
+  bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
   std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
   std::string LastError() const { return sqlite3_errmsg(db_); }
@@ -74,20 +75,24 @@ class Database {
   std::recursive_mutex mutex_;
 };
 
-// BEGIN IMMEDIATE … COMMIT, rolled back unless Commit() is called.
+// BEGIN IMMEDIATE … COMMIT, rolled back unless Commit() is called. Inside an open transaction
+// it joins that one: the outer owner commits or rolls back the whole. Hold Lock() around it.
 class Transaction {
  public:
-  explicit Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+  explicit Transaction(Database& db) : db_(db), outer_(db.InTransaction()) {
+    if (!outer_) db_.Exec("BEGIN IMMEDIATE");
+  }
   ~Transaction() {
-    if (!done_) db_.Exec("ROLLBACK");
+    if (!done_ && !outer_) db_.Exec("ROLLBACK");
   }
   bool Commit() {
     done_ = true;
-    return db_.Exec("COMMIT");
+    return outer_ || db_.Exec("COMMIT");
   }
 
  private:
   Database& db_;
+  bool outer_;
   bool done_ = false;
 };
 

@@ -18,6 +18,8 @@ constexpr const char* kTables[] = {
     R"(CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL))",
     R"(CREATE TABLE IF NOT EXISTS news (
          id INTEGER PRIMARY KEY, body TEXT NOT NULL, link TEXT NOT NULL, created INTEGER NOT NULL))",
+    R"(CREATE TABLE IF NOT EXISTS avatars (id INTEGER PRIMARY KEY, price INTEGER NOT NULL))",
+    R"(CREATE TABLE IF NOT EXISTS products (id TEXT PRIMARY KEY, price INTEGER NOT NULL, gold INTEGER NOT NULL))",
     R"(CREATE TABLE IF NOT EXISTS avatar_owned (
          account_id INTEGER NOT NULL REFERENCES accounts(id), avatar_id INTEGER NOT NULL,
          PRIMARY KEY (account_id, avatar_id)))",
