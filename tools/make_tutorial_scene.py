@@ -120,8 +120,10 @@ def row_prefab():
 
 
 def key_prefab():
+    # A Wrong key is darker than an unused one: a letter ruled out should recede, not stand
+    # out (the cells keep tile.wrong, which reads well on the board's surface).
     looks = [("General", KEY_GENERAL, True), ("Correct", TILE_CORRECT, False),
-             ("Included", TILE_INCLUDED, False), ("Wrong", TILE_WRONG, False)]
+             ("Included", TILE_INCLUDED, False), ("Wrong", TILE_FREE, False)]
     children = [node(n, FILL, [image(c, 8)], active=a) for n, c, a in looks]
     children.append(node("Label", FILL, [text("", 34, TEXT_PRIMARY, bold=True, wrap=False)]))
     key = {"type": "KeyboardKey", "fields": {
@@ -162,15 +164,20 @@ def hint_bar():
     for key, label, x in hints:
         price = {"CorrectWords": "CorrectHintPrice", "IncludedWords": "InCludedHintPrice",
                  "WrongWords": "WrongHintPrice"}[key]
+        # The hints do nothing yet, so the tutorial shows the unavailable look, marked "soon",
+        # rather than a live "free" button that ignores taps.
         children.append(node(f"Button_Ability_{key}", rect(position=(x, 0), size=(208, 76)),
                              [image(PANEL, 18, raycast=True), {"type": "Button", "fields": {}}],
                              [node("Label", rect((0.5, 0), pivot=(0.5, 0), position=(0, 6), size=(200, 40)),
                                    [text(label, 26, TEXT_PRIMARY, bold=True, wrap=False)]),
                               node(price, rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(200, 28)),
-                                   [text("رایگان", 22, GOLD, wrap=False)])]))
+                                   [text("رایگان", 22, GOLD, wrap=False)])], active=False))
         children.append(node(f"Image_Notactive_{key}", rect(position=(x, 0), size=(208, 76)),
                              [image(ACCENT_DISABLED, 18)],
-                             [node("Label", FILL, [text(label, 26, TEXT_DIM, wrap=False)])], active=False))
+                             [node("Label", rect((0.5, 0), pivot=(0.5, 0), position=(0, 6), size=(200, 40)),
+                                   [text(label, 26, TEXT_DIM, wrap=False)]),
+                              node("Soon", rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(200, 28)),
+                                   [text("به‌زودی", 22, TEXT_DIM, wrap=False)])]))
     return node("HintBar", top(694, (680, 80)), children=children), base
 
 
@@ -234,7 +241,7 @@ def tutorial_panels():
     back = [call(CANVAS, HANDLER, "BackBtn")]
     texts = [
         ("UI_Tutorials01", "خوش آمدی!",
-         "یک کلمهٔ پنج حرفی پنهان است. با صفحه‌کلید پایین یک کلمهٔ پنج حرفی بنویس و «ثبت» را بزن. ده بار فرصت داری."),
+         "یک کلمهٔ پنج‌حرفی پنهان است. با صفحه‌کلید پایین یک کلمهٔ پنج‌حرفی بنویس و «ثبت» را بزن. ده بار فرصت داری."),
         ("UI_Tutorials02", "رنگ‌ها را ببین",
          "سبز: حرف درست در جای درست. زرد: این حرف در کلمه هست، اما جای دیگری. خاکستری: این حرف در کلمه نیست. "
          "کلیدهای صفحه‌کلید هم همین رنگ‌ها را می‌گیرند."),
@@ -242,7 +249,8 @@ def tutorial_panels():
          "با هر حدس به جواب نزدیک‌تر می‌شوی. حرف‌های سبز را سر جایشان نگه دار، حرف‌های زرد را جابه‌جا کن و "
          "حرف‌های خاکستری را کنار بگذار."),
     ]
-    panels = [card_panel(n, t, b, [bottom_button("OkButton", "فهمیدم", ACCENT, back)]) for n, t, b in texts]
+    panels = [card_panel(n, t, b, [bottom_button("OkButton", "فهمیدم", ACCENT, back)], height=620)
+              for n, t, b in texts]
     # The container only groups the three panels and blocks nothing by itself. It is shown from
     # the start: panel 02 may open (after a quick first guess) before panel 01 has shown it.
     return node("UI_Tutorials", FILL, children=panels)
@@ -273,7 +281,7 @@ def scene():
     canvas_children = [
         node("Header", top(0, (720, 112)), children=[
             node("Title", top(18, (600, 56)), [text("آموزش", 44, TEXT_PRIMARY, bold=True, wrap=False)]),
-            node("Subtitle", top(72, (600, 34)), [text("کلمهٔ پنج حرفی را در ده حدس پیدا کن", 24, TEXT_DIM, wrap=False)]),
+            node("Subtitle", top(72, (600, 34)), [text("کلمهٔ پنج‌حرفی را در ده حدس پیدا کن", 24, TEXT_DIM, wrap=False)]),
         ]),
         board(),
         hint_bar_node,

@@ -35,7 +35,7 @@ int runWindow(AppContext& app) {
   auto frontend = SdlFrontend::create(app.engine(), options);
   if (!frontend.ok()) {
     std::cerr << "wordgame: no display available (" << frontend.error().message
-              << "); run with --headless\n";
+              << "); run with --headless (with --control stdio or --script FILE to drive it)\n";
     return 1;
   }
   return frontend.value()->run();

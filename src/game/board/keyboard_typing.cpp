@@ -7,6 +7,23 @@
 #include "game/common/utf8_letters.h"
 
 namespace wordgame {
+namespace {
+
+// Arabic keyboard layouts type Arabic yeh, alef maksura and kaf where the Persian keys carry
+// Persian yeh and kaf; they are the same letters to a player (the server reads them so too).
+std::string asKeyLetter(const std::string& typed) {
+  switch (codePointOf(typed)) {
+    case 0x064A:  // Arabic yeh
+    case 0x0649:  // Arabic alef maksura
+      return "\u06CC";
+    case 0x0643:  // Arabic kaf
+      return "\u06A9";
+    default:
+      return typed;
+  }
+}
+
+}  // namespace
 
 void KeyboardTyping::update() {
   Input& input = engine().input();
@@ -18,7 +35,8 @@ void KeyboardTyping::update() {
     auto letters = splitLetters(input.textEntered());
     if (letters.ok()) {
       const auto keys = handler->keys();
-      for (const std::string& letter : letters.value()) {
+      for (const std::string& typed : letters.value()) {
+        const std::string letter = asKeyLetter(typed);
         for (KeyboardKey* key : keys) {
           if (key->KeyWOrd == letter && key->isLive()) {
             key->KeySelected();

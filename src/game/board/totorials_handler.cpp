@@ -34,6 +34,10 @@ void TotorialsHandler::start() {
   invoke([this] { OpenUI_Tutorials01(); }, kFirstPanelDelay);
 }
 
+void TotorialsHandler::update() {
+  if (engine().input().backPressed() && !finished()) BackBtn();
+}
+
 void TotorialsHandler::loadAnswerFile() {
   if (AnswerWordsFile.empty()) return;
   const auto fail = [this](const std::string& why) {

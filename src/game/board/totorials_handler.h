@@ -39,6 +39,9 @@ class TotorialsHandler : public Component, public TutorialAnswer {
   std::vector<int> statusWord;
 
   void start() override;
+  // The back key (Escape on a desktop) closes the newest panel, as its own button would;
+  // an open result panel is left only through its buttons.
+  void update() override;
 
   // Evaluates the typed row.
   void Submit();

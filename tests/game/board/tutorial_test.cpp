@@ -253,6 +253,38 @@ TEST_F(Tutorial, BackButtonClosesThePanelAfterItsExitTween) {
   EXPECT_FALSE(live(panel));
 }
 
+TEST_F(Tutorial, BackKeyClosesTheNewestPanelButNotAResult) {
+  loadTutorial();
+  const auto pressBack = [&] {
+    engine->input().back();
+    engine->frame();
+  };
+  pressBack();  // nothing open yet: nothing happens
+  EXPECT_TRUE(tutorial().panelStack().empty());
+
+  guess("تاریک");  // panel 02 opens, then panel 01 over it
+  step(1.1);
+  const std::string first = kPanels + "UI_Tutorials01";
+  const std::string second = kPanels + "UI_Tutorials02";
+  ASSERT_EQ(tutorial().panelStack().size(), 2u);
+  pressBack();
+  pressBack();  // a second press during the tween closes nothing more
+  EXPECT_TRUE(at(first)->get<Animator>()->get("Exit"));
+  step(1.1);
+  EXPECT_FALSE(live(first));
+  EXPECT_TRUE(live(second));
+  pressBack();
+  step(1.1);
+  EXPECT_FALSE(live(second));
+  EXPECT_TRUE(tutorial().panelStack().empty());
+
+  guess(kAnswer);
+  pressBack();
+  step(1.1);
+  EXPECT_TRUE(live(kWin));
+  EXPECT_TRUE(at(kWin)->get<Animator>()->get("Open"));
+}
+
 TEST_F(Tutorial, LeavingShowsTheCoverThenLoadsTheSceneInRealTime) {
   loadTutorial();
   guess(kAnswer);
@@ -285,6 +317,16 @@ TEST_F(Tutorial, APhysicalKeyboardTypesDeletesAndSubmits) {
   engine->frame();
   EXPECT_EQ(board().ActiveIndex, 1);
   EXPECT_EQ(keyLook("ت"), "Included");
+}
+
+TEST_F(Tutorial, ArabicYehAlefMaksuraAndKafTypeThePersianKeys) {
+  loadTutorial();
+  engine->input().text("\u064A\u0643\u0649");  // as an Arabic keyboard layout types them
+  engine->frame();
+  EXPECT_EQ(board().Words, "یکی");
+  ASSERT_EQ(board().KeySelected.size(), 3u);
+  EXPECT_EQ(board().KeySelected[1].Object.get(), &key("ک")->object());
+  EXPECT_EQ(cell(0, 0).character->text, "ی");
 }
 
 TEST_F(Tutorial, IndicatorShowsOnlyKnownMarks) {
