@@ -1,7 +1,9 @@
 // One frame of the scene "Tutorial" in the window with SDL's software renderer: engine frame,
 // walk of the tree, drawing and present. Goals: under 3 ms when something changed (one tile
-// changes colour; the changed area is drawn again), under 0.3 ms when nothing changed (walk
-// only, nothing drawn). A full redraw of the whole picture is measured beside them.
+// changes colour; the changed area is drawn again), under 3 ms for a full redraw of the whole
+// picture (a scroll, a tween, a resize: here the whole window is invalidated, with the
+// instruction panel and its scrim open over the board), under 0.3 ms when nothing changed
+// (walk only, nothing drawn).
 // Starts a private Xvfb (bounded wait) when DISPLAY is unset.
 #include <benchmark/benchmark.h>
 

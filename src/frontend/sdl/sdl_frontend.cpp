@@ -74,7 +74,9 @@ Result<void> SdlFrontend::open() {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
   partialRedraw_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  engine_.log().line(std::string("window: ") + info.name + " renderer, font " + fonts_->primaryFamily());
+  directDrawing_ = partialRedraw_ && rendererDrawsIntoWindowSurface();
+  engine_.log().line(std::string("window: ") + info.name + " renderer" + (directDrawing_ ? " (direct)" : "") + ", font " +
+                     fonts_->primaryFamily());
   if (auto* sound = dynamic_cast<SdlAudioSink*>(&engine_.audio())) {
     sound->openDevice();
     engine_.log().line(sound->status());
@@ -127,6 +129,42 @@ void SdlFrontend::setHighContrast(bool on) {
   dirty_ = true;
 }
 
+namespace {
+
+SDL_Surface* directSurface(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;
+  return surface;
+}
+
+}  // namespace
+
+bool SdlFrontend::rendererDrawsIntoWindowSurface() {
+  // SDL's software renderer draws into the window surface, so the painter may write there too;
+  // checked once rather than assumed: a pixel drawn through SDL must show in the surface, and
+  // one written into the surface must read back through SDL.
+  SDL_Surface* surface = directSurface(window_);
+  if (!surface) return false;
+  const SDL_Rect corner{0, 0, 1, 1};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0x12, 0x34, 0x56, 255);
+  SDL_RenderFillRect(renderer_, &corner);
+  SDL_RenderFlush(renderer_);
+  auto* first = static_cast<uint32_t*>(surface->pixels);
+  const bool drawnThere = (first[0] & 0x00FFFFFF) == 0x123456;
+  first[0] = 0x00654321;
+  uint32_t readBack = 0;
+  const bool read = SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_RGB888, &readBack, 4) == 0;
+  return drawnThere && read && (readBack & 0x00FFFFFF) == 0x654321;
+}
+
+std::optional<PixelTarget> SdlFrontend::softwareFramebuffer() const {
+  if (!directDrawing_) return std::nullopt;
+  SDL_Surface* surface = directSurface(window_);
+  if (!surface || surface->w != mapping_.outputWidth || surface->h != mapping_.outputHeight) return std::nullopt;
+  return PixelTarget{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+}
+
 void SdlFrontend::draw(bool force) {
   updateMapping();
   DrawSettings settings;
@@ -138,6 +176,7 @@ void SdlFrontend::draw(bool force) {
   texts_->endFrame();
   stats_.textShapes = texts_->shapeCount();
   if (unchanged && !force) return;
+  painter_->setTarget(softwareFramebuffer());
   // The software renderer draws into the window's own pixels, which keep last frame's picture,
   // so only the changed area is drawn again; a GPU back buffer holds no such promise.
   if (force || dirty_ || !partialRedraw_) {

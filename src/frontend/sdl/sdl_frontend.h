@@ -10,17 +10,20 @@
 //
 // A frame where nothing changed (same display list, no glide, no tween) is neither drawn nor
 // presented: it costs the engine frame and the walk of the tree. With the software renderer a
-// frame that changed draws only the area that changed (see SceneDrawer::executeChanged).
+// frame that changed draws only the area that changed (see SceneDrawer::executeChanged), and
+// most drawing goes straight into the window's pixels (see render/painter.h).
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/result.h"
 #include "frontend/sdl/palette.h"
 #include "frontend/sdl/persian_keys.h"
+#include "frontend/sdl/render/pixel_blend.h"
 #include "frontend/sdl/render/png_io.h"
 #include "frontend/sdl/render/canvas_mapping.h"
 #include "frontend/sdl/render/scroll_drag.h"
@@ -91,6 +94,9 @@ class SdlFrontend {
   Result<void> open();
   void updateMapping();
   void draw(bool force);
+  bool rendererDrawsIntoWindowSurface();
+  // The window's pixels for the painter to draw into, when it may.
+  std::optional<sdl::PixelTarget> softwareFramebuffer() const;
   void handle(const SDL_Event& event);
   void pointerDown(Vec2 canvas);
   void pointerMove(Vec2 canvas);
@@ -117,6 +123,7 @@ class SdlFrontend {
   uint64_t lastHash_ = 0;
   bool dirty_ = true;
   bool partialRedraw_ = false;
+  bool directDrawing_ = false;  // fills and text written into the window surface (render/painter.h)
   bool closed_ = false;
   double lastStep_ = 0;
   SdlFrameStats stats_;

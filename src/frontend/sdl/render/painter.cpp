@@ -16,44 +16,11 @@ void setColor(SDL_Renderer* renderer, Rgba c) {
 
 SDL_Rect toSdl(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
-}  // namespace
-
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-  const int x0 = std::max(a.x, b.x);
-  const int y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w);
-  const int y1 = std::min(a.y + a.h, b.y + b.h);
-  return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-Painter::~Painter() {
-  for (auto& [radius, texture] : discs_) SDL_DestroyTexture(texture);
-}
-
-void Painter::clear(Rgba color) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-  SDL_RenderClear(renderer_);
-  applyClip();
-}
-
-void Painter::fillRect(const PixelRect& rect, Rgba color) {
-  if (rect.empty() || color.a == 0) return;
-  setColor(renderer_, color);
-  const SDL_Rect r = toSdl(rect);
-  SDL_RenderFillRect(renderer_, &r);
-}
-
-SDL_Texture* Painter::discTexture(int radius) {
-  if (auto it = discs_.find(radius); it != discs_.end()) return it->second;
+// Coverage of each pixel by a disc of `radius`, estimated on a 4x4 sub-pixel grid for smooth
+// edges; radius * 2 square.
+std::vector<uint8_t> discCoverage(int radius) {
   const int size = radius * 2;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return nullptr;
-  // Coverage of each pixel by the disc, estimated on a 4x4 sub-pixel grid for smooth edges.
-  auto* pixels = static_cast<uint32_t*>(surface->pixels);
+  std::vector<uint8_t> coverage(static_cast<size_t>(size) * static_cast<size_t>(size));
   const float r = static_cast<float>(radius);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -65,22 +32,67 @@ SDL_Texture* Painter::discTexture(int radius) {
           if (dx * dx + dy * dy <= r * r) ++inside;
         }
       }
-      const uint32_t alpha = static_cast<uint32_t>(inside * 255 / 16);
-      pixels[y * (surface->pitch / 4) + x] = (alpha << 24) | 0x00FFFFFF;
+      coverage[static_cast<size_t>(y * size + x)] = static_cast<uint8_t>(inside * 255 / 16);
     }
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  discs_[radius] = texture;
-  return texture;
+  return coverage;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+Painter::~Painter() {
+  for (auto& [radius, disc] : discs_) {
+    if (disc.texture) SDL_DestroyTexture(disc.texture);
+  }
+}
+
+void Painter::setTarget(std::optional<PixelTarget> target) {
+  beforeDirect();
+  target_ = target;
+}
+
+PixelRect Painter::directClip() const {
+  return clips_.empty() ? PixelRect{0, 0, target_->width, target_->height} : clips_.back();
+}
+
+void Painter::beforeDirect() {
+  if (sdlQueued_) SDL_RenderFlush(renderer_);
+  sdlQueued_ = false;
+}
+
+void Painter::fillRect(const PixelRect& rect, Rgba color) {
+  if (rect.empty() || color.a == 0) return;
+  if (target_) {
+    beforeDirect();
+    color.a == 255 ? fillOpaque(*target_, rect, directClip(), color) : fillBlended(*target_, rect, directClip(), color);
+    return;
+  }
+  setColor(renderer_, color);
+  const SDL_Rect r = toSdl(rect);
+  SDL_RenderFillRect(renderer_, &r);
+}
+
+const Painter::Disc* Painter::disc(int radius) {
+  if (auto it = discs_.find(radius); it != discs_.end()) return it->second.texture ? &it->second : nullptr;
+  Disc& made = discs_[radius];
+  made.coverage = discCoverage(radius);
+  const int size = radius * 2;
+  std::vector<uint32_t> argb(made.coverage.size());
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = (uint32_t{made.coverage[i]} << 24) | 0x00FFFFFF;
+  made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+  if (!made.texture) return nullptr;
+  SDL_UpdateTexture(made.texture, nullptr, argb.data(), size * 4);
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  return &made;
 }
 
 void Painter::fillRoundedRect(const PixelRect& rect, int radius, Rgba color) {
   if (rect.empty() || color.a == 0) return;
   radius = std::clamp(radius, 0, std::min({rect.w / 2, rect.h / 2, kMaxRadius}));
-  SDL_Texture* disc = radius > 0 ? discTexture(radius) : nullptr;
-  if (!disc) {
+  const Disc* corners = radius > 0 ? disc(radius) : nullptr;
+  if (!corners) {
     fillRect(rect, color);
     return;
   }
@@ -88,15 +100,26 @@ void Painter::fillRoundedRect(const PixelRect& rect, int radius, Rgba color) {
   fillRect(PixelRect{rect.x + radius, rect.y, rect.w - 2 * radius, radius}, color);
   fillRect(PixelRect{rect.x, rect.y + radius, rect.w, rect.h - 2 * radius}, color);
   fillRect(PixelRect{rect.x + radius, rect.y + rect.h - radius, rect.w - 2 * radius, radius}, color);
-  SDL_SetTextureColorMod(disc, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(disc, color.a);
+  const int size = radius * 2;
+  const CoverageView ink{corners->coverage.data(), size, size, size};
   const int right = rect.x + rect.w - radius;
   const int bottom = rect.y + rect.h - radius;
   const SDL_Rect sources[4] = {{0, 0, radius, radius}, {radius, 0, radius, radius}, {0, radius, radius, radius},
                                {radius, radius, radius, radius}};
   const SDL_Rect targets[4] = {{rect.x, rect.y, radius, radius}, {right, rect.y, radius, radius},
                                {rect.x, bottom, radius, radius}, {right, bottom, radius, radius}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc, &sources[i], &targets[i]);
+  if (target_ && !(color == Rgba{255, 255, 255, 255})) {
+    beforeDirect();
+    for (int i = 0; i < 4; ++i) {
+      const PixelRect dst{targets[i].x, targets[i].y, radius, radius};
+      blendCoverage(*target_, ink, sources[i].x, sources[i].y, dst, directClip(), color);
+    }
+    return;
+  }
+  SDL_SetTextureColorMod(corners->texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(corners->texture, color.a);
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, corners->texture, &sources[i], &targets[i]);
+  queuedThroughSdl();
 }
 
 void Painter::fillRadial(const PixelRect& rect, float amount, Rgba color) {
@@ -123,14 +146,24 @@ void Painter::fillRadial(const PixelRect& rect, float amount, Rgba color) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  queuedThroughSdl();
 }
 
-void Painter::drawTexture(SDL_Texture* texture, const PixelRect& dst, Rgba tint) {
+void Painter::drawTexture(SDL_Texture* texture, const PixelRect& dst, Rgba tint, const CoverageView& ink) {
   if (!texture || dst.empty() || tint.a == 0) return;
+  // Opaque white takes SDL's unmodulated blit, whose rounding differs: left to SDL.
+  const bool direct = target_ && !ink.empty() && dst.w == ink.width && dst.h == ink.height &&
+                      !(tint == Rgba{255, 255, 255, 255});
+  if (direct) {
+    beforeDirect();
+    blendCoverage(*target_, ink, 0, 0, dst, directClip(), tint);
+    return;
+  }
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
   const SDL_Rect r = toSdl(dst);
   SDL_RenderCopy(renderer_, texture, nullptr, &r);
+  queuedThroughSdl();
 }
 
 void Painter::pushClip(const PixelRect& rect) {

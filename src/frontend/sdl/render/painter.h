@@ -3,26 +3,24 @@
 // (rounded corners are quarter discs cut from an anti-aliased disc texture made once per
 // radius, so the software renderer only blits), partial fills, a radial fill, textures, and a
 // clip stack for scroll views.
+//
+// With SDL's software renderer the painter can be given the window's framebuffer: fills and
+// 1:1 copies of coverage textures (text, corners) are then written there directly
+// (pixel_blend.h, the same pixels SDL would make, several times faster), and only the rest
+// (scaled copies, sprites, the radial fill) goes through SDL, whose queued commands are run
+// first so the order of drawing is kept.
 
 #include <SDL.h>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "frontend/sdl/palette.h"
+#include "frontend/sdl/render/pixel_blend.h"
+#include "frontend/sdl/render/pixel_rect.h"
 
 namespace wordgame::sdl {
-
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
-PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
 class Painter {
  public:
@@ -32,13 +30,15 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_; }
-  void clear(Rgba color);
+  // The renderer's own framebuffer, to draw into directly; none: everything through SDL.
+  void setTarget(std::optional<PixelTarget> target);
   void fillRect(const PixelRect& rect, Rgba color);
   // Corner radius in pixels, clamped to half the shorter side.
   void fillRoundedRect(const PixelRect& rect, int radius, Rgba color);
   // A pie from twelve o'clock, clockwise, covering `amount` (0..1) of the rectangle's ellipse.
   void fillRadial(const PixelRect& rect, float amount, Rgba color);
-  void drawTexture(SDL_Texture* texture, const PixelRect& dst, Rgba tint);
+  // `ink`, when given, is the texture's coverage (white ink), drawn directly when it can be.
+  void drawTexture(SDL_Texture* texture, const PixelRect& dst, Rgba tint, const CoverageView& ink = {});
 
   // Clipping: each push intersects with the current clip.
   void pushClip(const PixelRect& rect);
@@ -46,12 +46,23 @@ class Painter {
   const PixelRect* currentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
  private:
-  SDL_Texture* discTexture(int radius);
+  struct Disc {
+    SDL_Texture* texture = nullptr;
+    std::vector<uint8_t> coverage;  // the texture's alpha, radius * 2 square
+  };
+  const Disc* disc(int radius);
   void applyClip();
+  // Where direct drawing may write: the current clip, or the whole framebuffer.
+  PixelRect directClip() const;
+  // Runs SDL's queued drawing before writing pixels directly.
+  void beforeDirect();
+  void queuedThroughSdl() { sdlQueued_ = true; }
 
   SDL_Renderer* renderer_;
-  std::unordered_map<int, SDL_Texture*> discs_;
+  std::unordered_map<int, Disc> discs_;
   std::vector<PixelRect> clips_;
+  std::optional<PixelTarget> target_;
+  bool sdlQueued_ = false;
 };
 
 }  // namespace wordgame::sdl

@@ -9,6 +9,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "frontend/sdl/render/draw_list.h"
 
 namespace wordgame::sdl {
 namespace {
@@ -325,7 +326,7 @@ void SceneDrawer::drawText(const std::string& text, float fontSize, Rgba color, 
   const int y = rect.y + (rect.h - h) / 2;
   const PixelRect dst{x, y, w, h};
   if (intersect(dst, context.clips->back()).empty()) return;
-  push(DrawOp{DrawOp::Kind::Texture, dst, color, 0, 0, shaped->texture});
+  push(DrawOp{DrawOp::Kind::Texture, dst, color, 0, 0, shaped->texture, shaped->ink()});
 }
 
 void SceneDrawer::execute() {
@@ -375,37 +376,7 @@ PixelRect SceneDrawer::changedArea() const {
 }
 
 void SceneDrawer::run(const PixelRect* within) {
-  if (within) {
-    painter_.pushClip(*within);
-    painter_.fillRect(*within, Rgba{clearColor_.r, clearColor_.g, clearColor_.b, 255});
-  } else {
-    painter_.clear(clearColor_);
-  }
-  for (const DrawOp& op : ops_) {
-    // Clips always run, to keep the stack balanced; drawing outside the area is skipped.
-    const bool clipOp = op.kind == DrawOp::Kind::PushClip || op.kind == DrawOp::Kind::PopClip;
-    if (within && !clipOp && intersect(op.rect, *within).empty()) continue;
-    switch (op.kind) {
-      case DrawOp::Kind::Rect:
-        painter_.fillRect(op.rect, op.color);
-        break;
-      case DrawOp::Kind::RoundedRect:
-        painter_.fillRoundedRect(op.rect, op.radius, op.color);
-        break;
-      case DrawOp::Kind::Radial:
-        painter_.fillRadial(op.rect, op.amount, op.color);
-        break;
-      case DrawOp::Kind::Texture:
-        painter_.drawTexture(op.texture, op.rect, op.color);
-        break;
-      case DrawOp::Kind::PushClip:
-        painter_.pushClip(op.rect);
-        break;
-      case DrawOp::Kind::PopClip:
-        painter_.popClip();
-        break;
-    }
-  }
-  if (within) painter_.popClip();
+  const PixelRect area = within ? *within : PixelRect{0, 0, mapping_.outputWidth, mapping_.outputHeight};
+  drawList(painter_, ops_, area, clearColor_, visible_);
 }
 }  // namespace wordgame::sdl

@@ -6,7 +6,8 @@
 // Drawing happens in two steps. build() walks the tree into a display list of plain operations
 // (rectangles, textures, clips) and hashes it; execute() runs the list on the painter. When the
 // hash equals the last drawn frame's and nothing else changed, the front end skips execute()
-// and the present, which makes a frame where nothing changed cost only the walk.
+// and the present, which makes a frame where nothing changed cost only the walk. Running the
+// list draws only what can still be seen at the end (draw_list.h, occlusion.h).
 
 #include <cstdint>
 #include <vector>
@@ -14,24 +15,15 @@
 #include "engine/engine.h"
 #include "engine/ui/scroll_view.h"
 #include "frontend/sdl/palette.h"
+#include "frontend/sdl/render/draw_op.h"
 #include "frontend/sdl/render/canvas_mapping.h"
+#include "frontend/sdl/render/occlusion.h"
 #include "frontend/sdl/render/painter.h"
 #include "frontend/sdl/render/sprite_cache.h"
 #include "frontend/sdl/render/text_cache.h"
 #include "frontend/sdl/render/tweens.h"
 
 namespace wordgame::sdl {
-
-struct DrawOp {
-  enum class Kind : uint8_t { Rect, RoundedRect, Radial, Texture, PushClip, PopClip };
-  Kind kind = Kind::Rect;
-  PixelRect rect;
-  Rgba color;
-  int radius = 0;
-  float amount = 0;
-  SDL_Texture* texture = nullptr;
-  friend bool operator==(const DrawOp&, const DrawOp&) = default;
-};
 
 // A live scroll view and where it stands on screen, for pointer drags.
 struct ScrollTarget {
@@ -86,6 +78,7 @@ class SceneDrawer {
   std::vector<ScrollTarget> scrollTargets_;
   uint64_t hash_ = 0;
   std::vector<DrawOp> drawnOps_;  // the list as last drawn
+  Occlusion visible_;             // what of ops_ shows, found afresh for each run
   bool haveDrawn_ = false;
   uint64_t tweenFrame_ = ~uint64_t{0};
 };

@@ -36,7 +36,7 @@ const TextTexture& TextCache::get(const TextKey& key) {
   style.direction = key.direction;
   style.wrapWidth = static_cast<float>(key.wrapWidth);
   const TextLayout layout = shaper_.layout(key.text, style);
-  const CoverageBitmap bitmap = rasterize(shaper_.fonts(), layout, style, key.align);
+  CoverageBitmap bitmap = rasterize(shaper_.fonts(), layout, style, key.align);
 
   Entry entry;
   entry.lastUsed = frame_;
@@ -53,9 +53,10 @@ const TextTexture& TextCache::get(const TextKey& key) {
       entry.texture.texture = texture;
       entry.texture.width = bitmap.width;
       entry.texture.height = bitmap.height;
+      entry.texture.coverage = std::move(bitmap.pixels);
     }
   }
-  return entries_.emplace(key, entry).first->second.texture;
+  return entries_.emplace(key, std::move(entry)).first->second.texture;
 }
 
 void TextCache::endFrame() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "frontend/sdl/render/pixel_blend.h"
 #include "frontend/sdl/text/text_raster.h"
 #include "frontend/sdl/text/text_shaper.h"
 
@@ -36,6 +37,8 @@ struct TextTexture {
   int height = 0;
   float lineHeight = 0;
   int margin = 0;  // transparent border the rasteriser adds around the ink box
+  std::vector<uint8_t> coverage;  // the texture's alpha, for drawing into a framebuffer directly
+  CoverageView ink() const { return CoverageView{coverage.data(), width, width, height}; }
 };
 
 class TextCache {
