@@ -28,6 +28,13 @@ Placed place(const Object& object) {
     parentRect = p.rect;
     parentScale = p.scale;
   }
+  return {placeInParent(object, parentRect, parentScale),
+          {parentScale.x * object.scale.x, parentScale.y * object.scale.y}};
+}
+
+}  // namespace
+
+Rect placeInParent(const Object& object, const Rect& parentRect, Vec2 parentScale) {
   Rect r = layoutRect(object.rect(), parentRect, parentScale);
   const RectLayout& layout = object.rect();
   // The object's own scale, around its pivot.
@@ -37,10 +44,8 @@ Placed place(const Object& object) {
   r.h *= object.scale.y;
   r.x = pivotX - layout.pivot.x * r.w;
   r.y = pivotY - layout.pivot.y * r.h;
-  return {r, {parentScale.x * object.scale.x, parentScale.y * object.scale.y}};
+  return r;
 }
-
-}  // namespace
 
 std::optional<Color> Color::parse(std::string_view text) {
   if (text.size() != 7 && text.size() != 9) return std::nullopt;

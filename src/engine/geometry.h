@@ -65,5 +65,9 @@ Rect worldRect(const Object& object);
 // The canvas rectangle of a layout placed in `parent` (already in canvas coordinates) whose
 // accumulated scale is `parentScale`, without the object's own scale.
 Rect layoutRect(const RectLayout& layout, const Rect& parent, Vec2 parentScale);
+// The object's rectangle inside a parent rectangle: its layout there, then its own scale around
+// its pivot. worldRect applies this from the canvas down; a drawer walking the tree uses it
+// directly with the parent it has already placed.
+Rect placeInParent(const Object& object, const Rect& parentRect, Vec2 parentScale);
 
 }  // namespace wordgame

@@ -31,19 +31,6 @@ bool containsArabicScript(const std::string& utf8) {
   });
 }
 
-Rect placeInParent(const Object& object, const Rect& parentRect, Vec2 parentScale) {
-  // The engine's geometry (see worldRect): layout in the parent, then the object's own scale
-  // around its pivot.
-  Rect r = layoutRect(object.rect(), parentRect, parentScale);
-  const RectLayout& layout = object.rect();
-  const float pivotX = r.x + layout.pivot.x * r.w;
-  const float pivotY = r.y + layout.pivot.y * r.h;
-  r.w *= object.scale.x;
-  r.h *= object.scale.y;
-  r.x = pivotX - layout.pivot.x * r.w;
-  r.y = pivotY - layout.pivot.y * r.h;
-  return r;
-}
 
 float luminance(Rgba c) {
   auto linear = [](uint8_t v) {
