@@ -13,6 +13,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfribidi-dev libharfbuzz-dev libfontconfig-dev
   libpng-dev libfreetype-dev
   fonts-noto-core myspell-fa xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 setup() {
@@ -33,6 +34,63 @@ build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   fi
   cmake --build "$BUILD" -- -j"$(nproc)"
+}
+
+# Configures DIR (once) with the options before any --target and builds it (the targets after
+# --target, else everything) with -j8, since other builds share the machine.
+build_in() {
+  local dir=$1
+  shift
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != --target ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && targets=(--target "$@")
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  fi
+  cmake --build "$dir" "${targets[@]}" -- -j8
+}
+
+# Tests that hand work between threads (run under ThreadSanitizer by `./go tsan`).
+TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.PlatformServices|^server\.'
+
+
+# Builds the libFuzzer targets with clang and runs each for $1 seconds (default 30). New inputs
+# go to build-fuzz/corpus/TARGET (the seeds in tests/fuzz/corpus stay as written); crashes go to
+# build-fuzz/crashes/TARGET and are printed here.
+fuzz() {
+  local seconds=${1:-30}
+  local dir=$ROOT/build-fuzz
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DWORDGAME_FUZZ=ON >/dev/null
+  fi
+  cmake --build "$dir" --target fuzz_targets -- -j8
+  local status=0
+  for bin in $(find "$dir/tests/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' | sort); do
+    local name=${bin##*/fuzz_}
+    local work=$dir/corpus/$name crashes=$dir/crashes/$name
+    mkdir -p "$work" "$crashes"
+    local before
+    before=$(ls "$crashes" | wc -l)
+    echo "== fuzz $name for ${seconds}s"
+    if ! UBSAN_OPTIONS=print_stacktrace=1 "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$crashes/" "$work" "$ROOT/tests/fuzz/corpus/$name" \
+        >"$dir/fuzz_$name.log" 2>&1; then
+      status=1
+    fi
+    grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::new_units_added)' \
+      "$dir/fuzz_$name.log" || true
+    if [ "$(ls "$crashes" | wc -l)" -gt "$before" ] || grep -q 'ERROR: libFuzzer\|==ERROR\|runtime error' "$dir/fuzz_$name.log"; then
+      status=1
+      echo "!! $name: new crash input(s) in $crashes (log $dir/fuzz_$name.log)"
+      grep -E 'ERROR|runtime error|property broken|SUMMARY|#[0-9]+ 0x' "$dir/fuzz_$name.log" | head -40
+      for f in $(ls -t "$crashes" | head -n $(( $(ls "$crashes" | wc -l) - before ))); do
+        echo "-- $crashes/$f:"
+        od -A d -c "$crashes/$f" | head -20
+      done
+    fi
+  done
+  exit $status
 }
 
 cmd=${1:-help}
@@ -57,6 +115,25 @@ case "$cmd" in
     done
     exit $status
     ;;
+  fuzz) setup; fuzz "$@" ;;
+  sanitize)
+    setup; build_in "$ROOT/build-asan" -DWORDGAME_SANITIZE=ON
+    # UBSan findings fail the test instead of scrolling past; leaks inside system libraries that
+    # hold process-wide state are suppressed (tests/sanitizers/lsan.supp says which and why).
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+      LSAN_OPTIONS=suppressions="$ROOT/tests/sanitizers/lsan.supp" \
+      ctest --test-dir "$ROOT/build-asan" --output-on-failure -j8 --timeout 600 "$@"
+    ;;
+  tsan)
+    setup
+    build_in "$ROOT/build-tsan" -DWORDGAME_TSAN=ON --target engine_tests platform_tests \
+      wordgame_server_tests wordgame-server
+    # The tests that hand work between threads: posts to the engine from other threads, the
+    # HTTP client's receive thread, and the server (its I/O threads and the database writer).
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+      ctest --test-dir "$ROOT/build-tsan" --output-on-failure -j8 --timeout 600 \
+      -R "$TSAN_TESTS" "$@"
+    ;;
   *)
     cat <<USAGE
 usage: ./go COMMAND
@@ -65,6 +142,10 @@ usage: ./go COMMAND
   test    setup, build and run every test (ctest)
   play    setup, build, start the local game server and open the game window
   bench   setup, build and run the benchmarks
+  fuzz [SECONDS]  build the libFuzzer targets with clang (build-fuzz/) and run each SECONDS
+                  (default 30); crashes are printed and kept in build-fuzz/crashes/
+  sanitize        build with ASan+UBSan (build-asan/) and run every test there
+  tsan            build with ThreadSanitizer (build-tsan/) and run the tests that use threads
 USAGE
     ;;
 esac

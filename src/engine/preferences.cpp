@@ -176,13 +176,16 @@ Result<PreferenceValues> FilePreferences::parse(std::string_view text) {
       const std::string where = std::string("\"") + section + "\": \"" + m.key() + "\"";
       const Json& v = m.value();
       if (section[0] == 'i') {
-        if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN ||
-            v.get<std::int64_t>() > INT32_MAX) {
+        // An unsigned above INT64_MAX would wrap to a negative int64 and pass the range check.
+        if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX) ||
+            v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX) {
           return fail(where + " is not an integer");
         }
         values.ints[m.key()] = v.get<int>();
       } else if (section[0] == 'f') {
+        // A double beyond float range becomes inf, which the writer cannot store: refuse it here.
         if (!v.is_number()) return fail(where + " is not a number");
+        if (!std::isfinite(v.get<float>())) return fail(where + " is out of range");
         values.floats[m.key()] = v.get<float>();
       } else {
         if (!v.is_string()) return fail(where + " is not text");

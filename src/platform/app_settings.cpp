@@ -100,7 +100,7 @@ Result<AppSettings> parseAppSettings(std::string_view jsonText, std::string_view
   Json root;
   try {
     root = Json::parse(jsonText);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // also out_of_range: a number too large for a double
     return settingError(origin, "", std::string("not valid JSON: ") + e.what());
   }
   if (!root.is_object()) return settingError(origin, "", "must be a JSON object");

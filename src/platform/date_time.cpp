@@ -68,6 +68,26 @@ bool zonePartWellFormed(std::string_view text) {
   return zone.size() == 4 && std::all_of(zone.begin(), zone.end(), isDigit);
 }
 
+// "YYYY-MM-DDTHH:MM:SS" exactly, before the parser sees it: the date library reads the seconds
+// of a clock it could not finish reading from an uninitialised variable (undefined behaviour).
+bool dateAndClockLaidOut(std::string_view text) {
+  for (std::size_t i = 0; i < 19; ++i) {
+    const char expected = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '0';
+    if (expected == '0' ? !isDigit(text[i]) : text[i] != expected) return false;
+  }
+  return true;
+}
+
+// SysTime counts nanoseconds in 64 bits (about 1677-09 to 2262-04); the parser would overflow
+// computing a date outside that, so the year is checked first.
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+
+int yearOf(std::string_view laidOut) {
+  return (laidOut[0] - '0') * 1000 + (laidOut[1] - '0') * 100 + (laidOut[2] - '0') * 10 +
+         (laidOut[3] - '0');
+}
+
 }  // namespace
 
 Result<SysTime> parseIsoDateTime(std::string_view text) {
@@ -77,8 +97,11 @@ Result<SysTime> parseIsoDateTime(std::string_view text) {
   if (normalized[10] == ' ' || normalized[10] == 't') normalized[10] = 'T';
   if (normalized.back() == 'z') normalized.back() = 'Z';
 
-  if (!zonePartWellFormed(normalized))
+  if (!dateAndClockLaidOut(normalized) || !zonePartWellFormed(normalized))
     return fail("date-time \"" + std::string(text) + "\": not an ISO 8601 date-time");
+  if (const int year = yearOf(normalized); year < kFirstYear || year > kLastYear)
+    return fail("date-time \"" + std::string(text) + "\": year out of range " +
+                std::to_string(kFirstYear) + ".." + std::to_string(kLastYear));
   date::sys_time<Nanos> instant;
   for (const char* format : {"%FT%TZ", "%FT%T%Ez", "%FT%T%z"}) {
     if (parseWhole(normalized, format, instant))
