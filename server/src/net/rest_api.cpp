@@ -40,7 +40,8 @@ std::string PercentDecode(const std::string& text) {
     if (text[i] == '+') {
       out.push_back(' ');
     } else if (text[i] == '%' && i + 2 < text.size()) {
-      int value = 0;
+      // Unsigned, so that a sign ("%-1") is not read as part of a number.
+      unsigned value = 0;
       auto [ptr, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
       if (ec == std::errc() && ptr == text.data() + i + 3) {
         out.push_back(static_cast<char>(value));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <stdexcept>
 
 namespace wordgame::testing {
@@ -133,6 +134,9 @@ void loadPem(SSL_CTX* context, const TestPki& pki) {
 }  // namespace
 
 TestHttpsServer::TestHttpsServer(const TestPki& pki, Handler handler) : impl_(std::make_unique<Impl>()) {
+  // A client that gives up mid-answer closes its socket; writing to it must fail with EPIPE in
+  // this server, not kill the whole test process with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   impl_->handler = std::move(handler);
   impl_->context = SSL_CTX_new(TLS_server_method());
   loadPem(impl_->context, pki);
