@@ -1,6 +1,6 @@
 // UI element components: what the front end and game code read from them.
 #include "engine_fixture.h"
-#include "engine/inspector.h"
+#include "engine/tree_snapshot.h"
 #include "engine/ui.h"
 #include "linker.h"
 

@@ -1,6 +1,6 @@
 // Commands that read or change state without running frames: snapshot, expect, scene, load,
 // log, call, help.
-#include "engine/inspector.h"
+#include "engine/tree_snapshot.h"
 #include "frontend/headless/control_session.h"
 
 namespace wordgame::control {

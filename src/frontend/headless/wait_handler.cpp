@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/inspector.h"
+#include "engine/tree_snapshot.h"
 #include "frontend/headless/control_session.h"
 
 namespace wordgame::control {

@@ -1,4 +1,4 @@
-#include "engine/inspector.h"
+#include "engine/tree_snapshot.h"
 
 #include "engine/engine.h"
 #include "engine/fields.h"
