@@ -247,12 +247,12 @@ Result<std::optional<Command>> parseCommand(std::string_view line) {
   if (!words.ok()) return words.error();
   const auto& list = words.value();
   if (list.empty()) return std::optional<Command>{};
-  for (const auto& spec : commandTable()) {
-    if (spec.name != list[0]) continue;
+  for (const auto& entry : commandTable()) {
+    if (entry.name != list[0]) continue;
     size_t count = list.size() - 1;
-    if (count < spec.minArgs || count > spec.maxArgs)
-      return fail("wrong number of words for " + list[0] + " (usage: " + std::string(spec.usage) + ")");
-    auto command = spec.build(Args(list).subspan(1));
+    if (count < entry.minArgs || count > entry.maxArgs)
+      return fail("wrong number of words for " + list[0] + " (usage: " + std::string(entry.usage) + ")");
+    auto command = entry.build(Args(list).subspan(1));
     if (!command.ok()) return command.error();
     return std::optional<Command>{std::move(command.value())};
   }
