@@ -1,12 +1,21 @@
 #include "engine/input.h"
 
 #include "engine/engine.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 
 namespace wordgame {
 namespace {
+
+template <class T>
+T* liveComponent(const Object& o) {
+  for (const auto& c : o.components()) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && t->isLive()) return t;
+  }
+  return nullptr;
+}
 
 bool isRaycastTarget(const Object& o) {
   for (const auto& c : o.components()) {
@@ -20,29 +29,22 @@ bool isRaycastTarget(const Object& o) {
   return false;
 }
 
+// A panel whose Animator has "Exit" set is closing: it is fading out (and is hidden when its
+// tween ends), so neither it nor anything on it takes a pointer.
+bool isClosing(const Object& o) {
+  const auto* animator = liveComponent<Animator>(o);
+  return animator != nullptr && animator->get("Exit");
+}
+
 // Pre-order = draw order, so the last hit is the topmost.
 void hitWalk(Object& o, const Rect& parentRect, Vec2 parentScale, Vec2 p, Object*& hit) {
-  if (!o.activeInHierarchy()) return;
-  Rect r = layoutRect(o.rect(), parentRect, parentScale);
-  const float pivotX = r.x + o.rect().pivot.x * r.w;
-  const float pivotY = r.y + o.rect().pivot.y * r.h;
-  r.w *= o.scale.x;
-  r.h *= o.scale.y;
-  r.x = pivotX - o.rect().pivot.x * r.w;
-  r.y = pivotY - o.rect().pivot.y * r.h;
+  if (!o.activeInHierarchy() || isClosing(o)) return;
+  const Rect r = placeInParent(o, parentRect, parentScale);
   if (r.contains(p) && isRaycastTarget(o)) hit = &o;
   const Vec2 scale{parentScale.x * o.scale.x, parentScale.y * o.scale.y};
   for (std::size_t i = 0; i < o.children().size(); ++i) {
     hitWalk(*o.children()[i], r, scale, p, hit);
   }
-}
-
-template <class T>
-T* liveComponent(const Object& o) {
-  for (const auto& c : o.components()) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && t->isLive()) return t;
-  }
-  return nullptr;
 }
 
 }  // namespace

@@ -61,6 +61,31 @@ TEST_F(InputTest, ReleaseClicksTheTopmostButtonUnderThePointer) {
   EXPECT_EQ(clicks, 4);
 }
 
+TEST_F(InputTest, AClosingPanelNeitherTakesNorBlocksThePointer) {
+  // A full-screen panel with its own button, drawn over the background's button.
+  ObjectRef panel = engine.createObject("Panel", background);
+  panel->rect() = RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+  panel->add<Image>();
+  auto& animator = panel->add<Animator>();
+  int panelClicks = 0;
+  ObjectRef close = engine.createObject("Close", panel);
+  close->add<Image>();
+  close->add<Button>().addListener([&] { ++panelClicks; });
+
+  animator.set("Open", true);
+  animator.set("Exit", false);
+  release(360, 640);
+  EXPECT_EQ(panelClicks, 1);
+  EXPECT_EQ(clicks, 0) << "an open panel covers what is under it";
+
+  // Closing: the panel stays active until its tween ends, but is fading out.
+  animator.set("Open", false);
+  animator.set("Exit", true);
+  release(360, 640);
+  EXPECT_EQ(panelClicks, 1) << "a second tap on a closing panel does nothing";
+  EXPECT_EQ(clicks, 1) << "the button under a closing panel takes the tap";
+}
+
 TEST_F(InputTest, ScaleAndNestedLayoutAreHitTestedInCanvasCoordinates) {
   button->scale = {2, 2};  // 200x200 around the pivot at (360, 640)
   release(265, 545);
