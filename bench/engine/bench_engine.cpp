@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
+#include "engine/test_engine.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ class Waiter : public Component {
   }
 };
 
-struct Fixture {
-  ManualClock clock;
-  ManualWallClock wall{{}, &clock};
-  MemoryPreferences prefs;
-  SeededRandom random{1};
-  Log log{LogOptions{false}};
-  RecordingAudioSink audio;
-  Engine engine{EngineServices{clock, wall, prefs, random, log, audio}};
+struct Fixture : TestEngine {
 
   // `count` components spread over a tree of 10 panels x 10 rows x 10 cells, like a screen.
   template <class C>

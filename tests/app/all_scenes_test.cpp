@@ -3,19 +3,15 @@
 
 #include "app/game_components.h"
 #include "engine/engine.h"
+#include "engine/test_engine.h"
 #include "engine/scene_loader.h"
 
 namespace wordgame::testing {
 namespace {
 
 TEST(AllScenes, EverySceneLoadsWithEveryFieldResolved) {
-  ManualClock clock;
-  ManualWallClock wall({}, &clock);
-  MemoryPreferences prefs;
-  SeededRandom random(1);
-  Log log(LogOptions{false});
-  RecordingAudioSink audio;
-  Engine engine(EngineServices{clock, wall, prefs, random, log, audio});
+  TestEngine rig;
+  Engine& engine = rig.engine;
   app::registerGameComponents(engine.registry());
 
   const std::vector<std::string> scenes = engine.assets().sceneNames();

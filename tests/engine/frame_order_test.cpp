@@ -1,5 +1,6 @@
 // The phases of one frame, in order.
 #include "engine_fixture.h"
+#include "engine/test_engine.h"
 #include "engine/ui/button.h"
 
 namespace wordgame::testing {
@@ -32,13 +33,9 @@ class Probe : public Component {
 };
 
 TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
-  ManualClock clock;
-  ManualWallClock wall({}, &clock);
-  MemoryPreferences prefs;
-  SeededRandom random(1);
-  Log log(LogOptions{false});
-  RecordingAudioSink audio;
-  Engine engine(EngineServices{clock, wall, prefs, random, log, audio});
+  TestEngine rig;
+  Engine& engine = rig.engine;
+  ManualClock& clock = rig.clock;
   engine.assets().setRoot(ENGINE_FIXTURES_DIR);
   std::vector<std::string> journal;
 
@@ -83,13 +80,8 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
 }
 
 TEST(FrameOrder, PostIsThreadSafeAndRunsOnTheMainThread) {
-  ManualClock clock;
-  ManualWallClock wall({}, &clock);
-  MemoryPreferences prefs;
-  SeededRandom random(1);
-  Log log(LogOptions{false});
-  RecordingAudioSink audio;
-  Engine engine(EngineServices{clock, wall, prefs, random, log, audio});
+  TestEngine rig;
+  Engine& engine = rig.engine;
   std::atomic<int> ranOnMain{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -107,13 +99,9 @@ TEST(FrameOrder, PostIsThreadSafeAndRunsOnTheMainThread) {
 }
 
 TEST(FrameOrder, TimeScaleAndDeltaCap) {
-  ManualClock clock;
-  ManualWallClock wall({}, &clock);
-  MemoryPreferences prefs;
-  SeededRandom random(1);
-  Log log(LogOptions{false});
-  RecordingAudioSink audio;
-  Engine engine(EngineServices{clock, wall, prefs, random, log, audio});
+  TestEngine rig;
+  Engine& engine = rig.engine;
+  ManualClock& clock = rig.clock;
   clock.advance(0.5);
   engine.frame();
   EXPECT_DOUBLE_EQ(engine.time().unscaledDeltaTime(), 0.5);
@@ -128,7 +116,7 @@ TEST(FrameOrder, TimeScaleAndDeltaCap) {
   EXPECT_DOUBLE_EQ(engine.time().timeScale(), 0.5);
   EXPECT_EQ(engine.time().frameCount(), 2u);
   // The wall clock follows the manual clock.
-  EXPECT_EQ(wall.now() - std::chrono::system_clock::time_point{},
+  EXPECT_EQ(rig.wall.now() - std::chrono::system_clock::time_point{},
             std::chrono::duration_cast<std::chrono::system_clock::duration>(
                 std::chrono::duration<double>(0.6)));
 }

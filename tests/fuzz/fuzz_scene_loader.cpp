@@ -3,19 +3,15 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "engine/test_engine.h"
 #include "engine/scene_loader.h"
 #include "fuzz_check.h"
 
 namespace {
 
 struct FuzzEngine {
-  wordgame::ManualClock clock;
-  wordgame::ManualWallClock wall{{}, &clock};
-  wordgame::MemoryPreferences prefs;
-  wordgame::SeededRandom random{7};
-  wordgame::Log log{wordgame::LogOptions{false, 100}};
-  wordgame::RecordingAudioSink audio;
-  wordgame::Engine engine{wordgame::EngineServices{clock, wall, prefs, random, log, audio}};
+  wordgame::TestEngine rig{7};
+  wordgame::Engine& engine = rig.engine;
 };
 
 }  // namespace

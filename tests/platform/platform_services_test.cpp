@@ -5,20 +5,13 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/test_engine.h"
 #include "test_pki.h"
 
 namespace wordgame {
 namespace {
 
-struct EngineParts {
-  ManualClock clock;
-  ManualWallClock wall{{}, &clock};
-  MemoryPreferences prefs;
-  SeededRandom random{1};
-  Log log{LogOptions{false}};
-  RecordingAudioSink audio;
-  Engine engine{EngineServices{clock, wall, prefs, random, log, audio}};
-};
+using EngineParts = TestEngine;
 
 TEST(PlatformServices, AreProvidedToTheEngine) {
   EngineParts parts;

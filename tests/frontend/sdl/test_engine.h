@@ -4,20 +4,14 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/test_engine.h"
 
 namespace wordgame::sdl::test {
 
-struct TestEngine {
-  explicit TestEngine(const std::string& assetsRoot = {}) {
+struct TestEngine : wordgame::TestEngine {
+  explicit TestEngine(const std::string& assetsRoot = {}) : wordgame::TestEngine(7) {
     if (!assetsRoot.empty()) engine.assets().setRoot(assetsRoot);
   }
-  ManualClock clock;
-  ManualWallClock wallClock{{}, &clock};
-  MemoryPreferences prefs;
-  SeededRandom random{7};
-  Log log{LogOptions{false}};
-  RecordingAudioSink audio;
-  Engine engine{EngineServices{clock, wallClock, prefs, random, log, audio}};
 };
 
 }  // namespace wordgame::sdl::test

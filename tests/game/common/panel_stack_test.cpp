@@ -3,19 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/test_engine.h"
 
 namespace wordgame {
 namespace {
 
 class PanelStackTest : public ::testing::Test {
  protected:
-  ManualClock clock;
-  ManualWallClock wall;
-  MemoryPreferences prefs;
-  SeededRandom random{1};
-  Log log{LogOptions{.toStderr = false}};
-  RecordingAudioSink audio;
-  Engine engine{EngineServices{clock, wall, prefs, random, log, audio}};
+  TestEngine rig;
+  Engine& engine = rig.engine;
   ObjectRef a = engine.createObject("A");
   ObjectRef b = engine.createObject("B");
   PanelStack stack;
