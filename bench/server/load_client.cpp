@@ -1,5 +1,7 @@
 #include "load_client.h"
 
+#include "support/https_client.h"
+
 #include <openssl/x509v3.h>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -17,26 +19,9 @@ namespace websocket = beast::websocket;
 
 std::string RegisterGuest(unsigned short port, const std::string& ca_file) {
   try {
-    asio::io_context io;
-    asio::ssl::context tls(asio::ssl::context::tls_client);
-    tls.load_verify_file(ca_file);
-    tls.set_verify_mode(asio::ssl::verify_peer);
-    beast::ssl_stream<beast::tcp_stream> stream(io, tls);
-    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
-    beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
-    beast::get_lowest_layer(stream).connect({asio::ip::make_address("127.0.0.1"), port});
-    stream.handshake(asio::ssl::stream_base::client);
-    http::request<http::string_body> req{http::verb::post, "/api/register", 11};
-    req.set(http::field::host, "127.0.0.1");
-    req.prepare_payload();
-    http::write(stream, req);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> res;
-    http::read(stream, buffer, res);
-    if (res.result_int() != 201) return {};
-    return nlohmann::json::parse(res.body())["id_token"].get<std::string>();
+    return server::testing::HttpsClient(port, ca_file).RegisterGuest();
   } catch (const std::exception&) {
-    return {};
+    return {};  // counted as a client that could not start
   }
 }
 

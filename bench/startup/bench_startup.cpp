@@ -82,15 +82,17 @@ void report(benchmark::State& state, std::vector<double> totals, double readyMs)
   state.counters["goal_above_waits_ms"] = 100;
 }
 
-void BM_StartupFreshGuest(benchmark::State& state) {
+// Times one start-up per iteration; `prefsFor(run)` names the preference folder of that run.
+template <class PrefsFor>
+void timeStartups(benchmark::State& state, PrefsFor prefsFor, bool freshProfile) {
   std::vector<double> totals;
   double ready = 0;
   int runs = 0;
   for (auto _ : state) {
-    const fs::path prefs = fs::temp_directory_path() / ("wordgame-bench-fresh-" + std::to_string(runs));
-    fs::remove_all(prefs);
+    const fs::path prefs = prefsFor(runs);
+    if (freshProfile) fs::remove_all(prefs);
     const Timing timing = startToMainMenu(prefs);
-    fs::remove_all(prefs);
+    if (freshProfile) fs::remove_all(prefs);
     const double ms = timing.totalMs;
     ready += timing.readyMs;
     if (ms < 0) {
@@ -104,6 +106,13 @@ void BM_StartupFreshGuest(benchmark::State& state) {
   report(state, totals, ready);
 }
 
+void BM_StartupFreshGuest(benchmark::State& state) {
+  timeStartups(
+      state,
+      [](int run) { return fs::temp_directory_path() / ("wordgame-bench-fresh-" + std::to_string(run)); },
+      true);
+}
+
 void BM_StartupStoredToken(benchmark::State& state) {
   const fs::path prefs = fs::temp_directory_path() / "wordgame-bench-token";
   fs::remove_all(prefs);
@@ -111,23 +120,8 @@ void BM_StartupStoredToken(benchmark::State& state) {
     state.SkipWithError("first start-up failed");
     return;
   }
-  std::vector<double> totals;
-  double ready = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    const Timing timing = startToMainMenu(prefs);
-    const double ms = timing.totalMs;
-    ready += timing.readyMs;
-    if (ms < 0) {
-      state.SkipWithError("start-up did not reach MainMenu");
-      return;
-    }
-    state.SetIterationTime(ms / 1000.0);
-    totals.push_back(ms);
-    ++runs;
-  }
+  timeStartups(state, [&prefs](int) { return prefs; }, false);
   fs::remove_all(prefs);
-  report(state, totals, ready);
 }
 
 BENCHMARK(BM_StartupFreshGuest)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
