@@ -1,0 +1,132 @@
+#include "game/matchlink/link_frame.h"
+
+#include <cstring>
+
+namespace wordgame {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && isSpace(text[begin])) ++begin;
+  while (end > begin && isSpace(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// Where the line starting at `at` ends (the first CR or LF, or the end), and where the next
+// line starts (past CR, LF or the pair CR LF).
+struct LineEnd {
+  std::size_t end, next;
+};
+LineEnd lineEnd(std::string_view text, std::size_t at) {
+  const char* begin = text.data() + at;
+  const std::size_t left = text.size() - at;
+  // The nearer of the first LF and the first CR; memchr keeps the scan fast on long lines.
+  const void* lf = std::memchr(begin, '\n', left);
+  const std::size_t lfAt = lf ? static_cast<const char*>(lf) - text.data() : text.size();
+  const void* cr = std::memchr(begin, '\r', lfAt - at);
+  if (cr == nullptr) return {lfAt, lfAt < text.size() ? lfAt + 1 : lfAt};
+  const std::size_t crAt = static_cast<const char*>(cr) - text.data();
+  const bool pair = crAt + 1 < text.size() && text[crAt + 1] == '\n';
+  return {crAt, crAt + (pair ? 2 : 1)};
+}
+
+bool isTrailer(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+}  // namespace
+
+int LinkHeaders::find(std::string_view name) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (nameAt(i) == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string_view LinkHeaders::get(std::string_view name) const {
+  const int i = find(name);
+  return i < 0 ? std::string_view{} : valueAt(static_cast<std::size_t>(i));
+}
+
+std::uint32_t LinkHeaders::append(std::string_view part) {
+  const auto at = static_cast<std::uint32_t>(text_.size());
+  text_.append(part);
+  return at;
+}
+
+// A replaced value's old bytes stay in the buffer unused; frames are short-lived values, so
+// that costs less than compacting.
+void LinkHeaders::set(std::string_view name, std::string_view value) {
+  const int i = find(name);
+  if (i >= 0) {
+    Entry& entry = entries_[static_cast<std::size_t>(i)];
+    entry.valueAt = append(value);
+    entry.valueSize = static_cast<std::uint32_t>(value.size());
+    return;
+  }
+  Entry entry{};
+  entry.nameAt = append(name);
+  entry.nameSize = static_cast<std::uint32_t>(name.size());
+  entry.valueAt = append(value);
+  entry.valueSize = static_cast<std::uint32_t>(value.size());
+  entries_.push_back(entry);
+}
+
+bool operator==(const LinkHeaders& a, const LinkHeaders& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a.nameAt(i) != b.nameAt(i) || a.valueAt(i) != b.valueAt(i)) return false;
+  }
+  return true;
+}
+
+std::string ToWireText(const LinkFrame& frame) {
+  std::size_t size = frame.Command.size() + 2 + frame.Body.size() + 1;
+  for (std::size_t i = 0; i < frame.Headers.size(); ++i)
+    size += frame.Headers.nameAt(i).size() + frame.Headers.valueAt(i).size() + 2;
+  std::string text;
+  text.reserve(size);
+  text.append(frame.Command).push_back('\n');
+  for (std::size_t i = 0; i < frame.Headers.size(); ++i) {
+    text.append(frame.Headers.nameAt(i)).push_back(':');
+    text.append(frame.Headers.valueAt(i)).push_back('\n');
+  }
+  text.push_back('\n');
+  text.append(frame.Body);
+  text.push_back('\0');
+  return text;
+}
+
+LinkFrame FromWireText(std::string_view text) {
+  LinkFrame frame;
+  LineEnd line = lineEnd(text, 0);
+  frame.Command.assign(text.substr(0, line.end));
+  if (line.end == text.size()) return frame;  // no line end at all: the whole text is the command
+
+  std::size_t at = line.next;
+  // The header block ends at the first empty line; sizing the buffer to it makes one allocation.
+  frame.Headers.reserve(std::min<std::size_t>(text.size() - at, 4096));
+  bool blankLineSeen = false;
+  while (at < text.size()) {
+    line = lineEnd(text, at);
+    if (line.end == at) {  // the empty line that ends the headers
+      blankLineSeen = true;
+      at = line.next;
+      break;
+    }
+    const std::string_view header = text.substr(at, line.end - at);
+    const std::size_t colon = header.find(':');
+    if (colon != std::string_view::npos && header.find(':', colon + 1) == std::string_view::npos) {
+      frame.Headers.set(trimmed(header.substr(0, colon)), trimmed(header.substr(colon + 1)));
+    }
+    at = line.next;
+  }
+  if (!blankLineSeen) return frame;
+
+  std::size_t end = text.size();
+  while (end > at && isTrailer(text[end - 1])) --end;
+  frame.Body.assign(text.substr(at, end - at));
+  return frame;
+}
+
+}  // namespace wordgame
