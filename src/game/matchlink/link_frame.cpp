@@ -15,17 +15,17 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // Where the line starting at `at` ends (the first CR or LF, or the end), and where the next
-// line starts (past CR, LF or the pair CR LF).
+// line starts (past CR, LF or the pair CR LF). `mayHaveCr` is false when the text holds no CR at
+// all (the server writes LF only), which saves a scan per line.
 struct LineEnd {
   std::size_t end, next;
 };
-LineEnd lineEnd(std::string_view text, std::size_t at) {
+LineEnd lineEnd(std::string_view text, std::size_t at, bool mayHaveCr) {
   const char* begin = text.data() + at;
   const std::size_t left = text.size() - at;
-  // The nearer of the first LF and the first CR; memchr keeps the scan fast on long lines.
   const void* lf = std::memchr(begin, '\n', left);
   const std::size_t lfAt = lf ? static_cast<const char*>(lf) - text.data() : text.size();
-  const void* cr = std::memchr(begin, '\r', lfAt - at);
+  const void* cr = mayHaveCr ? std::memchr(begin, '\r', lfAt - at) : nullptr;
   if (cr == nullptr) return {lfAt, lfAt < text.size() ? lfAt + 1 : lfAt};
   const std::size_t crAt = static_cast<const char*>(cr) - text.data();
   const bool pair = crAt + 1 < text.size() && text[crAt + 1] == '\n';
@@ -99,7 +99,8 @@ std::string ToWireText(const LinkFrame& frame) {
 
 LinkFrame FromWireText(std::string_view text) {
   LinkFrame frame;
-  LineEnd line = lineEnd(text, 0);
+  const bool mayHaveCr = std::memchr(text.data(), '\r', text.size()) != nullptr;
+  LineEnd line = lineEnd(text, 0, mayHaveCr);
   frame.Command.assign(text.substr(0, line.end));
   if (line.end == text.size()) return frame;  // no line end at all: the whole text is the command
 
@@ -108,7 +109,7 @@ LinkFrame FromWireText(std::string_view text) {
   frame.Headers.reserve(std::min<std::size_t>(text.size() - at, 4096));
   bool blankLineSeen = false;
   while (at < text.size()) {
-    line = lineEnd(text, at);
+    line = lineEnd(text, at, mayHaveCr);
     if (line.end == at) {  // the empty line that ends the headers
       blankLineSeen = true;
       at = line.next;

@@ -1,0 +1,126 @@
+// The match link's per-message and per-frame costs:
+//   FromWireText        per MESSAGE frame, over the frames of a recorded solo match;
+//   ReceiveSubmitted    one "submitted" from its text to the raised flag (frame, JSON, state);
+//   DispatchIdle        one dispatcher frame with no flag raised.
+// The frames are recorded first: a guest plays a solo match of ten wrong guesses against an
+// in-process server on 127.0.0.1, and every MESSAGE it receives is kept as it arrived.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/test_engine.h"
+#include "game/matchlink/link_frame.h"
+#include "game/matchlink/socket_handler.h"
+#include "game/matchlink/websockt_respose_action.h"
+#include "platform/recording_websocket.h"
+#include "support/match_players.h"
+
+namespace {
+
+using namespace wordgame::server::testing;
+
+std::vector<std::string> recordMatch() {
+  std::vector<std::string> out;
+  TestServer server(MatchServerOptions());
+  HttpsClient http(server.port(), server.ca_file());
+  Player player = Join(server, http);
+  // Reads frames, keeping every MESSAGE, until one carries `event`.
+  auto until = [&](const std::string& event, int waitMs) {
+    for (int i = 0; i < 50; ++i) {
+      auto frame = player.link->Next(waitMs);
+      if (!frame) return false;
+      if (frame->command == "MESSAGE") out.push_back(frame->text);
+      const auto body = frame->Json();
+      if (body.is_object() && body.value("event", std::string()) == event) return true;
+    }
+    return false;
+  };
+  player.Start(3);
+  until("started", 5000);
+  player.link->Send("/topic/match/fetch");
+  until("provideMatch", 5000);
+  for (const auto& word : kWrongWords) {
+    player.Submit(word);
+    until("submitted", 5000);
+  }
+  until("defeat", 500);
+  return out;
+}
+
+const std::vector<std::string>& recordedFrames() {
+  static const std::vector<std::string> frames = recordMatch();
+  return frames;
+}
+
+void FromWireText_RecordedMatch(benchmark::State& state) {
+  const auto& frames = recordedFrames();
+  if (frames.empty()) {
+    state.SkipWithError("no frames recorded");
+    return;
+  }
+  std::size_t bytes = 0, i = 0;
+  for (auto _ : state) {
+    const std::string& text = frames[i];
+    wordgame::LinkFrame frame = wordgame::FromWireText(text);
+    benchmark::DoNotOptimize(frame);
+    bytes += text.size();
+    if (++i == frames.size()) i = 0;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["frames"] = static_cast<double>(frames.size());
+}
+BENCHMARK(FromWireText_RecordedMatch);
+
+// A link on test services, opened and subscribed, for the receive and dispatch paths.
+struct Link {
+  wordgame::TestEngine test;
+  wordgame::RecordingWebSocketFactory factory;
+  wordgame::SocketHandler* socket = nullptr;
+  wordgame::WebsocktResposeAction* dispatcher = nullptr;
+
+  Link() {
+    test.engine.provide<wordgame::WebSocketFactory>(&factory);
+    wordgame::ObjectRef holder = test.engine.createObject("socket");
+    socket = &holder->add<wordgame::SocketHandler>();
+    dispatcher = &holder->add<wordgame::WebsocktResposeAction>();
+    test.engine.frame();
+    factory.last()->acceptConnect();
+    factory.last()->deliver(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
+    (void)test.log.takeLines();
+  }
+};
+
+void ReceiveSubmitted(benchmark::State& state) {
+  Link link;
+  // The form the server writes, on this link's match subscription.
+  const std::string body = R"({"event":"submitted","me":true,"entity":[2,1,0,0,2],"done":false})";
+  const std::string text = "MESSAGE\ndestination:/user/u-1/queue/match\ncontent-type:application/json\nsubscription:" +
+                           link.socket->RECEIPT1.get() + "\nmessage-id:7\ncontent-length:" +
+                           std::to_string(body.size()) + "\n\n" + body + '\0';
+  int since = 0;
+  for (auto _ : state) {
+    link.socket->Receive(text);
+    benchmark::DoNotOptimize(link.socket->OwnsubmittedFlag.load());
+    if (++since == 4096) {  // keep the row list short, off the clock
+      state.PauseTiming();
+      link.socket->ResetFlags();
+      since = 0;
+      state.ResumeTiming();
+    }
+  }
+  if (!link.socket->OwnsubmittedFlag.load()) state.SkipWithError("the flag was not raised");
+}
+BENCHMARK(ReceiveSubmitted);
+
+void DispatchIdle(benchmark::State& state) {
+  Link link;
+  for (auto _ : state) link.dispatcher->dispatch();
+}
+BENCHMARK(DispatchIdle);
+
+}  // namespace
+
+BENCHMARK_MAIN();

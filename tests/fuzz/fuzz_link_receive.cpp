@@ -1,0 +1,55 @@
+// Client side: the whole receive path of the match link. Each input arrives three ways: as a raw
+// message, and as the JSON body of a MESSAGE on the match queue and on the error queue. The
+// handler decodes it into the match state on the calling thread (standing for the io thread);
+// frames then run the dispatcher and the general-error hand-off on the main thread.
+#include <cstdint>
+#include <string>
+
+#include "engine/test_engine.h"
+#include "fuzz_check.h"
+#include "game/matchlink/socket_handler.h"
+#include "platform/recording_websocket.h"
+
+namespace {
+
+struct Link {
+  wordgame::TestEngine test;
+  wordgame::RecordingWebSocketFactory factory;
+  wordgame::SocketHandler* socket = nullptr;
+  wordgame::RecordingWebSocket* ws = nullptr;
+
+  Link() {
+    test.engine.provide<wordgame::WebSocketFactory>(&factory);
+    wordgame::ObjectRef holder = test.engine.createObject("socket");
+    socket = &holder->add<wordgame::SocketHandler>();
+    test.engine.frame();
+    ws = factory.last();
+    ws->acceptConnect();
+    ws->deliver(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
+  }
+};
+
+std::string message(const std::string& subscription, std::string_view body) {
+  return "MESSAGE\nsubscription:" + subscription + "\n\n" + std::string(body) + '\0';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Link link;
+  const std::string_view input = wordgame::fuzz::asText(data, size);
+  wordgame::SocketHandler& s = *link.socket;
+  link.ws->deliver(std::string(input));
+  link.ws->deliver(message(s.RECEIPT1.get(), input));
+  link.ws->deliver(message(s.ErrorRecipte.get(), input));
+  link.test.engine.frame();
+  // A raised hint flag has its own data and no other hint's: a correct letter empties both lists.
+  if (s.HintCorrectFlag.exchange(false))
+    FUZZ_CHECK(s.HintIncludedWords.get().empty() && s.HintWrongWords.get().empty());
+  if (s.HintIncludedFlag.exchange(false)) FUZZ_CHECK(!s.HintIncludedWords.get().empty());
+  s.ResetFlags();
+  FUZZ_CHECK(s.OwnPlayerRows.get().empty() && s.AnswerWord.get().empty());
+  (void)link.test.log.takeLines();
+  link.ws->clearSent();
+  return 0;
+}
