@@ -397,10 +397,8 @@ struct BeastWebSocketClient::Impl {
     answerPings(*conn, 0, lastPingId, false);
     if (current == conn) current.reset();
     if (stopping) return;
-    if (error) log("WebSocket: " + *error);
-    log("WebSocket: closed " + address.loggable());
-    if (error && handlers.onError) notify([onError = handlers.onError, text = *error] { onError(text); });
-    if (handlers.onClose) notify(handlers.onClose);
+    // The state changes before the notifications leave, so an onClose that connects again is
+    // never refused as "already connecting".
     bool again = false;
     {
       std::lock_guard lock(stateMutex);
@@ -408,6 +406,10 @@ struct BeastWebSocketClient::Impl {
       connectAfterClose = false;
       state = again ? WebSocketState::Connecting : WebSocketState::Closed;
     }
+    if (error) log("WebSocket: " + *error);
+    log("WebSocket: closed " + address.loggable());
+    if (error && handlers.onError) notify([onError = handlers.onError, text = *error] { onError(text); });
+    if (handlers.onClose) notify(handlers.onClose);
     if (again) startConnection();
   }
 

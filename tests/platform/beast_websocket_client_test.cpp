@@ -33,6 +33,7 @@ constexpr const char* kToken = "s3cret-token-value";
 // messages with the thread they arrived on, and log lines.
 struct Recorder {
   std::vector<std::string> events;  // test thread only
+  std::function<void()> afterClose;  // runs inside onClose, as a reconnecting owner would
   mutable std::mutex mutex;
   std::vector<std::string> messages;
   std::vector<std::thread::id> messageThreads;
@@ -43,7 +44,10 @@ struct Recorder {
     return WebSocketHandlers{
         [this] { events.push_back("open"); },
         [this](const std::string& error) { events.push_back("error: " + error); },
-        [this] { events.push_back("close"); },
+        [this] {
+          events.push_back("close");
+          if (afterClose) afterClose();
+        },
         [this](const std::string& text) {
           std::lock_guard lock(mutex);
           messages.push_back(text);
@@ -225,6 +229,7 @@ TEST_F(BeastWebSocketClientTest, AnInboundMessageOverTheLimitClosesTheConnection
   auto socket = client(server.url(), recorder, options);
   socket->connect();
   ASSERT_TRUE(runUntilSeen(recorder, "open"));
+  ASSERT_TRUE(server.waitForSessions(1));
   server.sendToAll(std::string(1024, 'k'));  // at the limit: delivered
   ASSERT_TRUE(recorder.waitForMessages(1));
   server.sendToAll(std::string(1025, 'x'));
@@ -308,16 +313,25 @@ TEST_F(BeastWebSocketClientTest, FailedAttemptsReportErrorThenCloseAndNeverLockT
   Recorder recorder;
   auto socket = client("wss://127.0.0.1:" + std::to_string(port) + "/ws?access_token=" + kToken, recorder);
   constexpr std::size_t kFailures = 12;  // more than any lock-out limit would allow
-  for (std::size_t attempt = 1; attempt <= kFailures; ++attempt) {
-    socket->connect();
-    ASSERT_TRUE(runUntilSeen(recorder, "close", attempt));
-    ASSERT_EQ(recorder.events.size(), 2 * attempt);
-    EXPECT_TRUE(startsWith(recorder.events[2 * attempt - 2], "error: connect: ")) << recorder.events[2 * attempt - 2];
+  // Each attempt is started again from inside the close notification of the one before.
+  std::vector<WebSocketState> statesOnClose;
+  recorder.afterClose = [&] {
+    statesOnClose.push_back(socket->state());
+    if (statesOnClose.size() < kFailures) socket->connect();
+  };
+  socket->connect();
+  ASSERT_TRUE(runUntilSeen(recorder, "close", kFailures));
+  EXPECT_EQ(statesOnClose, std::vector<WebSocketState>(kFailures, WebSocketState::Closed));
+  ASSERT_EQ(recorder.events.size(), 2 * kFailures);
+  for (std::size_t i = 0; i < recorder.events.size(); i += 2) {
+    EXPECT_TRUE(startsWith(recorder.events[i], "error: connect: ")) << recorder.events[i];
+    EXPECT_EQ(recorder.events[i + 1], "close");
   }
+  recorder.afterClose = nullptr;
   TestWssServer server(*pki_, TestWssOptions{.port = port});
   socket->connect();
   ASSERT_TRUE(runUntilSeen(recorder, "open"));
-  EXPECT_EQ(server.sessions(), 1u);
+  EXPECT_TRUE(server.waitForSessions(1));
   EXPECT_EQ(recorder.allLogText().find(kToken), std::string::npos);
 }
 
@@ -346,7 +360,7 @@ TEST_F(BeastWebSocketClientTest, ReconnectsOnTheSameObjectAfterAServerRestartAnd
   ASSERT_TRUE(runUntilSeen(recorder, "open", 3));
   EXPECT_EQ(recorder.count("close"), 2u);
   EXPECT_EQ(socket->state(), WebSocketState::Open);
-  EXPECT_EQ(second.sessions(), 2u);
+  EXPECT_TRUE(second.waitForSessions(2));
 
   // A server's close with another code than normal counts as an error.
   second.closeAll(1001);

@@ -142,6 +142,7 @@ void Session::read() {
     }
     std::string text = beast::buffers_to_string(self->buffer.data());
     self->buffer.consume(self->buffer.size());
+    if (self->server.options.echo) self->write(text);
     self->server.update([&] { self->server.received.push_back(std::move(text)); });
     self->read();
   });

@@ -15,6 +15,7 @@ namespace wordgame::testing {
 struct TestWssOptions {
   unsigned short port = 0;       // 0: any free port
   bool readMessages = true;      // false: never reads after the handshake (pings stay unanswered)
+  bool echo = false;             // sends every received text straight back
   int minTlsVersion = 0;         // e.g. TLS1_3_VERSION to refuse TLS 1.2 clients; 0: 1.2 and up
   std::string greeting;          // sent to every connection right after its handshake, if any
   std::size_t maxMessageBytes = 8u << 20;
@@ -43,6 +44,7 @@ class TestWssServer {
   std::string lastServerName() const;   // the SNI the client sent ("" without one)
   std::string lastTlsVersion() const;   // e.g. "TLSv1.2"
 
+  // To the connections whose handshake the server has finished (see waitForSessions).
   void sendToAll(const std::string& text);
   // Closes every open connection with a WebSocket close frame of `code`.
   void closeAll(unsigned short code = 1000);
