@@ -87,8 +87,8 @@ struct Link {
     socket = &holder->add<wordgame::SocketHandler>();
     dispatcher = &holder->add<wordgame::WebsocktResposeAction>();
     test.engine.frame();
-    factory.last()->acceptConnect();
-    factory.last()->deliver(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
+    factory.last()->deliverOpen();
+    factory.last()->deliverMessage(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
     (void)test.log.takeLines();
   }
 };

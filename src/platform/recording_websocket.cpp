@@ -1,17 +1,28 @@
 #include "platform/recording_websocket.h"
 
+#include <algorithm>
+
 namespace wordgame {
 
 RecordingWebSocket::RecordingWebSocket(std::string url, Executor executor)
     : url_(std::move(url)), executor_(std::move(executor)) {}
 
-void RecordingWebSocket::notify(std::function<void()> call) {
-  if (!call) return;
-  if (executor_) {
-    executor_(std::move(call));
-  } else {
-    call();
-  }
+RecordingWebSocket::~RecordingWebSocket() {
+  if (onDestroyed) onDestroyed(this);
+}
+
+void RecordingWebSocket::notify(std::function<void()> task) {
+  if (!task) return;
+  if (!executor_) return task();
+  // Like the real client: a notification still queued when the socket goes is dropped.
+  executor_([token = std::weak_ptr<int>(alive_), task = std::move(task)] {
+    if (token.lock()) task();
+  });
+}
+
+WebSocketHandlers RecordingWebSocket::handlersCopy() const {
+  std::lock_guard lock(mutex_);
+  return handlers_;
 }
 
 void RecordingWebSocket::setHandlers(WebSocketHandlers handlers) {
@@ -25,20 +36,10 @@ void RecordingWebSocket::connect() {
   if (state_ == WebSocketState::Closed) state_ = WebSocketState::Connecting;
 }
 
-// A normal close: the close notification follows, as from the real client.
 void RecordingWebSocket::close() {
-  std::function<void()> onClose;
-  std::vector<std::function<void(bool)>> unanswered;
-  {
-    std::lock_guard lock(mutex_);
-    ++closeCalls_;
-    if (state_ == WebSocketState::Closed) return;
-    state_ = WebSocketState::Closed;
-    onClose = handlers_.onClose;
-    unanswered.swap(pings_);
-  }
-  for (auto& done : unanswered) done(false);
-  notify(onClose);
+  std::lock_guard lock(mutex_);
+  ++closeCalls_;
+  if (state_ == WebSocketState::Connecting || state_ == WebSocketState::Open) state_ = WebSocketState::Closing;
 }
 
 Result<void> RecordingWebSocket::send(std::string text) {
@@ -48,15 +49,16 @@ Result<void> RecordingWebSocket::send(std::string text) {
   return {};
 }
 
-void RecordingWebSocket::ping(std::chrono::milliseconds wait, std::function<void(bool)> done) {
-  std::unique_lock lock(mutex_);
-  lastPingWait_ = wait;
-  if (state_ != WebSocketState::Open) {
-    lock.unlock();
-    done(false);
-    return;
+void RecordingWebSocket::ping(std::chrono::milliseconds wait, std::function<void(bool answered)> done) {
+  {
+    std::lock_guard lock(mutex_);
+    lastPingWait_ = wait;
+    if (state_ == WebSocketState::Open) {
+      pings_.push_back(std::move(done));
+      return;
+    }
   }
-  pings_.push_back(std::move(done));
+  done(false);
 }
 
 WebSocketState RecordingWebSocket::state() const {
@@ -69,9 +71,9 @@ std::vector<std::string> RecordingWebSocket::sent() const {
   return sent_;
 }
 
-void RecordingWebSocket::clearSent() {
+std::size_t RecordingWebSocket::sentCount() const {
   std::lock_guard lock(mutex_);
-  sent_.clear();
+  return sent_.size();
 }
 
 int RecordingWebSocket::connectCalls() const {
@@ -84,70 +86,9 @@ int RecordingWebSocket::closeCalls() const {
   return closeCalls_;
 }
 
-void RecordingWebSocket::acceptConnect() {
-  std::function<void()> onOpen;
-  {
-    std::lock_guard lock(mutex_);
-    state_ = WebSocketState::Open;
-    onOpen = handlers_.onOpen;
-  }
-  notify(onOpen);
-}
-
-void RecordingWebSocket::refuseConnect(const std::string& reason) {
-  std::function<void(const std::string&)> onError;
-  std::function<void()> onClose;
-  {
-    std::lock_guard lock(mutex_);
-    state_ = WebSocketState::Closed;
-    onError = handlers_.onError;
-    onClose = handlers_.onClose;
-  }
-  if (onError) notify([onError, reason] { onError(reason); });
-  notify(onClose);
-}
-
-void RecordingWebSocket::dropConnection(const std::string& reason) {
-  std::function<void(const std::string&)> onError;
-  std::function<void()> onClose;
-  std::vector<std::function<void(bool)>> unanswered;
-  {
-    std::lock_guard lock(mutex_);
-    if (state_ == WebSocketState::Closed) return;
-    state_ = WebSocketState::Closed;
-    onError = handlers_.onError;
-    onClose = handlers_.onClose;
-    unanswered.swap(pings_);
-  }
-  for (auto& done : unanswered) done(false);
-  if (onError && !reason.empty()) notify([onError, reason] { onError(reason); });
-  notify(onClose);
-}
-
-void RecordingWebSocket::deliver(const std::string& text) {
-  std::function<void(const std::string&)> onMessage;
-  {
-    std::lock_guard lock(mutex_);
-    onMessage = handlers_.onMessage;
-  }
-  if (onMessage) onMessage(text);
-}
-
 std::size_t RecordingWebSocket::pendingPings() const {
   std::lock_guard lock(mutex_);
   return pings_.size();
-}
-
-bool RecordingWebSocket::answerPing(bool answered) {
-  std::function<void(bool)> done;
-  {
-    std::lock_guard lock(mutex_);
-    if (pings_.empty()) return false;
-    done = std::move(pings_.front());
-    pings_.erase(pings_.begin());
-  }
-  done(answered);
-  return true;
 }
 
 std::chrono::milliseconds RecordingWebSocket::lastPingWait() const {
@@ -155,10 +96,93 @@ std::chrono::milliseconds RecordingWebSocket::lastPingWait() const {
   return lastPingWait_;
 }
 
+void RecordingWebSocket::clearSent() {
+  std::lock_guard lock(mutex_);
+  sent_.clear();
+}
+
+void RecordingWebSocket::deliverOpen() {
+  {
+    std::lock_guard lock(mutex_);
+    state_ = WebSocketState::Open;
+  }
+  notify(handlersCopy().onOpen);
+}
+
+void RecordingWebSocket::deliverError(std::string reason) {
+  auto onError = handlersCopy().onError;
+  if (onError) notify([onError, reason = std::move(reason)] { onError(reason); });
+}
+
+void RecordingWebSocket::deliverClose() {
+  std::vector<std::function<void(bool)>> unanswered;
+  {
+    std::lock_guard lock(mutex_);
+    state_ = WebSocketState::Closed;
+    unanswered.swap(pings_);
+  }
+  for (auto& done : unanswered) done(false);  // the real client fails waiting pings on close
+  notify(handlersCopy().onClose);
+}
+
+void RecordingWebSocket::failConnect(std::string reason) {
+  {
+    std::lock_guard lock(mutex_);
+    state_ = WebSocketState::Closed;
+  }
+  deliverError(std::move(reason));
+  notify(handlersCopy().onClose);
+}
+
+void RecordingWebSocket::deliverMessage(const std::string& text) {
+  auto onMessage = handlersCopy().onMessage;
+  if (onMessage) onMessage(text);
+}
+
+std::size_t RecordingWebSocket::answerPings(bool answered) {
+  std::vector<std::function<void(bool)>> waiting;
+  {
+    std::lock_guard lock(mutex_);
+    waiting.swap(pings_);
+  }
+  for (auto& done : waiting) done(answered);
+  return waiting.size();
+}
+
+struct RecordingWebSocketFactory::Registry {
+  mutable std::mutex mutex;
+  std::vector<RecordingWebSocket*> alive;
+};
+
+RecordingWebSocketFactory::RecordingWebSocketFactory(Executor executor)
+    : executor_(std::move(executor)), registry_(std::make_shared<Registry>()) {}
+
+RecordingWebSocketFactory::~RecordingWebSocketFactory() = default;
+
 std::unique_ptr<WebSocketClient> RecordingWebSocketFactory::create(std::string url) {
-  auto client = std::make_unique<RecordingWebSocket>(std::move(url), executor_);
-  made_.push_back(client.get());
-  return client;
+  auto socket = std::make_unique<RecordingWebSocket>(std::move(url), executor_);
+  socket->onDestroyed = [registry = std::weak_ptr<Registry>(registry_)](RecordingWebSocket* gone) {
+    if (auto alive = registry.lock()) {
+      std::lock_guard lock(alive->mutex);
+      std::erase(alive->alive, gone);
+    }
+  };
+  {
+    std::lock_guard lock(registry_->mutex);
+    registry_->alive.push_back(socket.get());
+  }
+  ++created_;
+  return socket;
+}
+
+RecordingWebSocket* RecordingWebSocketFactory::last() const {
+  std::lock_guard lock(registry_->mutex);
+  return registry_->alive.empty() ? nullptr : registry_->alive.back();
+}
+
+std::vector<RecordingWebSocket*> RecordingWebSocketFactory::alive() const {
+  std::lock_guard lock(registry_->mutex);
+  return registry_->alive;
 }
 
 }  // namespace wordgame

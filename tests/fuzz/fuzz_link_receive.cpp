@@ -24,8 +24,8 @@ struct Link {
     socket = &holder->add<wordgame::SocketHandler>();
     test.engine.frame();
     ws = factory.last();
-    ws->acceptConnect();
-    ws->deliver(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
+    ws->deliverOpen();
+    ws->deliverMessage(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
   }
 };
 
@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Link link;
   const std::string_view input = wordgame::fuzz::asText(data, size);
   wordgame::SocketHandler& s = *link.socket;
-  link.ws->deliver(std::string(input));
-  link.ws->deliver(message(s.RECEIPT1.get(), input));
-  link.ws->deliver(message(s.ErrorRecipte.get(), input));
+  link.ws->deliverMessage(std::string(input));
+  link.ws->deliverMessage(message(s.RECEIPT1.get(), input));
+  link.ws->deliverMessage(message(s.ErrorRecipte.get(), input));
   link.test.engine.frame();
   // A raised hint flag has its own data and no other hint's: a correct letter empties both lists.
   if (s.HintCorrectFlag.exchange(false))

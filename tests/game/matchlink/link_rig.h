@@ -111,9 +111,9 @@ class LinkTest : public ::testing::Test {
 
   // The server accepts the connection and answers CONNECT; returns after the subscriptions.
   void connect(const std::string& user = "u-1") {
-    ws()->acceptConnect();
+    ws()->deliverOpen();
     rig.step(0.0);
-    ws()->deliver("CONNECTED\nversion:1.2\nheart-beat:0,0\nuser-name:" + user + "\n\n" + std::string(1, '\0'));
+    ws()->deliverMessage("CONNECTED\nversion:1.2\nheart-beat:0,0\nuser-name:" + user + "\n\n" + std::string(1, '\0'));
   }
   void openAndConnect(const std::string& user = "u-1") {
     openMenu();
@@ -124,7 +124,7 @@ class LinkTest : public ::testing::Test {
   // A MESSAGE on the match queue (or the given subscription) with this JSON body.
   void message(const std::string& body, std::string subscription = {}) {
     if (subscription.empty()) subscription = socket()->RECEIPT1.get();
-    ws()->deliver("MESSAGE\ndestination:/user/u-1/queue/match\ncontent-type:application/json\nsubscription:" +
+    ws()->deliverMessage("MESSAGE\ndestination:/user/u-1/queue/match\ncontent-type:application/json\nsubscription:" +
                   subscription + "\nmessage-id:m-1\ncontent-length:" + std::to_string(body.size()) + "\n\n" +
                   body + std::string(1, '\0'));
   }

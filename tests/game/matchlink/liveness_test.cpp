@@ -21,12 +21,12 @@ TEST_F(LinkTest, AProbeEverySixRealSecondsCountsUnansweredOnesAndResetsOnAPong) 
   rig.run(6.0, 0.1);
   ASSERT_EQ(ws()->pendingPings(), 1u);
   EXPECT_EQ(ws()->lastPingWait(), std::chrono::milliseconds(5000));
-  ws()->answerPing(true);
+  ws()->answerPings(true);
   EXPECT_EQ(socket()->connectionLostNumber.load(), 0);
   EXPECT_TRUE(socket()->ConnectionLive.load());
   // A pong that missed its wait is reported as no answer by the client.
   rig.run(6.0, 0.1);
-  ws()->answerPing(false);
+  ws()->answerPings(false);
   EXPECT_EQ(socket()->connectionLostNumber.load(), 1);
   EXPECT_FALSE(socket()->ConnectionLive.load());
 }
@@ -36,8 +36,7 @@ TEST_F(LinkTest, ProbesOverlapWhenAPongIsSlowerThanTheirSpacing) {
   connect();
   rig.run(12.05, 0.1);
   EXPECT_EQ(ws()->pendingPings(), 2u);
-  ws()->answerPing(false);
-  ws()->answerPing(true);
+  EXPECT_EQ(ws()->answerPings(true), 2u);
   EXPECT_EQ(socket()->connectionLostNumber.load(), 0);
 }
 

@@ -245,7 +245,8 @@ TEST_F(LinkTest, TwoEventsOfOneKindBeforeAFrameCollapseButKeepBothRows) {
 TEST_F(LinkTest, ErrorQueueMessagesCountOnlyOnTheCurrentErrorSubscription) {
   openAndConnect();
   const std::string before = socket()->ErrorRecipte.get();
-  ws()->dropConnection("reset by peer");
+  ws()->deliverError("reset by peer");
+  ws()->deliverClose();
   rig.step(0.0);
   ws()->connect();
   connect();
@@ -279,7 +280,7 @@ TEST_F(LinkTest, ReceiptsErrorFramesAndHeartBeatsChangeNothing) {
   const auto logBefore = rig.allLogLines().size();
   for (const std::string& frame : {"RECEIPT\nreceipt-id:x\n\n"s + '\0', "ERROR\nmessage:bad\n\n{\"event\":\"started\"}"s + '\0',
                                    "\n"s, "\r\n"s, ""s}) {
-    ws()->deliver(frame);
+    ws()->deliverMessage(frame);
   }
   EXPECT_EQ(inspectFields(*socket()), state);
   EXPECT_TRUE(ws()->sent().empty());
@@ -297,7 +298,8 @@ TEST_F(LinkTest, AReconnectionSubscribesAnewAndLeavesTheMatchStateAsItWas) {
   rig.step(0.0);  // the dispatcher takes the flags
   const Json state = inspectFields(*socket());
   const std::string oldReceipt = socket()->RECEIPT1.get();
-  ws()->dropConnection("reset by peer");
+  ws()->deliverError("reset by peer");
+  ws()->deliverClose();
   rig.step(0.0);
   ws()->connect();
   connect();

@@ -24,7 +24,7 @@ TEST_F(LinkTest, OpeningConnectsToTheTokenAddressAndSendsConnect) {
   EXPECT_EQ(ws()->url(), "wss://127.0.0.1:9/websocket/app/websocket?access_token=tok-123");
   EXPECT_EQ(ws()->state(), WebSocketState::Connecting);
   EXPECT_FALSE(socket()->ConnectionLive.load());
-  ws()->acceptConnect();
+  ws()->deliverOpen();
   rig.step(0.0);
   EXPECT_TRUE(socket()->ConnectionLive.load());
   ASSERT_EQ(ws()->sent().size(), 1u);
@@ -59,9 +59,9 @@ TEST_F(LinkTest, ConnectedBringsTheThreeSubscriptionsWithFreshIds) {
 
 TEST_F(LinkTest, AnEmptyUserNameNamesTheQueuesWithoutOne) {
   openMenu();
-  ws()->acceptConnect();
+  ws()->deliverOpen();
   rig.step(0.0);
-  ws()->deliver("CONNECTED\nversion:1.2\n\n"s + '\0');
+  ws()->deliverMessage("CONNECTED\nversion:1.2\n\n"s + '\0');
   const auto frames = sentFrames();
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[1].header("destination"), "/user//queue/match");
@@ -146,7 +146,7 @@ TEST_F(LinkTest, QuitClosesTheConnectionWithoutAStompFrame) {
   rig.engine.quit();
   EXPECT_TRUE(ws()->sent().empty());
   EXPECT_EQ(ws()->closeCalls(), 1);
-  EXPECT_EQ(ws()->state(), WebSocketState::Closed);
+  EXPECT_EQ(ws()->state(), WebSocketState::Closing);
 }
 
 TEST_F(LinkTest, TheSocketOutlivesSceneLoadsAndTheMenuMakesNoSecond) {
@@ -156,7 +156,7 @@ TEST_F(LinkTest, TheSocketOutlivesSceneLoadsAndTheMenuMakesNoSecond) {
   ASSERT_NE(socket(), nullptr);
   load("MainMenu");
   rig.step(0.0, 2);
-  EXPECT_EQ(webSockets.made().size(), 1u);
+  EXPECT_EQ(webSockets.createdCount(), 1u);
   int sockets = 0;
   for (Object* root : rig.engine.roots()) sockets += root->name() == "socket";
   EXPECT_EQ(sockets, 1);

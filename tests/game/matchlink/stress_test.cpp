@@ -29,7 +29,7 @@ TEST_F(LinkTest, StressRowsCrossThreadsWholeAndInOrder) {
   const std::string subscription = socket()->RECEIPT1.get();
   std::atomic<bool> finished{false};
   std::thread receive([&] {
-    for (int i = 0; i < kRows; ++i) ws()->deliver(rowMessage(i, subscription));
+    for (int i = 0; i < kRows; ++i) ws()->deliverMessage(rowMessage(i, subscription));
     finished.store(true);
   });
   int frames = 0;
@@ -54,7 +54,7 @@ TEST_F(LinkTest, StressResetsWhileRowsArriveTearNothing) {
   const std::string subscription = socket()->RECEIPT1.get();
   std::atomic<bool> finished{false};
   std::thread receive([&] {
-    for (int i = 0; i < kRows; ++i) ws()->deliver(rowMessage(i, subscription));
+    for (int i = 0; i < kRows; ++i) ws()->deliverMessage(rowMessage(i, subscription));
     finished.store(true);
   });
   int frames = 0;

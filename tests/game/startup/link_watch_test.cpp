@@ -35,11 +35,12 @@ class LinkWatchTest : public StartupTest {
 
 TEST_F(LinkWatchTest, AShortOutageClosesTheLinkAndTheFirstReachableFrameReconnectsIt) {
   toMenuWithLink();
-  ws->acceptConnect();
+  ws->deliverOpen();
   rig.step(0.05);
   rig.reachability.up = false;
   rig.step(0.1);
-  EXPECT_EQ(ws->state(), WebSocketState::Closed);
+  EXPECT_EQ(ws->state(), WebSocketState::Closing);
+  ws->deliverClose();
   rig.run(2.9, 0.1);
   EXPECT_EQ(ws->closeCalls(), 1);  // closing a closed link is not repeated
   EXPECT_EQ(ws->connectCalls(), 1);
@@ -61,26 +62,27 @@ TEST_F(LinkWatchTest, FailedConnectsBackOffFromHalfASecondDoublingToEightWithJit
   // connect at start) is retried at once.
   const double delays[] = {0.0, 0.5, 1, 2, 4, 8, 8, 8};
   for (double delay : delays) {
-    ws->refuseConnect();
+    ws->failConnect("connection refused");
     const double waited = untilNextConnect(20.0);
     ASSERT_GE(waited, 0) << "no retry after a failure (delay " << delay << ")";
     EXPECT_GE(waited, delay / 2 - 1e-9) << delay;
     EXPECT_LE(waited, delay + 0.1) << delay;
   }
   // A connection that opens resets the back-off: its loss is retried at once.
-  ws->acceptConnect();
+  ws->deliverOpen();
   rig.step(0.05);
-  ws->dropConnection("reset");
+  ws->deliverError("reset");
+  ws->deliverClose();
   EXPECT_LE(untilNextConnect(1.0), 0.1);
 }
 
 TEST_F(LinkWatchTest, TheJitterSpreadsTheWaits) {
   toMenuWithLink();
-  ws->refuseConnect();
+  ws->failConnect("connection refused");
   untilNextConnect(1.0);
   std::vector<double> waits;
   for (int i = 0; i < 12; ++i) {
-    ws->refuseConnect();
+    ws->failConnect("connection refused");
     waits.push_back(untilNextConnect(20.0, 0.01));
   }
   // Capped at 8 s, the later waits vary between 4 and 8 s.
