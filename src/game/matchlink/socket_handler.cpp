@@ -128,16 +128,15 @@ LinkFrame SocketHandler::sendFrame(std::string_view destination, std::string bod
   return frame;
 }
 
+// The frame is logged before it is handed over, so the log keeps the order in which frames left
+// even when the answer (handled on the receive thread) comes back at once.
 Result<void> SocketHandler::send(const LinkFrame& frame) {
   const std::string wire = serializer.ToWireText(frame);
+  engine().log().line(loggable(wire));
   WebSocketClient* client = link_.load();
   Result<void> sent = client ? client->send(wire) : Result<void>(fail("the match link has no connection"));
-  if (!sent.ok()) {
-    engine().log().line("Error! " + frame.Command + " not sent: " + sent.error().message);
-    return sent;
-  }
-  engine().log().line(loggable(wire));
-  return {};
+  if (!sent.ok()) engine().log().line("Error! " + frame.Command + " not sent: " + sent.error().message);
+  return sent;
 }
 
 Result<void> SocketHandler::sendConnect() {
