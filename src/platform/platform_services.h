@@ -28,8 +28,9 @@ struct PlatformOptions {
   Executor executor;          // where HTTP answers go; empty = engine.post
 };
 
-// Fails when the HTTP client cannot start (for example an unreadable CA file); the other services
-// are provided even then, so the caller can decide to run with a stand-in client.
+// Fails when the HTTP client cannot start (curl itself fails); the other services are provided
+// even then, so the caller can decide to run with a stand-in client. A CA file that cannot be
+// read yet is no failure here: the client reads it for every request.
 Result<void> providePlatformServices(Engine& engine, const AppSettings& settings,
                                      PlatformServices& owner, PlatformOptions options = {});
 

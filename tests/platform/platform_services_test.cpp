@@ -36,17 +36,14 @@ TEST(PlatformServices, AreProvidedToTheEngine) {
   std::filesystem::remove_all(ca.parent_path());
 }
 
-TEST(PlatformServices, AnUnreadableCaFailsButTheOtherServicesArePresent) {
+TEST(PlatformServices, ACaFileThatDoesNotExistYetStillGivesAnHttpClient) {
+  // The local server writes its CA on its first start, which may come after the client's.
   EngineParts parts;
   AppSettings settings;
   settings.caFile = "/nonexistent/ca.pem";
   PlatformServices owner;
-  auto provided = providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, {}});
-  ASSERT_FALSE(provided.ok());
-  EXPECT_NE(provided.error().message.find("/nonexistent/ca.pem"), std::string::npos);
-  EXPECT_EQ(parts.engine.service<HttpClient>(), nullptr);
-  EXPECT_NE(parts.engine.service<Reachability>(), nullptr);
-  EXPECT_NE(parts.engine.service<OsServices>(), nullptr);
+  ASSERT_TRUE(providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, {}}).ok());
+  EXPECT_NE(parts.engine.service<HttpClient>(), nullptr);
 }
 
 }  // namespace
