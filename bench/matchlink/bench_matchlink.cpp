@@ -2,11 +2,13 @@
 //   FromWireText        per MESSAGE frame, over the frames of a recorded solo match;
 //   ReceiveSubmitted    one "submitted" from its text to the raised flag (frame, JSON, state);
 //   DispatchIdle        one dispatcher frame with no flag raised.
+// (bench_matchlink_loopback times the real client against the server over TLS.)
 // The frames are recorded first: a guest plays a solo match of ten wrong guesses against an
 // in-process server on 127.0.0.1, and every MESSAGE it receives is kept as it arrived.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,26 @@ std::vector<std::string> recordMatch() {
   return out;
 }
 
+// With WORDGAME_FRAMES_OUT=DIR the recorded frames are also written there, one file each (for
+// example as fuzz seeds, or to time another parser on the same input).
+void writeFrames(const std::vector<std::string>& frames) {
+  const char* dir = std::getenv("WORDGAME_FRAMES_OUT");
+  if (dir == nullptr || *dir == '\0') return;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const std::string path = std::string(dir) + "/frame_" + std::to_string(i);
+    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(frames[i].data(), 1, frames[i].size(), out);
+      std::fclose(out);
+    }
+  }
+}
+
 const std::vector<std::string>& recordedFrames() {
-  static const std::vector<std::string> frames = recordMatch();
+  static const std::vector<std::string> frames = [] {
+    auto recorded = recordMatch();
+    writeFrames(recorded);
+    return recorded;
+  }();
   return frames;
 }
 

@@ -72,6 +72,17 @@ void LinkHeaders::set(std::string_view name, std::string_view value) {
   entries_.push_back(entry);
 }
 
+void LinkHeaders::setRange(std::uint32_t nameAt, std::uint32_t nameSize, std::uint32_t valueAt,
+                           std::uint32_t valueSize) {
+  const int i = find(view(nameAt, nameSize));
+  if (i >= 0) {
+    entries_[static_cast<std::size_t>(i)].valueAt = valueAt;
+    entries_[static_cast<std::size_t>(i)].valueSize = valueSize;
+    return;
+  }
+  entries_.push_back(Entry{nameAt, nameSize, valueAt, valueSize});
+}
+
 bool operator==(const LinkHeaders& a, const LinkHeaders& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -104,26 +115,41 @@ LinkFrame FromWireText(std::string_view text) {
   frame.Command.assign(text.substr(0, line.end));
   if (line.end == text.size()) return frame;  // no line end at all: the whole text is the command
 
-  std::size_t at = line.next;
-  // The header block ends at the first empty line; sizing the buffer to it makes one allocation.
-  frame.Headers.reserve(std::min<std::size_t>(text.size() - at, 4096));
+  // Header lines are found first as ranges of the text; the block they span is then copied once
+  // and the ranges are taken relative to it.
+  const std::size_t blockStart = line.next;
+  struct Range {
+    std::size_t nameAt, nameEnd, valueAt, valueEnd;
+  };
+  boost::container::small_vector<Range, 8> ranges;
+  std::size_t at = blockStart;
   bool blankLineSeen = false;
   while (at < text.size()) {
     line = lineEnd(text, at, mayHaveCr);
     if (line.end == at) {  // the empty line that ends the headers
       blankLineSeen = true;
-      at = line.next;
       break;
     }
     const std::string_view header = text.substr(at, line.end - at);
     const std::size_t colon = header.find(':');
     if (colon != std::string_view::npos && header.find(':', colon + 1) == std::string_view::npos) {
-      frame.Headers.set(trimmed(header.substr(0, colon)), trimmed(header.substr(colon + 1)));
+      const std::string_view name = trimmed(header.substr(0, colon));
+      const std::string_view value = trimmed(header.substr(colon + 1));
+      const auto offset = [&](std::string_view part) { return static_cast<std::size_t>(part.data() - text.data()); };
+      ranges.push_back({offset(name), offset(name) + name.size(), offset(value), offset(value) + value.size()});
     }
     at = line.next;
   }
+  const std::size_t blockEnd = blankLineSeen ? line.end : text.size();
+  frame.Headers.adopt(text.substr(blockStart, blockEnd - blockStart));
+  for (const Range& r : ranges) {
+    frame.Headers.setRange(static_cast<std::uint32_t>(r.nameAt - blockStart), static_cast<std::uint32_t>(r.nameEnd - r.nameAt),
+                           static_cast<std::uint32_t>(r.valueAt - blockStart),
+                           static_cast<std::uint32_t>(r.valueEnd - r.valueAt));
+  }
   if (!blankLineSeen) return frame;
 
+  at = line.next;
   std::size_t end = text.size();
   while (end > at && isTrailer(text[end - 1])) --end;
   frame.Body.assign(text.substr(at, end - at));

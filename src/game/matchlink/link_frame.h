@@ -19,6 +19,9 @@
 
 namespace wordgame {
 
+struct LinkFrame;
+LinkFrame FromWireText(std::string_view text);
+
 // Ordered header map: insertion order is kept; setting a present name replaces its value in
 // place; reading an absent name gives the empty text.
 class LinkHeaders {
@@ -34,6 +37,7 @@ class LinkHeaders {
   void reserve(std::size_t bytes) { text_.reserve(bytes); }
 
   friend bool operator==(const LinkHeaders& a, const LinkHeaders& b);
+  friend LinkFrame FromWireText(std::string_view text);
 
  private:
   struct Entry {
@@ -42,6 +46,10 @@ class LinkHeaders {
   int find(std::string_view name) const;
   std::string_view view(std::uint32_t at, std::uint32_t size) const { return {text_.data() + at, size}; }
   std::uint32_t append(std::string_view part);
+  // The decoder's path: the header block is copied once, and each header is a pair of ranges in
+  // it (a repeated name takes the later value in the earlier place).
+  void adopt(std::string_view block) { text_.assign(block); }
+  void setRange(std::uint32_t nameAt, std::uint32_t nameSize, std::uint32_t valueAt, std::uint32_t valueSize);
 
   std::string text_;
   boost::container::small_vector<Entry, 8> entries_;
