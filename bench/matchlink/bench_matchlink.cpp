@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_engine.h"
 #include "game/matchlink/link_frame.h"
-#include "game/matchlink/socket_handler.h"
-#include "game/matchlink/websockt_respose_action.h"
-#include "platform/recording_websocket.h"
+#include "game/matchlink/test_link.h"
 #include "support/match_players.h"
 
 namespace {
@@ -94,27 +91,8 @@ void FromWireText_RecordedMatch(benchmark::State& state) {
 }
 BENCHMARK(FromWireText_RecordedMatch);
 
-// A link on test services, opened and subscribed, for the receive and dispatch paths.
-struct Link {
-  wordgame::TestEngine test;
-  wordgame::RecordingWebSocketFactory factory;
-  wordgame::SocketHandler* socket = nullptr;
-  wordgame::WebsocktResposeAction* dispatcher = nullptr;
-
-  Link() {
-    test.engine.provide<wordgame::WebSocketFactory>(&factory);
-    wordgame::ObjectRef holder = test.engine.createObject("socket");
-    socket = &holder->add<wordgame::SocketHandler>();
-    dispatcher = &holder->add<wordgame::WebsocktResposeAction>();
-    test.engine.frame();
-    factory.last()->deliverOpen();
-    factory.last()->deliverMessage(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
-    (void)test.log.takeLines();
-  }
-};
-
 void ReceiveSubmitted(benchmark::State& state) {
-  Link link;
+  wordgame::TestLink link;
   // The form the server writes, on this link's match subscription.
   const std::string body = R"({"event":"submitted","me":true,"entity":[2,1,0,0,2],"done":false})";
   const std::string text = "MESSAGE\ndestination:/user/u-1/queue/match\ncontent-type:application/json\nsubscription:" +
@@ -136,7 +114,7 @@ void ReceiveSubmitted(benchmark::State& state) {
 BENCHMARK(ReceiveSubmitted);
 
 void DispatchIdle(benchmark::State& state) {
-  Link link;
+  wordgame::TestLink link;
   for (auto _ : state) link.dispatcher->dispatch();
 }
 BENCHMARK(DispatchIdle);

@@ -5,29 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/test_engine.h"
 #include "fuzz_check.h"
-#include "game/matchlink/socket_handler.h"
-#include "platform/recording_websocket.h"
+#include "game/matchlink/test_link.h"
 
 namespace {
-
-struct Link {
-  wordgame::TestEngine test;
-  wordgame::RecordingWebSocketFactory factory;
-  wordgame::SocketHandler* socket = nullptr;
-  wordgame::RecordingWebSocket* ws = nullptr;
-
-  Link() {
-    test.engine.provide<wordgame::WebSocketFactory>(&factory);
-    wordgame::ObjectRef holder = test.engine.createObject("socket");
-    socket = &holder->add<wordgame::SocketHandler>();
-    test.engine.frame();
-    ws = factory.last();
-    ws->deliverOpen();
-    ws->deliverMessage(std::string("CONNECTED\nuser-name:u-1\n\n") + '\0');
-  }
-};
 
 std::string message(const std::string& subscription, std::string_view body) {
   return "MESSAGE\nsubscription:" + subscription + "\n\n" + std::string(body) + '\0';
@@ -36,7 +17,7 @@ std::string message(const std::string& subscription, std::string_view body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Link link;
+  static wordgame::TestLink link;
   const std::string_view input = wordgame::fuzz::asText(data, size);
   wordgame::SocketHandler& s = *link.socket;
   link.ws->deliverMessage(std::string(input));

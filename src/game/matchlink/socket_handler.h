@@ -151,6 +151,12 @@ class SocketHandler : public Component {
   Result<void> storeRival(const Json& user, const std::string& id);
   Result<void> onSubmitted(const Json& body);
   Result<void> onValidated(const Json& body);
+  struct Outcome {
+    std::atomic<bool>* current;    // raised for the match on screen
+    std::atomic<bool>* elsewhere;  // raised for another match
+    bool withFigures;              // a win brings the level and experience figures
+  };
+  Result<void> onOutcome(const Json& body, Outcome outcome);
   Result<void> onDraw(const Json& body);
   Result<void> onVictory(const Json& body);
   Result<void> onDefeat(const Json& body);

@@ -256,55 +256,35 @@ Result<void> SocketHandler::onValidated(const Json& body) {
   return {};
 }
 
-Result<void> SocketHandler::onDraw(const Json& body) {
+// The three outcomes: one for another match raises only its notification; one for the current
+// match stores the answer (and, for a win, the level figures) and then raises its flag.
+Result<void> SocketHandler::onOutcome(const Json& body, Outcome outcome) {
   auto current = readBool(body, "current");
   if (!current.ok()) return current.error();
   if (!current.value()) {
-    raise(NotifDraw);
+    raise(*outcome.elsewhere);
     return {};
   }
   auto answer = readText(body, "answer");
   if (!answer.ok()) return answer.error();
   AnswerWord.set(upperCased(answer.value()));
-  raise(Draw);
+  if (outcome.withFigures) {
+    // Stored one by one, so a bad figure stops with the earlier ones kept.
+    const std::pair<std::string_view, std::atomic<std::int32_t>*> figures[] = {
+        {"lvl1", &CurrentLevel}, {"lvl2", &NextLevel}, {"xp1", &CurrentXp}, {"xp2", &NextXp}};
+    for (const auto& [key, field] : figures) {
+      auto value = readInt32(body, key);
+      if (!value.ok()) return value.error();
+      field->store(value.value());
+    }
+  }
+  raise(*outcome.current);
   return {};
 }
 
-Result<void> SocketHandler::onVictory(const Json& body) {
-  auto current = readBool(body, "current");
-  if (!current.ok()) return current.error();
-  if (!current.value()) {
-    raise(NotifWin);
-    return {};
-  }
-  auto answer = readText(body, "answer");
-  if (!answer.ok()) return answer.error();
-  AnswerWord.set(upperCased(answer.value()));
-  // Stored one by one, so a bad figure stops with the earlier ones kept.
-  const std::pair<std::string_view, std::atomic<std::int32_t>*> figures[] = {
-      {"lvl1", &CurrentLevel}, {"lvl2", &NextLevel}, {"xp1", &CurrentXp}, {"xp2", &NextXp}};
-  for (const auto& [key, field] : figures) {
-    auto value = readInt32(body, key);
-    if (!value.ok()) return value.error();
-    field->store(value.value());
-  }
-  raise(Win);
-  return {};
-}
-
-Result<void> SocketHandler::onDefeat(const Json& body) {
-  auto current = readBool(body, "current");
-  if (!current.ok()) return current.error();
-  if (!current.value()) {
-    raise(NotifLose);
-    return {};
-  }
-  auto answer = readText(body, "answer");
-  if (!answer.ok()) return answer.error();
-  AnswerWord.set(upperCased(answer.value()));
-  raise(Lose);
-  return {};
-}
+Result<void> SocketHandler::onDraw(const Json& body) { return onOutcome(body, {&Draw, &NotifDraw, false}); }
+Result<void> SocketHandler::onVictory(const Json& body) { return onOutcome(body, {&Win, &NotifWin, true}); }
+Result<void> SocketHandler::onDefeat(const Json& body) { return onOutcome(body, {&Lose, &NotifLose, false}); }
 
 Result<void> SocketHandler::onHinted(const Json& body) {
   HintCorrectWord.set({});

@@ -103,34 +103,28 @@ void WebsocktResposeAction::notification(int type) {
   refreshProfile();
 }
 
+// A result shown while the menu is in view: the menu's notification, and the answer forgotten.
+bool WebsocktResposeAction::resultInMenu(int type) {
+  if (!inScene("MainMenu")) return false;
+  if (MainMenuHandler* m = menu()) m->OpenUI_MatchNotification(type);
+  socket->AnswerWord.set({});
+  return true;
+}
+
 void WebsocktResposeAction::onWin() {
-  if (inScene("MainMenu")) {
-    if (MainMenuHandler* m = menu()) m->OpenUI_MatchNotification(kNotifyWin);
-    socket->AnswerWord.set({});
-  } else {
-    callMatchScreen("OpenUI_ResultWin");
-  }
+  if (!resultInMenu(kNotifyWin)) callMatchScreen("OpenUI_ResultWin");
   refreshProfile();
 }
 
 void WebsocktResposeAction::onLose() {
-  if (inScene("MainMenu")) {
-    if (MainMenuHandler* m = menu()) m->OpenUI_MatchNotification(kNotifyLoss);
-    socket->AnswerWord.set({});
-  } else {
-    lossDecision();
-  }
+  if (!resultInMenu(kNotifyLoss)) lossDecision();
   refreshProfile();
 }
 
+// A draw in the solo match shows the loss panel.
 void WebsocktResposeAction::onDraw() {
-  if (inScene("MainMenu")) {
-    if (MainMenuHandler* m = menu()) m->OpenUI_MatchNotification(kNotifyDraw);
-    socket->AnswerWord.set({});
-  } else {
-    // A draw in the solo match shows the loss panel.
+  if (!resultInMenu(kNotifyDraw))
     callMatchScreen(socket->ActiveLeagueIndex.load() == 3 ? "OpenUI_ResultLose" : "OpenUI_ResultDraw");
-  }
   refreshProfile();
 }
 

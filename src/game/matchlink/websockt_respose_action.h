@@ -57,6 +57,7 @@ class WebsocktResposeAction : public Component {
   void onFindWord();
   void onWinAfterLoss();
   void lossDecision();
+  bool resultInMenu(int type);
 
   // Targets, one lookup each.
   wordgame::MainMenuHandler* menu();

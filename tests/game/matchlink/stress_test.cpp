@@ -24,23 +24,32 @@ bool uniform(const std::vector<int>& row) {
   return row.size() == 5 && std::all_of(row.begin(), row.end(), [&](int c) { return c == row[0]; });
 }
 
-TEST_F(LinkTest, StressRowsCrossThreadsWholeAndInOrder) {
-  openAndConnect();
-  const std::string subscription = socket()->RECEIPT1.get();
+// Delivers kRows rows from a second thread while the main thread runs `frame` (a frame and its
+// checks) until the last has arrived; returns the number of frames.
+template <class Frame>
+int whileRowsArrive(LinkTest& t, Frame frame) {
+  const std::string subscription = t.socket()->RECEIPT1.get();
   std::atomic<bool> finished{false};
   std::thread receive([&] {
-    for (int i = 0; i < kRows; ++i) ws()->deliverMessage(rowMessage(i, subscription));
+    for (int i = 0; i < kRows; ++i) t.ws()->deliverMessage(rowMessage(i, subscription));
     finished.store(true);
   });
   int frames = 0;
   while (!finished.load()) {
-    rig.step(0.0);
-    ++frames;
+    t.rig.step(0.0);
+    frame(++frames);
+  }
+  receive.join();
+  return frames;
+}
+
+TEST_F(LinkTest, StressRowsCrossThreadsWholeAndInOrder) {
+  openAndConnect();
+  const int frames = whileRowsArrive(*this, [this](int) {
     const auto own = socket()->OwnResult.get();
     EXPECT_TRUE(own.empty() || uniform(own));
     for (const Rows& row : socket()->RivalPlayerRows.get()) ASSERT_TRUE(uniform(row.Row));
-  }
-  receive.join();
+  });
   rig.step(0.0);
   // Without resets every row is kept, in arrival order: own rows are the even messages.
   const auto own = socket()->OwnPlayerRows.get();
@@ -51,21 +60,12 @@ TEST_F(LinkTest, StressRowsCrossThreadsWholeAndInOrder) {
 
 TEST_F(LinkTest, StressResetsWhileRowsArriveTearNothing) {
   openAndConnect();
-  const std::string subscription = socket()->RECEIPT1.get();
-  std::atomic<bool> finished{false};
-  std::thread receive([&] {
-    for (int i = 0; i < kRows; ++i) ws()->deliverMessage(rowMessage(i, subscription));
-    finished.store(true);
-  });
-  int frames = 0;
-  while (!finished.load()) {
-    rig.step(0.0);
-    if (++frames % 3 == 0) socket()->ResetFlags();
+  whileRowsArrive(*this, [this](int frame) {
+    if (frame % 3 == 0) socket()->ResetFlags();
     for (const Rows& row : socket()->OwnPlayerRows.get()) ASSERT_TRUE(uniform(row.Row));
     const auto rival = socket()->RivalResult.get();
     ASSERT_TRUE(rival.empty() || uniform(rival));
-  }
-  receive.join();
+  });
   socket()->ResetFlags();
   EXPECT_TRUE(socket()->OwnPlayerRows.get().empty());
 }
