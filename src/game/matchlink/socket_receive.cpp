@@ -187,15 +187,18 @@ Result<void> SocketHandler::storeRival(const Json& user, const std::string& id) 
   OtherPlayer.update([&](OtherPlayerInfo& other) { other.Id = id; });
   const std::pair<std::string_view, std::string OtherPlayerInfo::*> texts[] = {
       {"name", &OtherPlayerInfo::Displayname}, {"tag", &OtherPlayerInfo::FriendCode}};
-  for (const auto& [key, field] : texts) {
-    auto value = readText(user, key);
+  // Plain loops over the pairs: a lambda may not capture a structured binding in every compiler.
+  for (const auto& entry : texts) {
+    const auto field = entry.second;
+    auto value = readText(user, entry.first);
     if (!value.ok()) return value.error();
     OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value.value(); });
   }
   const std::pair<std::string_view, std::int32_t OtherPlayerInfo::*> numbers[] = {
       {"level", &OtherPlayerInfo::level}, {"loss", &OtherPlayerInfo::loss}, {"win", &OtherPlayerInfo::win}};
-  for (const auto& [key, field] : numbers) {
-    auto value = readInt32(user, key);
+  for (const auto& entry : numbers) {
+    const auto field = entry.second;
+    auto value = readInt32(user, entry.first);
     if (!value.ok()) return value.error();
     OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value.value(); });
   }
@@ -231,8 +234,8 @@ Result<void> SocketHandler::onSubmitted(const Json& body) {
     if (!done.ok()) return done.error();
     if (done.value()) {
       AnswerWord.set(Answertemp.get());
+      Done.store(true);  // before the flag: the main thread may read it as soon as it sees findword
       raise(findword);
-      Done.store(true);
     }
   }
   return {};
