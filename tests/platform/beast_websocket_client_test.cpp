@@ -430,13 +430,30 @@ TEST(WebSocketAddress, IsParsedAndLoggedWithoutItsQuery) {
   }
 }
 
-TEST_F(BeastWebSocketClientTest, CreationFailsOnWhatCannotWork) {
+TEST_F(BeastWebSocketClientTest, CreationFailsOnABadAddressOrAMissingExecutor) {
   TaskQueue queue;
   EXPECT_FALSE(BeastWebSocketClient::create({"wss://127.0.0.1:9/", "", 1024, 1000ms, {}, {}}).ok());
   EXPECT_FALSE(BeastWebSocketClient::create({"http://127.0.0.1:9/", "", 1024, 1000ms, queue.executor(), {}}).ok());
-  auto unreadable = BeastWebSocketClient::create({"wss://127.0.0.1:9/", "/nonexistent/ca.pem", 1024, 1000ms, queue.executor(), {}});
-  ASSERT_FALSE(unreadable.ok());
-  EXPECT_NE(unreadable.error().message.find("/nonexistent/ca.pem"), std::string::npos);
+}
+
+TEST_F(BeastWebSocketClientTest, ACaFileThatAppearsLaterIsUsedByTheNextAttempt) {
+  // The local server writes its CA on its first start, which may come after the client's.
+  TestWssServer server(trust_->pki);
+  const std::string later = (trust_->dir / "later" / "ca.pem").string();
+  Recorder recorder;
+  WebSocketOptions options;
+  options.caFile = later;
+  auto socket = client(server.url(), recorder, options);
+  ASSERT_NE(socket, nullptr);
+  socket->connect();
+  ASSERT_TRUE(runUntilSeen(recorder, "close"));
+  ASSERT_EQ(recorder.events.size(), 2u);
+  EXPECT_TRUE(startsWith(recorder.events[0], "error: TLS: cannot read the CA file " + later)) << recorder.events[0];
+  EXPECT_EQ(server.sessions(), 0u);
+
+  testing::writeTextFile(later, trust_->pki.caCertPem);
+  socket->connect();
+  ASSERT_TRUE(runUntilSeen(recorder, "open"));
 }
 
 }  // namespace
