@@ -68,6 +68,7 @@ Result<void> SdlFrontend::open() {
   sprites_ = std::make_unique<SpriteCache>(renderer_, engine_.assets(), engine_.log());
   drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_, *sprites_, palette_, tweens_);
   SDL_StartTextInput();
+  engine_.screen().highContrast = options_.highContrast;
   updateMapping();
   lastStep_ = realNow();
 
@@ -126,6 +127,7 @@ Vec2 SdlFrontend::windowToCanvas(int x, int y) const {
 
 void SdlFrontend::setHighContrast(bool on) {
   options_.highContrast = on;
+  engine_.screen().highContrast = on;
   dirty_ = true;
 }
 

@@ -79,12 +79,12 @@ TEST(PaletteTest, MapsEachNormalColourToItsHighContrastValue) {
     const char* drawn;
   };
   const Case cases[] = {
-      {"#4CAF6A", "#F5793A"},      // tile.correct
+      {"#3A9558", "#F5793A"},      // tile.correct
       {"#E2B53E", "#85C0F9"},      // tile.included
       {"#4A4F5E", "#3A3A3C"},      // tile.wrong
       {"#14161F", "#000000"},      // background
       {"#000000B0", "#000000D0"},  // scrim: matched with its alpha
-      {"#4CAF6A80", "#F5793A80"},  // a fading tile keeps its alpha
+      {"#3A955880", "#F5793A80"},  // a fading tile keeps its alpha
       {"#123456", "#123456"},      // not a palette colour
   };
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/ui/image.h"
@@ -52,6 +53,39 @@ Rgba throughScrim(Rgba color, Rgba scrim) {
     return static_cast<uint8_t>(std::lround(c * keep + s * (1 - keep)));
   };
   return Rgba{mix(color.r, scrim.r), mix(color.g, scrim.g), mix(color.b, scrim.b), 255};
+}
+
+float luminance(Rgba c) {
+  auto lin = [](uint8_t v) {
+    const float f = static_cast<float>(v) / 255.0f;
+    return f <= 0.03928f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+float contrast(Rgba a, Rgba b) {
+  const float la = luminance(a) + 0.05f;
+  const float lb = luminance(b) + 0.05f;
+  return std::max(la, lb) / std::min(la, lb);
+}
+
+// The contrast of a letter with its tile, read from the pixels inside `area` (window pixels,
+// clear of the rounded corners): the commonest colour is the tile, the pixel that stands out
+// most from it is the letter's ink. 1 when nothing is drawn on the tile.
+float letterContrast(const RgbaImage& image, const PixelRect& area) {
+  std::map<uint32_t, int> counts;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) ++counts[pixelAt(image, x, y).packed()];
+  }
+  const auto tile = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  const Rgba tileColour{static_cast<uint8_t>(tile->first >> 24), static_cast<uint8_t>(tile->first >> 16),
+                        static_cast<uint8_t>(tile->first >> 8), 255};
+  float best = 1;
+  for (const auto& [packed, n] : counts) {
+    const Rgba c{static_cast<uint8_t>(packed >> 24), static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 8), 255};
+    best = std::max(best, contrast(c, tileColour));
+  }
+  return best;
 }
 
 bool near(Rgba a, Rgba b, int tolerance) {
@@ -118,6 +152,75 @@ TEST_F(TutorialWindowTest, ThreeEvaluatedRowsUnderTheOpenInstructionPanel) {
     }
   }
   EXPECT_GT(ink, 2000) << "the instruction text is drawn";
+}
+
+// Every letter on a tile or a key stands out from it, measured from the pixels: 3:1 in the
+// normal palette, 4.5:1 in high contrast. And the instructions name the marks' colours the
+// player sees in each palette.
+TEST_F(TutorialWindowTest, LettersOnTilesAndKeysAreLegibleAndInstructionsNameTheColoursShown) {
+  session->step(1.2);  // the answer is drawn in the first frame
+  ASSERT_TRUE(session->playThreeRows());
+  const std::string body = kPanels + "UI_Tutorials03/Card/Body";
+  struct Case {
+    bool highContrast;
+    float minimum;
+    std::vector<std::string> named;   // colour names the third instruction uses
+    std::vector<std::string> absent;  // names of the other palette's colours
+  };
+  const std::vector<Case> cases = {
+      {false, 3.0f, {"سبز", "زرد"}, {"نارنجی", "آبی"}},
+      {true, 4.5f, {"نارنجی", "آبی"}, {"سبز", "زرد"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.highContrast ? "high contrast" : "normal palette");
+    session->window().setHighContrast(c.highContrast);
+    session->step(0.02);
+    const std::string& words = at(body)->get<Text>()->text;
+    for (const auto& name : c.named) EXPECT_NE(words.find(name), std::string::npos) << name;
+    for (const auto& name : c.absent) EXPECT_EQ(words.find(name), std::string::npos) << name;
+  }
+
+  session->closeInstruction("03");
+  ASSERT_FALSE(live(kPanels + "UI_Tutorials03"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.highContrast ? "high contrast" : "normal palette");
+    session->window().setHighContrast(c.highContrast);
+    auto captured = session->window().capture();
+    ASSERT_TRUE(captured.ok()) << captured.error().message;
+    const RgbaImage& image = captured.value();
+    const CanvasMapping& m = session->window().mapping();
+    const Rect viewport = worldRect(*at(kCanvas + "/Board/WordList"));
+    // Clear of the corners (radius 10 on cells, 8 on keys) in canvas units.
+    auto inner = [&](const Object& o) {
+      const Rect r = worldRect(o);
+      const float inset = 12;
+      return PixelRect{static_cast<int>(std::lround((r.x + inset) * m.scale + m.offsetX)),
+                       static_cast<int>(std::lround((r.y + inset) * m.scale + m.offsetY)),
+                       static_cast<int>((r.w - 2 * inset) * m.scale), static_cast<int>((r.h - 2 * inset) * m.scale)};
+    };
+    std::set<std::string> looks;
+    for (int r = 0; r < 3; ++r) {
+      const auto* row = at(kCanvas + "/Board/WordList/Content/Row" + std::to_string(r))->get<WordElement>();
+      for (const auto& frame : row->WordFrames) {
+        const Rect cell = worldRect(frame->object());
+        if (!viewport.contains(Vec2{cell.x, cell.y}) || !viewport.contains(Vec2{cell.x + cell.w, cell.y + cell.h})) continue;
+        const std::string look = frame->visibleLook()->name();
+        EXPECT_GE(letterContrast(image, inner(frame->object())), c.minimum) << "row " << r << " " << look;
+        looks.insert(look);
+      }
+    }
+    EXPECT_EQ(looks, (std::set<std::string>{"ImageCorrect", "ImageIncluded", "ImageWrong"}));
+    looks.clear();
+    for (KeyboardKey* key : session->board().keys()) {
+      std::string look;
+      for (const ObjectRef& l : {key->Button_General, key->Button_Correct, key->Button_Included, key->Button_Wrong}) {
+        if (l && l->activeSelf()) look = l->name();
+      }
+      EXPECT_GE(letterContrast(image, inner(key->object())), c.minimum) << "key " << key->KeyWOrd << " " << look;
+      looks.insert(look);
+    }
+    EXPECT_EQ(looks, (std::set<std::string>{"General", "Correct", "Included", "Wrong"}));
+  }
 }
 
 }  // namespace

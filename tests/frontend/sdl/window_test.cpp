@@ -89,7 +89,7 @@ TEST_F(WindowTest, DrawsTilesFillsTextAndClipsScrollViews) {
   window->drawFrame();
   const RgbaImage image = capture();
   ASSERT_EQ(image.width, 720);
-  EXPECT_EQ(show(pixel(image, 150, 150)), "#4CAF6A") << "tile centre";
+  EXPECT_EQ(show(pixel(image, 150, 150)), "#3A9558") << "tile centre";
   EXPECT_EQ(show(pixel(image, 100, 100)), "#14161F") << "the tile's rounded corner shows the background";
   EXPECT_EQ(show(pixel(image, 200, 320)), "#E2B53E") << "bar: inside the 50% fill";
   EXPECT_EQ(show(pixel(image, 400, 320)), "#14161F") << "bar: beyond the fill";
@@ -98,7 +98,7 @@ TEST_F(WindowTest, DrawsTilesFillsTextAndClipsScrollViews) {
     for (int x = 100; x < 620; ++x) ink += pixel(image, x, y).r > 200;
   }
   EXPECT_GT(ink, 1500) << "the Persian label is drawn";
-  EXPECT_EQ(show(pixel(image, 300, 700)), "#4CAF6A") << "first row of the list, scrolled to the top";
+  EXPECT_EQ(show(pixel(image, 300, 700)), "#3A9558") << "first row of the list, scrolled to the top";
   EXPECT_EQ(show(pixel(image, 300, 820)), "#14161F") << "rows below the viewport are clipped";
   EXPECT_EQ(show(pixel(image, 200, 950)), "#5B7CFA") << "button";
   auto saved = window->savePng(WORDGAME_SDL_OUTPUT "/fixture.png");
@@ -209,7 +209,7 @@ TEST_F(WindowTest, PanelsFadeInOnOpenAndOutOnExit) {
     t.clock.advance(0.05);
     window->drawFrame();
   }
-  EXPECT_EQ(show(pixel(capture(), 150, 150)), "#4CAF6A") << "closed: nothing of the panel is drawn";
+  EXPECT_EQ(show(pixel(capture(), 150, 150)), "#3A9558") << "closed: nothing of the panel is drawn";
 }
 
 TEST(WindowCreation, FailsCleanlyWithoutADisplay) {

@@ -17,10 +17,20 @@ namespace {
 constexpr float kPressedShade = 0.82f;   // colour factor of a held button
 constexpr float kInputPadding = 18.0f;   // canvas units between an input field's edge and its text
 constexpr float kInputFontShare = 0.42f;  // input text size as a share of the field's height
+// The least contrast a text keeps with the opaque colour it stands on: 4.5 (the usual rule for
+// body text) in high contrast, 3 (large bold text, which board letters and labels are) otherwise.
+constexpr float kHighContrastMinimum = 4.5f;
+constexpr float kNormalMinimum = 3.0f;
 
 bool stretchesOverParent(const Object& object) {
   const RectLayout& r = object.rect();
   return r.anchorMin == Vec2{0, 0} && r.anchorMax == Vec2{1, 1};
+}
+
+// Exactly the parent's rectangle: a tile's look under its letter, a key's mark under its label.
+bool coversParent(const Object& object) {
+  return stretchesOverParent(object) && object.rect().position == Vec2{0, 0} && object.rect().size == Vec2{0, 0} &&
+         object.scale == Vec2{1, 1};
 }
 
 bool containsArabicScript(const std::string& utf8) {
@@ -185,11 +195,27 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     context.clips->push_back(intersect(context.clips->back(), pixels));
     ++clipsPushed;
   }
-  for (const auto& child : object.children()) drawObject(*child, rect, scale, context);
+  // A live child that covers this object with an opaque colour is what its later siblings'
+  // texts stand on.
+  Context childContext = context;
+  for (const auto& child : object.children()) {
+    drawObject(*child, rect, scale, childContext);
+    if (const auto backdrop = coveringColour(*child)) childContext.backdrop = *backdrop;
+  }
   for (int i = 0; i < clipsPushed; ++i) {
     push(DrawOp{DrawOp::Kind::PopClip});
     context.clips->pop_back();
   }
+}
+
+std::optional<Rgba> SceneDrawer::coveringColour(const Object& child) const {
+  if (!child.activeInHierarchy() || !coversParent(child)) return std::nullopt;
+  const Image* image = child.get<Image>();
+  if (!image || !image->enabled() || !image->sprite.empty()) return std::nullopt;
+  if (image->fillMethod != FillMethod::None && image->fillAmount < 1.0f) return std::nullopt;
+  const Rgba own = palette_.map(toRgba(image->color), settings_.highContrast);
+  if (own.a < 200) return std::nullopt;
+  return own;
 }
 
 void SceneDrawer::drawOwnGraphics(const Object& object, const Rect& canvasRect, Vec2 scale, const Context& context) {
@@ -281,12 +307,14 @@ void SceneDrawer::drawImage(const Object& object, const PixelRect& rect, const C
 void SceneDrawer::drawText(const std::string& text, float fontSize, Rgba color, int alignment, bool rtl, bool bold,
                            bool wrap, const PixelRect& rect, Vec2 scale, const Context& context) {
   if (text.empty() || color.a == 0 || rect.w <= 0) return;
-  // High contrast promises legible text: a label whose colour is too close to what it stands on
-  // (white on the yellow accent) is drawn in black or white, whichever stands out more.
-  if (settings_.highContrast && contrast(color, context.backdrop) < 4.5f) {
-    const Rgba black{0, 0, 0, color.a};
-    const Rgba white{255, 255, 255, color.a};
-    color = contrast(black, context.backdrop) > contrast(white, context.backdrop) ? black : white;
+  // Every text stays legible on what it stands on: one too close to it (light letters on the
+  // yellow tile) is drawn in the palette's dark or light ink, whichever stands out more.
+  const float minimum = settings_.highContrast ? kHighContrastMinimum : kNormalMinimum;
+  if (contrast(color, context.backdrop) < minimum) {
+    Rgba dark = palette_.map(palette_.named("background"), settings_.highContrast);
+    Rgba light = palette_.map(palette_.named("text.primary"), settings_.highContrast);
+    dark.a = light.a = color.a;
+    color = contrast(dark, context.backdrop) > contrast(light, context.backdrop) ? dark : light;
   }
   // Shaped at the window's scale only; a tween's scale stretches the texture instead, so a
   // popping panel does not re-shape its texts every frame.

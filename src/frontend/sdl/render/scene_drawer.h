@@ -10,6 +10,7 @@
 // list draws only what can still be seen at the end (draw_list.h, occlusion.h).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -61,6 +62,8 @@ class SceneDrawer {
   void drawText(const std::string& text, float fontSize, Rgba color, int alignment, bool rtl, bool bold, bool wrap,
                 const PixelRect& rect, Vec2 scale, const Context& context);
   Rgba resolve(const Color& color, const Context& context) const;
+  // The opaque colour a live child lays over all of its parent, if it does.
+  std::optional<Rgba> coveringColour(const Object& child) const;
   void push(const DrawOp& op);
   void run(const PixelRect* within);
   PixelRect changedArea() const;
