@@ -1,9 +1,9 @@
 #include "frontend/sdl/sdl_frontend.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <thread>
+#include <filesystem>
 
 #include "engine/ui/button.h"
 #include "frontend/sdl/sdl_audio_sink.h"
@@ -23,6 +23,18 @@ namespace {
 bool hasDisplayEnvironment() {
   // SDL would otherwise try a console video driver and take over the screen.
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+// A GPU the window could draw with: a DRM device node. Without one SDL's GPU renderer would be
+// OpenGL drawn in software, which costs a GL driver in memory (tens of MB) for nothing: the
+// software renderer draws straight into the window's framebuffer instead.
+bool hasGpuDevice() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -45,6 +57,7 @@ Result<void> SdlFrontend::open() {
   if (!fonts.ok()) return fonts.error();
   fonts_ = std::move(fonts.value());
 
+  if (!options_.softwareRenderer && !hasGpuDevice()) options_.softwareRenderer = true;
   if (options_.softwareRenderer) {
     // The window's own framebuffer (shared memory on X11), not a GL texture standing in for it:
     // with a software renderer that would add a GL upload to every present.
@@ -225,20 +238,45 @@ Result<RgbaImage> SdlFrontend::capture(Capture mode) {
   return image;
 }
 
+int SdlFrontend::displayRefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return kUnknownRefreshRate;
+}
+
+int SdlFrontend::pacedFrameRate() const {
+  const int target = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : options_.defaultFrameRate;
+  // The scenes' rate is an upper bound: no frame is drawn faster than the display shows them.
+  return std::clamp(std::min(target, displayRefreshRate()), 1, 1000);
+}
+
+void SdlFrontend::waitUntil(double deadline) {
+  // Input arriving meanwhile is taken as it comes (a key press is queued for the next frame), so
+  // the wait is spent asleep in the event queue rather than in a sleep that input cannot end.
+  for (double now = realNow(); now < deadline && !closed_; now = realNow()) {
+    const int ms = std::max(1, static_cast<int>(std::ceil((deadline - now) * 1000.0)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::min(ms, 1000)) == 1) {
+      handle(event);
+      pumpEvents();
+    }
+    // SDL rounds its time-out to whole milliseconds: the last part is not waited again.
+    if (deadline - realNow() < 0.001) break;
+  }
+}
+
 int SdlFrontend::run() {
-  using clock = std::chrono::steady_clock;
   bool screenSleepAllowed = true;
   while (!closed_ && !engine_.quitRequested()) {
-    const auto frameStart = clock::now();
+    const double frameStart = realNow();
     if (!pumpEvents()) break;
     drawFrame();
     if (engine_.screenSleepAllowed() != screenSleepAllowed) {
       screenSleepAllowed = engine_.screenSleepAllowed();
       screenSleepAllowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
     }
-    const int target = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : options_.defaultFrameRate;
-    const auto period = std::chrono::duration<double>(1.0 / std::clamp(target, 1, 1000));
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<clock::duration>(period));
+    waitUntil(frameStart + 1.0 / pacedFrameRate());
   }
   return 0;
 }
