@@ -215,7 +215,24 @@ bool SdlFrontend::drawFrame() {
   ++stats_.frames;
   const uint64_t before = stats_.drawn;
   draw(false);
-  return stats_.drawn != before;
+  const bool drew = stats_.drawn != before;
+  unchangedFrames_ = drew ? 0 : unchangedFrames_ + 1;
+  return drew;
+}
+
+bool SdlFrontend::atRest(int framesAhead) {
+  if (unchangedFrames_ < kRestAfterFrames || inputSinceDraw_ || dirty_ || tweens_.anyMoving() || drag_.gliding()) return false;
+  // Anything the engine will run before the next look at the picture keeps the look every frame.
+  if (engine_.routines().anyPolled()) return false;
+  const double ahead = static_cast<double>(framesAhead) / pacedFrameRate();
+  const double game = engine_.time().time();
+  const double real = engine_.time().realtime();
+  auto soon = [ahead](std::optional<double> due, double now) { return due && *due <= now + ahead * 1.5; };
+  const bool timeMoves = engine_.time().timeScale() > 0;
+  if (timeMoves && (soon(engine_.invokes().nextDue(Clock::Game), game) || soon(engine_.routines().nextDeadline(Clock::Game), game))) {
+    return false;
+  }
+  return !soon(engine_.invokes().nextDue(Clock::Real), real) && !soon(engine_.routines().nextDeadline(Clock::Real), real);
 }
 
 Result<void> SdlFrontend::savePng(const std::string& path) {
@@ -271,7 +288,19 @@ int SdlFrontend::run() {
   while (!closed_ && !engine_.quitRequested()) {
     const double frameStart = realNow();
     if (!pumpEvents()) break;
-    drawFrame();
+    // At rest the engine's frames still run at the paced rate, but the tree is walked for a
+    // changed picture only every few frames: a change nothing announced (a component's own
+    // update) shows at most kRestCheckEvery - 1 frames late, input and timers are seen at once.
+    if (atRest(kRestCheckEvery) && ++restFrames_ % kRestCheckEvery != 0) {
+      drag_.step(0);
+      lastStep_ = realNow();
+      engine_.frame();
+      ++stats_.frames;
+    } else {
+      restFrames_ = 0;
+      drawFrame();
+      inputSinceDraw_ = false;
+    }
     if (engine_.screenSleepAllowed() != screenSleepAllowed) {
       screenSleepAllowed = engine_.screenSleepAllowed();
       screenSleepAllowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
@@ -321,6 +350,7 @@ void SdlFrontend::pointerUp(Vec2 canvas) {
 }
 
 void SdlFrontend::handle(const SDL_Event& event) {
+  inputSinceDraw_ = true;
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;

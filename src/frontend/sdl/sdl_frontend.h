@@ -111,6 +111,14 @@ class SdlFrontend {
   // Takes input until `deadline` (realNow() seconds).
   void waitUntil(double deadline);
   static constexpr int kUnknownRefreshRate = 60;
+  // Nothing changed for this many frames, no input, no tween or glide, nothing due within the
+  // next `framesAhead` frames: the picture is at rest.
+  bool atRest(int framesAhead);
+  static constexpr int kRestAfterFrames = 30;  // half a second at 60 Hz
+  static constexpr int kRestCheckEvery = 3;    // at rest, the tree is walked every third frame
+  int unchangedFrames_ = 0;
+  int restFrames_ = 0;
+  bool inputSinceDraw_ = false;
 
   Engine& engine_;
   SdlFrontendOptions options_;

@@ -222,6 +222,22 @@ TEST(WindowCreation, FailsCleanlyWithoutADisplay) {
   EXPECT_NE(created.error().message.find("DISPLAY"), std::string::npos) << created.error().message;
 }
 
+// The scenes' frame rate is an upper bound: the loop never runs faster than the display shows
+// frames (60 Hz when the display does not say).
+TEST_F(WindowTest, FramesArePacedToTheDisplayAtMost) {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window->window());
+  const int refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  struct Case {
+    int target;
+    int expected;
+  };
+  for (const Case& c : {Case{300, refresh}, Case{std::max(1, refresh / 2), std::max(1, refresh / 2)}, Case{0, std::min(60, refresh)}}) {
+    t.engine.setTargetFrameRate(c.target);
+    EXPECT_EQ(window->pacedFrameRate(), c.expected) << "target " << c.target;
+  }
+}
+
 }  // namespace
 }  // namespace wordgame::sdl
 

@@ -154,8 +154,9 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
   if (!object.activeInHierarchy()) return;
   const Rect rect = placeInParent(object, parentRect, parentScale);
   const Vec2 scale{parentScale.x * object.scale.x, parentScale.y * object.scale.y};
+  const UiParts parts = parts_.of(object);
 
-  if (const Animator* animator = object.get<Animator>(); animator && animator->isLive()) {
+  if (const Animator* animator = parts.animator; animator && animator->isLive()) {
     const TweenLook look = tweens_.look(*animator);
     context.alpha *= look.alpha;
     context.pendingScale *= look.scale;
@@ -169,7 +170,7 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     context.pendingScale = 1;
   }
   if (settings_.pressed.get() == &object) context.pressed = true;
-  if (const Image* image = object.get<Image>(); image && image->enabled() && image->sprite.empty()) {
+  if (const Image* image = parts.image; image && image->enabled() && image->sprite.empty()) {
     const Rgba own = palette_.map(toRgba(image->color), settings_.highContrast);
     if (own.a >= 200) context.backdrop = own;
   }
@@ -177,8 +178,8 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
   const PixelRect pixels = context.xf.pixels(rect);
   // The "Fill" child of a Slider shows the slider's value by its visible width.
   int clipsPushed = 0;
-  if (object.name() == "Fill" && object.parent()) {
-    if (const Slider* slider = object.parent()->get<Slider>(); slider && slider->isLive()) {
+  if (object.name().size() == 4 && object.name() == "Fill" && object.parent()) {
+    if (const Slider* slider = parts_.of(*object.parent()).slider; slider && slider->isLive()) {
       PixelRect visible = pixels;
       visible.w = static_cast<int>(std::lround(static_cast<float>(pixels.w) * slider->normalizedValue()));
       push(DrawOp{DrawOp::Kind::PushClip, visible});
@@ -187,9 +188,9 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     }
   }
 
-  drawOwnGraphics(object, rect, scale, context);
+  drawOwnGraphics(object, parts, rect, scale, context);
 
-  if (const ScrollView* view = object.get<ScrollView>(); view && view->isLive()) {
+  if (const ScrollView* view = parts.scrollView; view && view->isLive()) {
     scrollTargets_.push_back(ScrollTarget{object.getHandle<ScrollView>(), intersect(context.clips->back(), pixels)});
     push(DrawOp{DrawOp::Kind::PushClip, pixels});
     context.clips->push_back(intersect(context.clips->back(), pixels));
@@ -208,9 +209,9 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
   }
 }
 
-std::optional<Rgba> SceneDrawer::coveringColour(const Object& child) const {
+std::optional<Rgba> SceneDrawer::coveringColour(const Object& child) {
   if (!child.activeInHierarchy() || !coversParent(child)) return std::nullopt;
-  const Image* image = child.get<Image>();
+  const Image* image = parts_.of(child).image;
   if (!image || !image->enabled() || !image->sprite.empty()) return std::nullopt;
   if (image->fillMethod != FillMethod::None && image->fillAmount < 1.0f) return std::nullopt;
   const Rgba own = palette_.map(toRgba(image->color), settings_.highContrast);
@@ -218,25 +219,29 @@ std::optional<Rgba> SceneDrawer::coveringColour(const Object& child) const {
   return own;
 }
 
-void SceneDrawer::drawOwnGraphics(const Object& object, const Rect& canvasRect, Vec2 scale, const Context& context) {
+void SceneDrawer::drawOwnGraphics(const Object& object, const UiParts& parts, const Rect& canvasRect, Vec2 scale,
+                                  const Context& context) {
   const PixelRect pixels = context.xf.pixels(canvasRect);
   if (intersect(pixels, context.clips->back()).empty()) return;
   for (const auto& component : object.components()) {
-    if (!component->enabled()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-      drawImage(object, pixels, context);
-      (void)image;
-    } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+    const uint8_t kind = parts_.kindOf(*component);
+    if (kind == 0 || !component->enabled()) continue;
+    if (kind & UiPartsTable::kImage) {
+      drawImage(object, parts, pixels, context);
+    } else if (kind & UiPartsTable::kText) {
+      const auto* text = static_cast<const Text*>(component.get());
       drawText(text->text, text->fontSize, resolve(text->color, context), static_cast<int>(text->alignment), text->rtl,
                text->bold, text->wrap, pixels, scale, context);
-    } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+    } else if (kind & UiPartsTable::kSlider) {
+      const auto* slider = static_cast<const Slider*>(component.get());
       if (object.child("Fill")) continue;  // the child shows the value
       Rgba accent = palette_.map(palette_.named("accent"), settings_.highContrast);
       accent.a = static_cast<uint8_t>(std::lround(255.0f * context.alpha));
       PixelRect bar = pixels;
       bar.w = static_cast<int>(std::lround(static_cast<float>(pixels.w) * slider->normalizedValue()));
       push(DrawOp{DrawOp::Kind::RoundedRect, bar, accent, pixels.h / 2});
-    } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
+    } else if (kind & UiPartsTable::kInputField) {
+      const auto* field = static_cast<const InputField*>(component.get());
       const bool empty = field->text.empty();
       const Rgba color = palette_.map(palette_.named(empty ? "text.dim" : "text.primary"), settings_.highContrast);
       Rgba c = color;
@@ -265,8 +270,9 @@ void SceneDrawer::drawOwnGraphics(const Object& object, const Rect& canvasRect, 
   }
 }
 
-void SceneDrawer::drawImage(const Object& object, const PixelRect& rect, const Context& context) {
-  const Image& image = *object.get<Image>();
+void SceneDrawer::drawImage(const Object& object, const UiParts& parts, const PixelRect& rect, const Context& context) {
+  const Image& image = *parts.image;
+  (void)object;
   const Rgba color = resolve(image.color, context);
   if (color.a == 0 || rect.empty()) return;
   const int radius = static_cast<int>(std::lround(image.cornerRadius * context.xf.s));
@@ -289,7 +295,7 @@ void SceneDrawer::drawImage(const Object& object, const PixelRect& rect, const C
   if (clipped) push(DrawOp{DrawOp::Kind::PushClip, visible});
 
   // Buttons and panels stand off the surface with a soft drop shadow; cells lie flat.
-  const bool raised = !sprite && image.fillMethod == FillMethod::None && (object.get<Button>() || image.cornerRadius >= 20) &&
+  const bool raised = !sprite && image.fillMethod == FillMethod::None && (parts.button || image.cornerRadius >= 20) &&
                       color.a > 200 && !context.pressed;
   if (raised) {
     const int drop = std::clamp(radius / 3, 2, 10);

@@ -23,6 +23,7 @@
 #include "frontend/sdl/render/sprite_cache.h"
 #include "frontend/sdl/render/text_cache.h"
 #include "frontend/sdl/render/tweens.h"
+#include "frontend/sdl/render/ui_parts.h"
 
 namespace wordgame::sdl {
 
@@ -57,13 +58,14 @@ class SceneDrawer {
   struct Transform;
   struct Context;
   void drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context);
-  void drawOwnGraphics(const Object& object, const Rect& canvasRect, Vec2 scale, const Context& context);
-  void drawImage(const Object& object, const PixelRect& rect, const Context& context);
+  void drawOwnGraphics(const Object& object, const UiParts& parts, const Rect& canvasRect, Vec2 scale,
+                       const Context& context);
+  void drawImage(const Object& object, const UiParts& parts, const PixelRect& rect, const Context& context);
   void drawText(const std::string& text, float fontSize, Rgba color, int alignment, bool rtl, bool bold, bool wrap,
                 const PixelRect& rect, Vec2 scale, const Context& context);
   Rgba resolve(const Color& color, const Context& context) const;
   // The opaque colour a live child lays over all of its parent, if it does.
-  std::optional<Rgba> coveringColour(const Object& child) const;
+  std::optional<Rgba> coveringColour(const Object& child);
   void push(const DrawOp& op);
   void run(const PixelRect* within);
   PixelRect changedArea() const;
@@ -82,6 +84,7 @@ class SceneDrawer {
   uint64_t hash_ = 0;
   std::vector<DrawOp> drawnOps_;  // the list as last drawn
   Occlusion visible_;             // what of ops_ shows, found afresh for each run
+  UiPartsTable parts_;
   bool haveDrawn_ = false;
   uint64_t tweenFrame_ = ~uint64_t{0};
 };
