@@ -184,10 +184,11 @@ void SdlFrontend::draw(bool force) {
   updateMapping();
   DrawSettings settings;
   settings.highContrast = options_.highContrast;
+  settings.reducedMotion = options_.reducedMotion;
   settings.pressed = pressed_;
   drawer_->build(engine_, mapping_, settings);
   stats_.drawOps = drawer_->opCount();
-  const bool unchanged = !dirty_ && drawer_->hash() == lastHash_ && !tweens_.anyMoving();
+  const bool unchanged = !dirty_ && drawer_->hash() == lastHash_ && !tweens_.anyMoving() && !drawer_->revealing();
   texts_->endFrame();
   stats_.textShapes = texts_->shapeCount();
   if (unchanged && !force) return;
@@ -221,7 +222,10 @@ bool SdlFrontend::drawFrame() {
 }
 
 bool SdlFrontend::atRest(int framesAhead) {
-  if (unchangedFrames_ < kRestAfterFrames || inputSinceDraw_ || dirty_ || tweens_.anyMoving() || drag_.gliding()) return false;
+  if (unchangedFrames_ < kRestAfterFrames || inputSinceDraw_ || dirty_ || tweens_.anyMoving() || drag_.gliding() ||
+      drawer_->revealing()) {
+    return false;
+  }
   // Anything the engine will run before the next look at the picture keeps the look every frame.
   if (engine_.routines().anyPolled()) return false;
   const double ahead = static_cast<double>(framesAhead) / pacedFrameRate();

@@ -45,6 +45,7 @@ struct SdlFrontendOptions {
   int windowHeight = 800;
   bool highContrast = false;     // draw each palette colour as its high-contrast value
   bool softwareRenderer = false; // SDL's software renderer instead of the GPU one
+  bool reducedMotion = false;    // no tile reveal: marks are drawn in the frame they are applied
   std::string title = "Wordgame";
   int defaultFrameRate = 60;     // pacing when the engine sets no target frame rate
   std::string palettePath;       // empty: theme/palette.json in the engine's asset folder

@@ -26,11 +26,14 @@ const std::string kPanels = kCanvas + "/UI_Tutorials/";
 
 class TutorialWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { open(false); }
+  void open(bool reducedMotion) {
+    session.reset();
     SdlFrontendOptions options;
     options.windowWidth = 720;
     options.windowHeight = 1280;
     options.softwareRenderer = true;
+    options.reducedMotion = reducedMotion;
     auto opened = test::TutorialSession::open(std::filesystem::path(WORDGAME_SDL_OUTPUT) / "tutorial_prefs", options);
     ASSERT_TRUE(opened.ok()) << opened.error().message;
     session = std::move(opened.value());
@@ -221,6 +224,68 @@ TEST_F(TutorialWindowTest, LettersOnTilesAndKeysAreLegibleAndInstructionsNameThe
     }
     EXPECT_EQ(looks, (std::set<std::string>{"General", "Correct", "Included", "Wrong"}));
   }
+}
+
+// The tile reveal. The second guess of the tutorial (no panel opens after it) marks the row's
+// first cell Correct and the rest Wrong; its first letter's key goes from Included to Correct.
+class TileRevealTest : public TutorialWindowTest {
+ protected:
+  std::string row1Cell(int c) { return kCanvas + "/Board/WordList/Content/Row1/Cell" + std::to_string(c); }
+  // The window's pixel at (fx, fy) of `path`'s rectangle, as last drawn.
+  Rgba seen(const std::string& path, float fx, float fy) {
+    auto image = session->window().capture(SdlFrontend::Capture::AsShown);
+    EXPECT_TRUE(image.ok());
+    const Rect r = worldRect(*at(path));
+    const CanvasMapping& m = session->window().mapping();
+    return pixelAt(image.value(), static_cast<int>((r.x + r.w * fx) * m.scale + m.offsetX),
+                   static_cast<int>((r.y + r.h * fy) * m.scale + m.offsetY));
+  }
+  Rgba colourOf(const std::string& path) { return toRgba(at(path)->get<Image>()->color); }
+  // Plays up to the second guess, submitted in the last frame run.
+  std::string submitSecondGuess() {
+    session->step(1.2);
+    const auto a = session->answer();
+    const auto w = session->absentLetters();
+    session->closeInstruction("01");
+    session->guess({a[1], a[0], w[0], w[1], w[2]});
+    session->step(1.0);
+    session->closeInstruction("02");
+    session->type({a[0], w[3], w[4], w[0], w[1]});
+    session->tap(kCanvas + "/Keyboard/Controls/Submit");
+    return session->keyPath(a[0]);
+  }
+};
+
+TEST_F(TileRevealTest, CellsTurnRightToLeftThenTheKeysTakeTheirMarks) {
+  const std::string key = submitSecondGuess();
+  // The game holds the marks from the frame they are applied.
+  EXPECT_EQ(at(row1Cell(0))->get<WordFrame>()->visibleLook()->name(), "ImageCorrect");
+  EXPECT_EQ(at(row1Cell(4))->get<WordFrame>()->visibleLook()->name(), "ImageWrong");
+  EXPECT_TRUE(at(key + "/Correct")->activeSelf());
+  const Rgba enter = colourOf(row1Cell(0) + "/ImageEnter");
+  const Rgba included = colourOf(key + "/Included");
+  EXPECT_TRUE(near(seen(row1Cell(0), 0.2f, 0.2f), enter, 2)) << "the window turns the cells in later frames";
+  EXPECT_TRUE(near(seen(row1Cell(4), 0.2f, 0.2f), enter, 2));
+
+  session->step(0.1);  // the first (rightmost) cell is folding; the last waits its turn
+  EXPECT_FALSE(near(seen(row1Cell(0), 0.2f, 0.1f), enter, 8)) << "the first cell is turning";
+  EXPECT_TRUE(near(seen(row1Cell(4), 0.2f, 0.1f), enter, 2)) << "the last cell has not begun";
+  EXPECT_TRUE(near(seen(key, 0.2f, 0.15f), included, 2)) << "the key keeps its old mark meanwhile";
+  session->step(0.1);
+  ASSERT_TRUE(session->window().savePng(std::string(WORDGAME_SDL_OUTPUT) + "/tutorial_reveal.png").ok());
+
+  session->step(0.54);  // past 0.7 s: four staggers of 0.1 s and the last flip of 0.3 s
+  EXPECT_TRUE(near(seen(row1Cell(0), 0.2f, 0.2f), colourOf(row1Cell(0) + "/ImageCorrect"), 2));
+  EXPECT_TRUE(near(seen(row1Cell(4), 0.2f, 0.2f), colourOf(row1Cell(4) + "/ImageWrong"), 2)) << "the last cell shows its mark";
+  EXPECT_TRUE(near(seen(key, 0.2f, 0.15f), colourOf(key + "/Correct"), 2)) << "then the key takes its mark";
+}
+
+TEST_F(TileRevealTest, WithReducedMotionMarksAreDrawnInTheirFrame) {
+  open(true);
+  const std::string key = submitSecondGuess();
+  EXPECT_TRUE(near(seen(row1Cell(0), 0.2f, 0.2f), colourOf(row1Cell(0) + "/ImageCorrect"), 2));
+  EXPECT_TRUE(near(seen(row1Cell(4), 0.2f, 0.2f), colourOf(row1Cell(4) + "/ImageWrong"), 2));
+  EXPECT_TRUE(near(seen(key, 0.2f, 0.15f), colourOf(key + "/Correct"), 2));
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ struct SceneDrawer::Context {
   bool pressed = false;
   Rgba backdrop;  // the opaque colour under this object's text (its own or an ancestor's Image)
   std::vector<PixelRect>* clips = nullptr;
+  float squash = 1;        // a turning tile's vertical scale (render/reveal.h)
+  float squashCentre = 0;  // ... around this pixel row
+  PixelRect squashed(PixelRect r) const {
+    if (squash == 1) return r;
+    const int y0 = static_cast<int>(std::lround(squashCentre + (static_cast<float>(r.y) - squashCentre) * squash));
+    const int y1 = static_cast<int>(std::lround(squashCentre + (static_cast<float>(r.y + r.h) - squashCentre) * squash));
+    return PixelRect{r.x, y0, r.w, y1 - y0};
+  }
 };
 
 SceneDrawer::SceneDrawer(Painter& painter, TextCache& texts, SpriteCache& sprites, const Palette& palette,
@@ -109,7 +117,9 @@ void SceneDrawer::build(Engine& engine, const CanvasMapping& mapping, const Draw
   if (engine.time().frameCount() != tweenFrame_) {
     tweenFrame_ = engine.time().frameCount();
     tweens_.beginFrame(engine.time().deltaTime());
+    reveal_.beginFrame(tweenFrame_, engine.time().time());
   }
+  if (settings.reducedMotion) reveal_.clear();
   clearColor_ = palette_.map(palette_.named("background"), settings.highContrast);
 
   std::vector<PixelRect> clips;
@@ -123,6 +133,7 @@ void SceneDrawer::build(Engine& engine, const CanvasMapping& mapping, const Draw
   const Rect canvasRect{0, 0, kCanvasWidth, kCanvasHeight};
   for (Object* object : engine.roots()) drawObject(*object, canvasRect, Vec2{1, 1}, root);
   push(DrawOp{DrawOp::Kind::PopClip});
+  reveal_.endFrame();
 
   uint64_t h = 1469598103934665603ULL;
   h = fnv(h, clearColor_.packed());
@@ -150,8 +161,33 @@ Rgba SceneDrawer::resolve(const Color& color, const Context& context) const {
   return c;
 }
 
-void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context) {
-  if (!object.activeInHierarchy()) return;
+const Object* SceneDrawer::lookOf(const Object& child, bool requireLive) {
+  if ((requireLive && !child.activeInHierarchy()) || !coversParent(child)) return nullptr;
+  const Image* image = parts_.of(child).image;
+  if (!image || !image->enabled() || !image->sprite.empty()) return nullptr;
+  return &child;
+}
+
+SceneDrawer::Reveal SceneDrawer::revealLook(const Object& object, const Rect& rect) {
+  const auto& children = object.children();
+  if (settings_.reducedMotion || children.size() < 2) return {};
+  const Object* base = lookOf(*children.front(), false);
+  if (!base) return {};
+  int looks = 0;
+  const Object* shown = nullptr;
+  for (const auto& child : children) {
+    if (!lookOf(*child, false)) continue;
+    ++looks;
+    if (child->activeInHierarchy()) shown = child.get();
+  }
+  if (looks < 2) return {};
+  const RevealTracker::Look look = reveal_.look(object, base, shown, rect.x + rect.w / 2);
+  return Reveal{look.draw, shown, look.squash};
+}
+
+void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context,
+                             bool forced) {
+  if (!forced && !object.activeInHierarchy()) return;
   const Rect rect = placeInParent(object, parentRect, parentScale);
   const Vec2 scale{parentScale.x * object.scale.x, parentScale.y * object.scale.y};
   const UiParts parts = parts_.of(object);
@@ -196,12 +232,22 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     context.clips->push_back(intersect(context.clips->back(), pixels));
     ++clipsPushed;
   }
+  // A turning tile draws its old look in place of the new one for a while, folded vertically.
+  const Reveal reveal = revealLook(object, rect);
+  Context childContext = context;
+  if (reveal.squash != 1) {
+    childContext.squash = reveal.squash;
+    childContext.squashCentre = static_cast<float>(pixels.y) + static_cast<float>(pixels.h) / 2;
+  }
   // A live child that covers this object with an opaque colour is what its later siblings'
   // texts stand on.
-  Context childContext = context;
   for (const auto& child : object.children()) {
-    drawObject(*child, rect, scale, childContext);
-    if (const auto backdrop = coveringColour(*child)) childContext.backdrop = *backdrop;
+    // The shown look gives way to the one the reveal still shows.
+    const Object* drawn = child.get();
+    const bool substituted = reveal.draw && reveal.shown && drawn == reveal.shown && reveal.draw != reveal.shown;
+    if (substituted) drawn = reveal.draw;
+    drawObject(*drawn, rect, scale, childContext, substituted);
+    if (const auto backdrop = coveringColour(*drawn, substituted)) childContext.backdrop = *backdrop;
   }
   for (int i = 0; i < clipsPushed; ++i) {
     push(DrawOp{DrawOp::Kind::PopClip});
@@ -209,8 +255,8 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
   }
 }
 
-std::optional<Rgba> SceneDrawer::coveringColour(const Object& child) {
-  if (!child.activeInHierarchy() || !coversParent(child)) return std::nullopt;
+std::optional<Rgba> SceneDrawer::coveringColour(const Object& child, bool forced) {
+  if ((!forced && !child.activeInHierarchy()) || !coversParent(child)) return std::nullopt;
   const Image* image = parts_.of(child).image;
   if (!image || !image->enabled() || !image->sprite.empty()) return std::nullopt;
   if (image->fillMethod != FillMethod::None && image->fillAmount < 1.0f) return std::nullopt;
@@ -270,9 +316,10 @@ void SceneDrawer::drawOwnGraphics(const Object& object, const UiParts& parts, co
   }
 }
 
-void SceneDrawer::drawImage(const Object& object, const UiParts& parts, const PixelRect& rect, const Context& context) {
+void SceneDrawer::drawImage(const Object& object, const UiParts& parts, const PixelRect& unsquashed, const Context& context) {
   const Image& image = *parts.image;
   (void)object;
+  const PixelRect rect = context.squashed(unsquashed);
   const Rgba color = resolve(image.color, context);
   if (color.a == 0 || rect.empty()) return;
   const int radius = static_cast<int>(std::lround(image.cornerRadius * context.xf.s));
@@ -345,8 +392,8 @@ void SceneDrawer::drawText(const std::string& text, float fontSize, Rgba color, 
   if (key.align == LineAlign::Left) x = rect.x - margin;
   if (key.align == LineAlign::Right) x = rect.x + rect.w - w + margin;
   const int y = rect.y + (rect.h - h) / 2;
-  const PixelRect dst{x, y, w, h};
-  if (intersect(dst, context.clips->back()).empty()) return;
+  const PixelRect dst = context.squashed(PixelRect{x, y, w, h});
+  if (dst.empty() || intersect(dst, context.clips->back()).empty()) return;
   push(DrawOp{DrawOp::Kind::Texture, dst, color, 0, 0, shaped->texture, shaped->ink()});
 }
 
