@@ -8,6 +8,7 @@
 // or for a condition are kept in a list looked at every frame. Routines due in the same frame
 // resume in the order they were started, as before.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -63,6 +64,8 @@ class RoutineRunner {
   static void noteWait(Routine::CoHandle root, std::uint64_t frame, double gameNow,
                        double realNow);
   static Routine::CoHandle leaf(Routine::CoHandle root);
+  // Asks an until() condition; one that throws is logged and stops its routine.
+  bool untilHolds(Entry& entry, const std::function<bool()>& predicate, Log& log);
 
   std::unordered_map<RoutineId, std::unique_ptr<Entry>> entries_;
   std::unordered_map<const Component*, std::vector<RoutineId>> byOwner_;
