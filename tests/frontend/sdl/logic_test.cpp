@@ -94,6 +94,21 @@ TEST(PaletteTest, MapsEachNormalColourToItsHighContrastValue) {
   EXPECT_EQ(palette.named("accent"), hex("#5B7CFA"));
 }
 
+// The ratio the window's legibility rule and its pixel test use, against known values.
+TEST(PaletteTest, ContrastRatioMatchesKnownPairs) {
+  struct Case {
+    Rgba a, b;
+    float ratio;
+  };
+  const Rgba white{255, 255, 255, 255};
+  const Rgba black{0, 0, 0, 255};
+  for (const Case& c : {Case{white, black, 21.0f}, Case{black, white, 21.0f}, Case{white, white, 1.0f},
+                        Case{white, Rgba{0x85, 0xC0, 0xF9, 255}, 1.93f}, Case{white, Rgba{0xF5, 0x79, 0x3A, 255}, 2.73f},
+                        Case{white, Rgba{0x77, 0x77, 0x77, 255}, 4.48f}}) {
+    EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01f) << int(c.b.r) << "," << int(c.b.g) << "," << int(c.b.b);
+  }
+}
+
 TEST(PaletteTest, MalformedFilesAreRefusedWithTheEntryNamed) {
   struct Case {
     const char* json;

@@ -58,20 +58,6 @@ Rgba throughScrim(Rgba color, Rgba scrim) {
   return Rgba{mix(color.r, scrim.r), mix(color.g, scrim.g), mix(color.b, scrim.b), 255};
 }
 
-float luminance(Rgba c) {
-  auto lin = [](uint8_t v) {
-    const float f = static_cast<float>(v) / 255.0f;
-    return f <= 0.03928f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
-  };
-  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-}
-
-float contrast(Rgba a, Rgba b) {
-  const float la = luminance(a) + 0.05f;
-  const float lb = luminance(b) + 0.05f;
-  return std::max(la, lb) / std::min(la, lb);
-}
-
 // The contrast of a letter with its tile, read from the pixels inside `area` (window pixels,
 // clear of the rounded corners): the commonest colour is the tile, the pixel that stands out
 // most from it is the letter's ink. 1 when nothing is drawn on the tile.
@@ -86,7 +72,7 @@ float letterContrast(const RgbaImage& image, const PixelRect& area) {
   float best = 1;
   for (const auto& [packed, n] : counts) {
     const Rgba c{static_cast<uint8_t>(packed >> 24), static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 8), 255};
-    best = std::max(best, contrast(c, tileColour));
+    best = std::max(best, contrastRatio(c, tileColour));
   }
   return best;
 }

@@ -42,20 +42,6 @@ bool containsArabicScript(const std::string& utf8) {
 }
 
 
-float luminance(Rgba c) {
-  auto linear = [](uint8_t v) {
-    const float x = static_cast<float>(v) / 255.0f;
-    return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
-  };
-  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
-float contrast(Rgba a, Rgba b) {
-  const float la = luminance(a) + 0.05f;
-  const float lb = luminance(b) + 0.05f;
-  return la > lb ? la / lb : lb / la;
-}
-
 uint64_t fnv(uint64_t h, uint64_t v) {
   for (int i = 0; i < 8; ++i) {
     h ^= (v >> (i * 8)) & 0xFF;
@@ -363,11 +349,11 @@ void SceneDrawer::drawText(const std::string& text, float fontSize, Rgba color, 
   // Every text stays legible on what it stands on: one too close to it (light letters on the
   // yellow tile) is drawn in the palette's dark or light ink, whichever stands out more.
   const float minimum = settings_.highContrast ? kHighContrastMinimum : kNormalMinimum;
-  if (contrast(color, context.backdrop) < minimum) {
+  if (contrastRatio(color, context.backdrop) < minimum) {
     Rgba dark = palette_.map(palette_.named("background"), settings_.highContrast);
     Rgba light = palette_.map(palette_.named("text.primary"), settings_.highContrast);
     dark.a = light.a = color.a;
-    color = contrast(dark, context.backdrop) > contrast(light, context.backdrop) ? dark : light;
+    color = contrastRatio(dark, context.backdrop) > contrastRatio(light, context.backdrop) ? dark : light;
   }
   // Shaped at the window's scale only; a tween's scale stretches the texture instead, so a
   // popping panel does not re-shape its texts every frame.
