@@ -1,8 +1,9 @@
 // The real window at rest: the game binary is started under a private Xvfb with a scene open and
 // nothing moving, and measured from /proc over 10 s. Goals: at most 1.5 % of one core, resident
 // memory at most 60 MB, private memory at most 30 MB (the tutorial open). Reported beside the
-// totals: what the resident memory is made of (private anonymous memory, fonts, an OpenGL
-// driver, the rest of the shared libraries), so a regression shows where it comes from.
+// totals: what the resident memory is made of (anonymous memory: heap and stacks; fonts; an
+// OpenGL driver; the other shared libraries; the game's own executable), so a regression shows
+// where it comes from.
 //
 // Each case runs once (a benchmark iteration is the 10 s window); sound goes to SDL's dummy
 // driver so the run needs no sound server.
@@ -58,6 +59,7 @@ struct Memory {
   double fontsMb = 0;
   double glDriverMb = 0;
   double librariesMb = 0;
+  double binaryMb = 0;  // the game's own executable (its code and data pages)
 };
 
 bool isGlDriver(const std::string& path) {
@@ -95,6 +97,8 @@ Memory memoryOf(pid_t pid) {
         m.fontsMb += mb;
       } else if (isGlDriver(path)) {
         m.glDriverMb += mb;
+      } else if (path == WORDGAME_BINARY) {
+        m.binaryMb += mb;
       } else if (path.find(".so") != std::string::npos) {
         m.librariesMb += mb;
       }
@@ -163,6 +167,7 @@ void BM_WindowAtRest(benchmark::State& state, const char* scene) {
   state.counters["fonts_MB"] = memory.fontsMb;
   state.counters["gl_MB"] = memory.glDriverMb;
   state.counters["libs_MB"] = memory.librariesMb;
+  state.counters["binary_MB"] = memory.binaryMb;
 }
 
 BENCHMARK_CAPTURE(BM_WindowAtRest, Tutorial, "Tutorial")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

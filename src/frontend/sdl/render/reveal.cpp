@@ -81,8 +81,8 @@ void RevealTracker::endFrame() {
 }
 
 bool RevealTracker::anyMoving() const {
-  if (now_ + kTimeTolerance < holdUntil_) return true;
-  return std::any_of(groups_.begin(), groups_.end(), [](const auto& entry) { return entry.second.flipping; });
+  // Every flip ends by holdUntil_: it is the end of the last flip of each batch.
+  return now_ + kTimeTolerance < holdUntil_;
 }
 
 }  // namespace wordgame::sdl

@@ -156,7 +156,10 @@ const Object* SceneDrawer::lookOf(const Object& child, bool requireLive) {
 
 SceneDrawer::Reveal SceneDrawer::revealLook(const Object& object, const Rect& rect) {
   const auto& children = object.children();
-  if (settings_.reducedMotion || children.size() < 2) return {};
+  // Most objects fail on their first two children's layout, before any component is looked at.
+  if (settings_.reducedMotion || children.size() < 2 || !coversParent(*children[0]) || !coversParent(*children[1])) {
+    return {};
+  }
   const Object* base = lookOf(*children.front(), false);
   if (!base) return {};
   int looks = 0;
