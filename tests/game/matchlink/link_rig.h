@@ -89,7 +89,7 @@ class LinkTest : public ::testing::Test {
     load("MainMenu");
     rig.step(0.0, 2);
     ASSERT_NE(socket(), nullptr) << "the menu made no socket";
-    ASSERT_NE(ws(), nullptr) << "the link made no connection";
+    ASSERT_NE(ws(), nullptr) << "the link made no connection; log: " << ::testing::PrintToString(rig.allLogLines());
   }
   void load(const std::string& scene) {
     auto loaded = rig.engine.loadSceneNow(scene);
