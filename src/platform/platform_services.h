@@ -1,13 +1,18 @@
 #pragma once
 // Builds the platform services for one engine from the app's settings and hands them to the
-// engine's service locator (HttpClient, Reachability, OsServices, Analytics). The caller owns
-// them through PlatformServices and must keep it alive longer than the engine, and must make
-// `executor` stop posting before the engine goes (finished requests arrive through it).
+// engine's service locator (HttpClient, Reachability, OsServices, Analytics, AdvertService). The
+// caller owns them through PlatformServices and must keep it alive longer than the engine, and
+// must make `executor` stop posting before the engine goes (finished requests arrive through it).
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/result.h"
+#include "platform/adverts.h"
 #include "platform/analytics.h"
 #include "platform/app_settings.h"
+#include "platform/deep_link_socket.h"
+#include "platform/deep_links.h"
 #include "platform/http_client.h"
 #include "platform/os_services.h"
 #include "platform/reachability.h"
@@ -21,11 +26,17 @@ struct PlatformServices {
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<OsServices> os;
   std::unique_ptr<Analytics> analytics;
+  std::unique_ptr<AdvertService> adverts;
+  std::unique_ptr<DeepLinks> deepLinks;
+  // Declared after deepLinks: it stops (and stops delivering) before deepLinks goes.
+  std::unique_ptr<DeepLinkListener> deepLinkListener;
 };
 
 struct PlatformOptions {
   bool launchBrowser = true;  // false in headless runs: addresses are only recorded
-  Executor executor;          // where HTTP answers go; empty = engine.post
+  Executor executor;          // where HTTP answers and deep links go; empty = engine.post
+  std::string launchLink;     // the deep link the process was started with
+  std::filesystem::path deepLinkSocket;  // where to listen for links from a second process; empty: nowhere
 };
 
 // Fails when the HTTP client cannot start (for example an unreadable CA file); the other services

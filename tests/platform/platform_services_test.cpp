@@ -28,6 +28,9 @@ TEST(PlatformServices, AreProvidedToTheEngine) {
   EXPECT_EQ(parts.engine.service<Reachability>(), owner.reachability.get());
   ASSERT_EQ(parts.engine.service<OsServices>(), owner.os.get());
   EXPECT_EQ(parts.engine.service<Analytics>(), owner.analytics.get());
+  EXPECT_EQ(parts.engine.service<AdvertService>(), owner.adverts.get());
+  EXPECT_EQ(parts.engine.service<DeepLinks>(), owner.deepLinks.get());
+  EXPECT_EQ(owner.deepLinkListener, nullptr);  // no socket asked for
   EXPECT_EQ(owner.os->versionCode(), 12);
   // A loopback server counts as reachable through the loopback interface alone.
   EXPECT_TRUE(owner.reachability->reachable());

@@ -10,6 +10,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine_rig.h"
+#include "game/ads/register_ads.h"
 #include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
@@ -34,6 +35,7 @@ class StartupTest : public ::testing::Test {
     fs::copy_file(fs::path(STARTUP_FIXTURES_DIR) / "Tutorial.json", assets / "scenes" / "Tutorial.json");
     rig.engine.assets().setRoot(assets.string());
     registerBackendComponents(rig.engine.registry());
+    registerAdsComponents(rig.engine.registry());
     registerStartupComponents(rig.engine.registry());
   }
   void TearDown() override { std::filesystem::remove_all(assets); }
