@@ -100,6 +100,19 @@ TEST_F(AdsTest, AFailedAttemptIsRetriedAndAWatchedAdvertCreditsTheShopOnce) {
   EXPECT_EQ(adverts.count("load Rewarded_Android"), loadsBefore + 1);
 }
 
+TEST_F(AdsTest, ARequestMadeBeforeTheAdminsFirstFrameKeepsItsAttemptCount) {
+  ObjectRef fresh = rig.engine.createObject("Fresh");
+  auto& early = fresh->add<AdAdmin>();
+  fresh->add<VideoAds>();
+  early.Agency = {"a", "b", "c"};
+  adverts.failEveryShow = true;
+  const int before = rewardedShows();
+  early.ShowAdBtn();  // its start() runs in the next frame, while the first failure is handled
+  rig.step(0.05, 6);
+  EXPECT_EQ(rewardedShows() - before, 3);
+  EXPECT_FALSE(early.requestInProgress());
+}
+
 TEST_F(AdsTest, AWatchedAdvertCreditsTheShopOfTheSceneItWasAskedFrom) {
   load("Singleplayer");
   admin()->ShowAdBtn();
