@@ -17,6 +17,21 @@ constexpr const char* kInterstitialTitle = "تبلیغ";
 constexpr const char* kCloseRewarded = "بستن بدون جایزه";
 constexpr const char* kSkipInterstitial = "رد کردن";
 
+// "12" in Persian digits, as the rest of the overlay's text.
+std::string persianDigits(int number) {
+  std::string out;
+  for (char c : std::to_string(number)) {
+    if (c < '0' || c > '9') {
+      out.push_back(c);
+      continue;
+    }
+    // U+06F0 + digit: 0xDB 0xB0..0xB9 in UTF-8.
+    out.push_back(static_cast<char>(0xDB));
+    out.push_back(static_cast<char>(0xB0 + (c - '0')));
+  }
+  return out;
+}
+
 // Plays one advert on its overlay: counts the duration down in real time (adverts are not slowed
 // by the game's time scale), shows the seconds left and a ring, and reports how it ended once.
 class AdvertPlayback final : public Component {
@@ -54,7 +69,7 @@ class AdvertPlayback final : public Component {
  private:
   void showRemaining(double left) {
     if (Object* count = object().findDescendant("Panel/Countdown"))
-      if (auto* text = count->get<Text>()) text->text = std::to_string(static_cast<int>(std::ceil(left)));
+      if (auto* text = count->get<Text>()) text->text = persianDigits(static_cast<int>(std::ceil(left)));
     if (Object* ring = object().findDescendant("Panel/Ring"))
       if (auto* image = ring->get<Image>())
         image->setFillAmount(static_cast<float>(std::clamp(left / duration, 0.0, 1.0)));

@@ -62,10 +62,10 @@ TEST_F(LocalAdvertProviderTest, ARewardedAdvertCountsDownInRealTimeAndCompletesA
   engine.time().setTimeScale(0);  // a paused game does not pause the advert
   step();
   EXPECT_TRUE(provider->overlay()->activeInHierarchy());
-  EXPECT_EQ(overlayText("Panel/Countdown"), "15");
+  EXPECT_EQ(overlayText("Panel/Countdown"), "۱۵");
   EXPECT_EQ(overlayText("Panel/CloseButton/Label"), "بستن بدون جایزه");
   step(0.1, 52);
-  EXPECT_EQ(overlayText("Panel/Countdown"), "10");
+  EXPECT_EQ(overlayText("Panel/Countdown"), "۱۰");
   EXPECT_NEAR(provider->overlay()->findDescendant("Panel/Ring")->get<Image>()->fillAmount, 9.8 / 15, 0.01);
   step(0.1, 100);
   step();

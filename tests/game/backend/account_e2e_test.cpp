@@ -120,7 +120,7 @@ TEST_F(AccountEndToEnd, ARewardedAdvertIsRetriedWatchedOrClosedOnTheRealOverlay)
   ok("expect AdvertOverlay live true");
   ok("expect Canvas_MainMenu/UI_Loading active true");
   ok("advance 3.5 0.1");
-  ok("expect AdvertOverlay/Panel/Countdown Text.text 12");
+  ok("expect AdvertOverlay/Panel/Countdown Text.text \"۱۲\"");
   ok("tap AdvertOverlay/Panel/CloseButton");
   ok("frames 2");
   ok("expect Canvas_MainMenu/UI_Loading active false");
