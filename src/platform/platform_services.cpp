@@ -1,6 +1,7 @@
 #include "platform/platform_services.h"
 
 #include "engine/engine.h"
+#include "platform/beast_websocket_factory.h"
 #include "platform/curl_http_client.h"
 #include "platform/local_advert_provider.h"
 #include "platform/system_deep_links.h"
@@ -36,6 +37,10 @@ Result<void> providePlatformServices(Engine& engine, const AppSettings& settings
   Executor executor = options.executor
                           ? options.executor
                           : Executor([&engine](std::function<void()> task) { engine.post(std::move(task)); });
+  owner.websockets = std::make_unique<BeastWebSocketFactory>(
+      BeastWebSocketFactoryOptions{settings.caFile, executor, logLine});
+  engine.provide<WebSocketFactory>(owner.websockets.get());
+
   owner.deepLinks = std::make_unique<SystemDeepLinks>(executor, options.launchLink, logLine);
   engine.provide<DeepLinks>(owner.deepLinks.get());
   if (!options.deepLinkSocket.empty()) {
