@@ -1,8 +1,12 @@
 // End to end: the real client over the control protocol against the real wordgame-server on
 // loopback over TLS. The test plays the browser: it fetches the consent page the client opened,
-// picks an identity and hands the deep link the page redirects to back to the client.
+// picks an identity and starts a second wordgame with the deep link the page redirects to, which
+// hands it to the running client over its socket.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,13 +22,19 @@ class AccountEndToEnd : public ::testing::Test {
   std::unique_ptr<LocalServer> server;
   std::unique_ptr<ControlClient> client;
   std::vector<std::string> lines;
+  std::string socket;  // where the client takes deep links from a second process
 
   // A registered guest in the main menu.
   void startInMainMenu() {
     std::string error;
     server = LocalServer::start({}, &error);
     ASSERT_NE(server, nullptr) << error;
-    std::vector<std::string> args = {"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"};
+    socket = (std::filesystem::temp_directory_path() /
+              ("wordgame-account-e2e-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sock"))
+                 .string();
+    std::vector<std::string> args = {"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo",
+                                     "--deeplink-socket", socket};
     for (const auto& flag : server->clientFlags()) args.push_back(flag);
     client = ControlClient::start(args, {}, &error);
     ASSERT_NE(client, nullptr) << error;
@@ -81,7 +91,9 @@ TEST_F(AccountEndToEnd, SignInThroughTheConsentPageEndsInTheMainMenuUnderTheNewT
   ASSERT_TRUE(chosen.location.starts_with("wordgame://signin?")) << chosen.location;
   const std::string code = chosen.location.substr(chosen.location.find('?') + 1);
 
-  ok("deeplink \"" + chosen.location + "\"");
+  // The desktop starts a second wordgame with the link; it hands the link over and ends.
+  ProcessOutput second = runWordgame({"--deeplink-socket", socket, chosen.location}, std::chrono::seconds(20));
+  ASSERT_EQ(second.exitCode, 0) << second.err;
   ok("wait scene Loading 20 0.05");
   ok("wait scene MainMenu 20 0.05");
   const std::string newToken = ok("prefs get-string Token").value("value", "");
