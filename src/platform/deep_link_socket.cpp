@@ -123,7 +123,12 @@ Result<std::unique_ptr<DeepLinkListener>> DeepLinkListener::listen(const std::fi
   listener->path_ = socket;
   listener->onLink_ = std::move(onLink);
   listener->log_ = std::move(log);
-  ::unlink(socket.c_str());
+  struct stat existing {};
+  if (::lstat(socket.c_str(), &existing) == 0) {
+    // Only a socket is ever removed: a mistyped path must not cost the user a file.
+    if (!S_ISSOCK(existing.st_mode)) return fail(socket.string() + " exists and is not a socket");
+    ::unlink(socket.c_str());
+  }
   listener->listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener->listenFd_ < 0) return fail(errnoText("socket"));
   if (::bind(listener->listenFd_, reinterpret_cast<const sockaddr*>(&address.value()), sizeof(sockaddr_un)) != 0)

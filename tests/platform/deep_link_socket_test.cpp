@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <fstream>
 #include <cstring>
 #include <mutex>
 
@@ -82,6 +83,15 @@ TEST_F(DeepLinkSocketTest, NobodyListeningMeansTheLinkStaysWithTheSender) {
   EXPECT_FALSE(gone.value());
   auto second = listen();
   EXPECT_NE(second, nullptr);
+}
+
+TEST_F(DeepLinkSocketTest, AFileThatIsNotASocketIsLeftAlone) {
+  { std::ofstream(socket) << "keep me"; }
+  EXPECT_FALSE(DeepLinkListener::listen(socket, [](std::string) {}, {}).ok());
+  std::ifstream kept(socket);
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "keep me");
 }
 
 TEST_F(DeepLinkSocketTest, ARunningListenerKeepsItsSocket) {
