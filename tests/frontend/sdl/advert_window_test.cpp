@@ -11,19 +11,15 @@
 #include "engine/ui/text.h"
 #include "frontend/sdl/sdl_frontend.h"
 #include "platform/adverts.h"
+#include "pixel_checks.h"
 #include "xvfb_main.h"
 
 namespace wordgame::sdl {
 namespace {
 
-Rgba pixelAt(const RgbaImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-  return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
-}
+using test::near;
+using test::pixelAt;
 
-bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 // Pixels of `rect` (canvas = window units here) close to `color`.
 int countNear(const RgbaImage& image, const Rect& rect, Rgba color, int tolerance) {
