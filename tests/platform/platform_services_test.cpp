@@ -68,5 +68,32 @@ TEST(PlatformServices, AnUnreadableCaFailsButTheOtherServicesArePresent) {
   EXPECT_NE(parts.engine.service<OsServices>(), nullptr);
 }
 
+TEST(PlatformServices, TheAdvertRatesAndTheDeepLinkOptionsReachTheirServices) {
+  EngineParts parts;
+  AppSettings settings;
+  settings.caFile = "/nonexistent/ca.pem";  // the HTTP client fails; the others are still made
+  settings.adverts.fillRate = 0;
+  const auto dir = std::filesystem::temp_directory_path() / ("wordgame-ps-links-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  PlatformOptions options{false, {}};
+  options.launchLink = "wordgame://signin?at-start";
+  options.deepLinkSocket = dir / "s.sock";
+  PlatformServices owner;
+  (void)providePlatformServices(parts.engine, settings, owner, options);
+  std::vector<std::string> events;
+  auto* adverts = parts.engine.service<AdvertService>();
+  adverts->initialize("5123401", false, {});
+  adverts->load("Rewarded_Android", {{}, [&](const std::string&, const std::string& error, const std::string&) {
+                                       events.push_back(error);
+                                     }});
+  parts.engine.frame();
+  EXPECT_EQ(events, std::vector<std::string>{"NO_FILL"});
+  EXPECT_EQ(owner.deepLinks->launchLink(), "wordgame://signin?at-start");
+  ASSERT_NE(owner.deepLinkListener, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dir / "s.sock"));
+  owner.deepLinkListener.reset();
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace wordgame
