@@ -9,6 +9,11 @@ namespace {
 
 constexpr std::string_view kAdAdminName = "AdAdmin";
 
+// The screens with a shop and a loading overlay: the main menu and the two match screens.
+bool hasShop(std::string_view scene) {
+  return scene == "MainMenu" || scene == "Multiplayer" || scene == "Singleplayer";
+}
+
 }  // namespace
 
 bool isLaterAdAdminCopy(Engine& engine, const Object& object) {
@@ -49,6 +54,7 @@ void AdAdmin::start() {
 
 void AdAdmin::pickLoadingPanel() {
   sceneName = engine().activeSceneName();
+  if (!hasShop(sceneName)) return;
   if (Object* overlay = controllerPanel(engine(), sceneName, "UI_Loading")) LoadingPanel = overlay->ref();
 }
 
@@ -90,10 +96,10 @@ void AdAdmin::endRequest() {
 
 void AdAdmin::SetResult() {
   endRequest();
+  if (!hasShop(sceneName)) return;
   Object* shop = controllerPanel(engine(), sceneName, "UI_Shop");
   if (shop == nullptr) {
-    if (controllerForScene(sceneName) && sceneName != "Loading")
-      engine().log().line("AdAdmin: no shop in \"" + sceneName + "\" to credit");
+    engine().log().line("AdAdmin: no shop in \"" + sceneName + "\" to credit");
     return;
   }
   if (auto called = invokeAction(*shop, "Shop", "purchasedSuccessful"); !called.ok())

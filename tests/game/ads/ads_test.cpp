@@ -31,6 +31,7 @@ class AdsTest : public ::testing::Test {
     rig.engine.registry().add<ShopRecorder>("Shop");
     rig.engine.registry().add<Controller>("MainMenuHandler");
     rig.engine.registry().add<Controller>("Canvas_MultiPlayer");
+    rig.engine.registry().add<Controller>("Canvas_Loading");
     rig.engine.provide<AdvertService>(&adverts);
     rig.settings.adverts.accountId = "5123401";
     load("MainMenu");
@@ -121,6 +122,20 @@ TEST_F(AdsTest, AWatchedAdvertCreditsTheShopOfTheSceneItWasAskedFrom) {
   rig.step();
   EXPECT_EQ(credited("Canvas_Singleplayer"), 1);
   EXPECT_EQ(admin()->sceneName, "Singleplayer");
+}
+
+TEST_F(AdsTest, AScreenWithoutAShopKeepsTheOverlayAndIsCreditedNothing) {
+  admin()->ShowAdBtn();
+  ASSERT_TRUE(adverts.finishShow(AdvertCompletion::Completed));
+  rig.step();
+  ASSERT_EQ(credited(), 1);
+  load("Loading");
+  admin()->ShowAdBtn();
+  EXPECT_FALSE(overlay("Canvas-Loading")->activeSelf());
+  ASSERT_TRUE(adverts.finishShow(AdvertCompletion::Completed));
+  rig.step();
+  EXPECT_EQ(credited("Canvas-Loading"), 0);
+  EXPECT_EQ(admin()->sceneName, "Loading");
 }
 
 TEST_F(AdsTest, ARewardedAdvertClosedEarlyCreditsNothingHidesTheOverlayAndReloadsTheInterstitial) {
