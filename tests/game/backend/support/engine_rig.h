@@ -83,9 +83,7 @@ class EngineRig {
     return true;
   }
   bool logged(const std::string& part) {
-    // Every new line is kept before searching, so a later call still sees lines after a match.
-    for (auto& line : log.takeLines()) lines_.push_back(std::move(line));
-    for (const auto& line : lines_) {
+    for (const auto& line : allLogLines()) {
       if (line.find(part) != std::string::npos) return true;
     }
     return false;
