@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "net/certificates.h"
@@ -164,6 +165,7 @@ void Server::Admit(asio::ip::tcp::socket socket) {
 
 void Server::Tick() {
   settings_->Refresh();
+  GiveMemoryBack();
   auto now = std::chrono::steady_clock::now();
   if (now >= next_refusal_report_) {
     // One line a few seconds at most, however many connections a flood brings.
@@ -172,6 +174,17 @@ void Server::Tick() {
     next_refusal_report_ = now + std::chrono::seconds(5);
   }
   game_->Tick();
+}
+
+void Server::GiveMemoryBack() {
+  // The allocator keeps what closed connections freed; once many have closed, it is handed back
+  // to the system, so a burst of connections does not leave the server large for good.
+  std::size_t open = limiter_.Open();
+  connections_peak_ = std::max(connections_peak_, open);
+  if (connections_peak_ - open >= 256 && open < connections_peak_ / 2) {
+    malloc_trim(0);
+    connections_peak_ = open;
+  }
 }
 
 void Server::ScheduleTick() {

@@ -68,6 +68,7 @@ class Server {
   void Admit(boost::asio::ip::tcp::socket socket);
   ConnectionLimits Limits() const;
   void ScheduleTick();
+  void GiveMemoryBack();
 
   ServerOptions options_;
   const Clock& clock_;
@@ -90,6 +91,7 @@ class Server {
 
   ConnectionLimiter limiter_;  // outlives the sessions, which end with io_
   std::size_t descriptor_limit_ = 0;
+  std::size_t connections_peak_ = 0;  // since memory was last handed back; ticks only
   std::chrono::steady_clock::time_point next_refusal_report_;
   boost::asio::io_context io_;
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_server};

@@ -36,6 +36,8 @@ void HttpSession::Run() {
 void HttpSession::OnFirstBytes(beast::error_code ec) {
   first_bytes_timer_.cancel();
   if (ec || !tcp_.socket().is_open()) return;
+  // Readable with nothing to read: the client hung up before a byte; no TLS state for that.
+  if (tcp_.socket().available(ec) == 0 || ec) return;
   stream_.emplace(std::move(tcp_), tls_);
   beast::get_lowest_layer(*stream_).expires_after(kHandshakeTimeout);
   stream_->async_handshake(boost::asio::ssl::stream_base::server,
