@@ -12,17 +12,15 @@
 #include <iostream>
 #include <thread>
 
-#include <arpa/inet.h>
 #include <malloc.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "app/server.h"
 #include "core/random.h"
 #include "load_client.h"
 #include "support/https_client.h"
+#include "support/silent_connection.h"
 
 using namespace wordgame;
 
@@ -41,22 +39,6 @@ double Percentile(std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
   auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(index, sorted.size() - 1)];
-}
-
-// A plain TCP connection from `source` that sends nothing; -1 when it cannot be made.
-int SilentConnection(unsigned short port, const char* source) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in from{}, to{};
-  from.sin_family = to.sin_family = AF_INET;
-  inet_pton(AF_INET, source, &from.sin_addr);
-  inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  to.sin_port = htons(port);
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-      connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 template <class Done>
@@ -136,7 +118,7 @@ int main(int argc, char** argv) {
     rss_before_idle = ResidentKiB();
     std::vector<int> silent;
     for (int i = 0; i < idle; ++i)
-      if (int fd = SilentConnection(srv.port(), "127.0.0.2"); fd >= 0) silent.push_back(fd);
+      if (int fd = server::testing::SilentConnection(srv.port(), "127.0.0.2"); fd >= 0) silent.push_back(fd);
     WaitUntil([&] { return srv.connections().Open() >= silent.size(); }, std::chrono::seconds(30));
     rss_with_idle = ResidentKiB();
     server::testing::HttpsClient other(srv.port(), ca);

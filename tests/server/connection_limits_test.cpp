@@ -2,16 +2,15 @@
 // once; other peers are served meanwhile; a connection that sends nothing is closed soon; and a
 // connection that ends gives its place back.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 
 #include "net/connection_limiter.h"
 #include "support/https_client.h"
+#include "support/silent_connection.h"
 #include "support/test_server.h"
 
 namespace wordgame::server {
@@ -50,15 +49,9 @@ TEST(ConnectionLimiter, AdmitsUpToEachCapAndTakesPlacesBack) {
 std::vector<int> OpenSilent(unsigned short port, const char* source, int count) {
   std::vector<int> fds;
   for (int i = 0; i < count; ++i) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in from{}, to{};
-    from.sin_family = to.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    to.sin_port = htons(port);
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-    fds.push_back(fd);
+    int fd = SilentConnection(port, source);
+    EXPECT_GE(fd, 0) << "connection " << i << " from " << source;
+    if (fd >= 0) fds.push_back(fd);
   }
   return fds;
 }
