@@ -21,7 +21,7 @@ HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl
 }
 
 void HttpSession::Run() {
-  // A connection that sends nothing is closed when the wait ends; until its first bytes it holds
+  // A connection that sends nothing is closed when the wait ends; until its first byte it holds
   // only the socket and this small object.
   first_bytes_timer_.expires_after(first_bytes_wait_);
   first_bytes_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
@@ -29,19 +29,20 @@ void HttpSession::Run() {
     beast::error_code ignored;
     self->tcp_.socket().close(ignored);
   });
-  tcp_.socket().async_wait(boost::asio::ip::tcp::socket::wait_read,
-                           beast::bind_front_handler(&HttpSession::OnFirstBytes, shared_from_this()));
+  // One byte is read, not waited for: a readiness wait can miss bytes that came before it began.
+  tcp_.socket().async_read_some(boost::asio::buffer(&first_byte_, 1),
+                                beast::bind_front_handler(&HttpSession::OnFirstByte, shared_from_this()));
 }
 
-void HttpSession::OnFirstBytes(beast::error_code ec) {
+void HttpSession::OnFirstByte(beast::error_code ec, std::size_t bytes) {
   first_bytes_timer_.cancel();
-  if (ec || !tcp_.socket().is_open()) return;
-  // Readable with nothing to read: the client hung up before a byte; no TLS state for that.
-  if (tcp_.socket().available(ec) == 0 || ec) return;
+  // The client hung up (or the wait ended) before a byte: no TLS state for that.
+  if (ec || bytes == 0) return;
   stream_.emplace(std::move(tcp_), tls_);
   beast::get_lowest_layer(*stream_).expires_after(kHandshakeTimeout);
-  stream_->async_handshake(boost::asio::ssl::stream_base::server,
-                           beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
+  // The byte already read is handed to the handshake as the start of the client's hello.
+  stream_->async_handshake(boost::asio::ssl::stream_base::server, boost::asio::buffer(&first_byte_, 1),
+                           [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHandshake(ec); });
 }
 
 void HttpSession::OnHandshake(beast::error_code ec) {

@@ -1,4 +1,4 @@
-// One connection from its accept on: it waits for the client's first bytes with no TLS state and
+// One connection from its accept on: it waits for the client's first byte with no TLS state and
 // no buffers (an idle connection costs little), then the TLS handshake, then HTTP requests answered
 // by the REST API, until a request asks to upgrade to the realtime WebSocket, which then takes the
 // stream and the connection's slot over.
@@ -33,7 +33,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void Run();
 
  private:
-  void OnFirstBytes(beast::error_code ec);
+  void OnFirstByte(beast::error_code ec, std::size_t bytes);
   void OnHandshake(beast::error_code ec);
   void ReadRequest();
   void OnRead(beast::error_code ec, std::size_t bytes);
@@ -47,6 +47,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   boost::asio::ssl::context& tls_;
   boost::asio::steady_timer first_bytes_timer_;
   std::chrono::milliseconds first_bytes_wait_;
+  char first_byte_ = 0;
   ConnectionLimiter::Slot slot_;
   SessionServices services_;
   beast::flat_buffer buffer_;
