@@ -6,9 +6,11 @@
 namespace wordgame::server {
 
 namespace {
-// How long the first row of a group waits for others: short against the 20 ms a player may wait
-// for "submitted", long enough that one commit carries many rows under load.
-constexpr auto kGroupWindow = std::chrono::milliseconds(2);
+// How long the first row of a group waits for others. Under load the rows that arrive while one
+// commit runs make the next group anyway; the window only gathers a few more, so it is kept far
+// below the 20 ms a player may wait for "submitted" (2 ms cost 2 ms of median latency for no
+// measurable gain in throughput).
+constexpr auto kGroupWindow = std::chrono::microseconds(500);
 constexpr std::size_t kMaxGroupRows = 512;
 }  // namespace
 
