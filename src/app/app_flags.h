@@ -21,6 +21,7 @@ struct AppFlags {
   std::optional<std::string> configFile;// --config FILE (default: the build's config/client.json)
   bool headless = false;                // --headless
   bool highContrast = false;            // --high-contrast (window colours)
+  bool reducedMotion = false;           // --reduced-motion (no tile reveal in the window)
   bool controlStdio = false;            // --control stdio
   std::optional<std::string> scriptFile;// --script FILE
   ClockKind clock = ClockKind::Steady;  // --clock manual|steady
@@ -28,6 +29,8 @@ struct AppFlags {
   std::uint64_t seed = 0;               // --seed N (0: seeded from the time)
   bool seedGiven = false;
   bool help = false;                    // --help
+  std::optional<std::string> deepLink;  // a link given as the one plain argument (wordgame://...)
+  std::optional<std::string> deepLinkSocket;  // --deeplink-socket FILE (default: in the runtime directory)
 };
 
 // Parses argv (without argv[0]). Errors name the flag.

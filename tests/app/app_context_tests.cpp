@@ -104,7 +104,8 @@ TEST_F(AppContextTest, BadSettingsStopTheStartWithAMessage) {
 TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   auto flags = parseFlags({"--server=https://h/", "--prefs-dir", "/p", "--assets", "/a", "--control",
                            "stdio", "--clock", "manual", "--scene", "Tutorial", "--seed", "42",
-                           "--store-page", "https://store/", "--version-code", "7", "--high-contrast"});
+                           "--store-page", "https://store/", "--version-code", "7", "--high-contrast",
+                           "--reduced-motion"});
   ASSERT_TRUE(flags.ok()) << flags.error().message;
   EXPECT_EQ(flags.value().server, std::optional<std::string>("https://h/"));
   EXPECT_EQ(flags.value().prefsDir, std::optional<std::string>("/p"));
@@ -117,7 +118,13 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   EXPECT_EQ(flags.value().storePage, std::optional<std::string>("https://store/"));
   EXPECT_EQ(flags.value().versionCode, std::optional<int>(7));
   EXPECT_TRUE(flags.value().highContrast);
+  EXPECT_TRUE(flags.value().reducedMotion);
   EXPECT_EQ(parseFlags({}).value().scene, "Loading");
+  // The desktop opens the game with a link as its one plain argument.
+  auto opened = parseFlags({"--deeplink-socket", "/run/s.sock", "wordgame://signin?a%2Fb"});
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
+  EXPECT_EQ(opened.value().deepLink, std::optional<std::string>("wordgame://signin?a%2Fb"));
+  EXPECT_EQ(opened.value().deepLinkSocket, std::optional<std::string>("/run/s.sock"));
 
   struct Case {
     std::vector<std::string> args;
@@ -132,6 +139,8 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
       {{"--version-code", "12x"}, "--version-code must be"},
       {{"--prefs-dir="}, "non-empty"},
       {{"stray"}, "unexpected argument"},
+      {{"wordgame://signin?a", "wordgame://signin?b"}, "unexpected argument"},
+      {{"1:not-a-scheme"}, "unexpected argument"},
       {{"--control", "stdio", "--script", "x"}, "cannot be used together"},
   };
   for (const auto& c : cases) {

@@ -69,10 +69,19 @@ TEST(CommandParser, ParsesEachCommandWithItsArguments) {
   EXPECT_DOUBLE_EQ(wait.timeoutSeconds, 5);
   EXPECT_DOUBLE_EQ(wait.step, 0.1);
   EXPECT_DOUBLE_EQ(std::get<WaitCommand>(parse("wait scene MainMenu")).timeoutSeconds, 10);
+  auto value = std::get<WaitCommand>(parse("wait value socket SocketHandler.ConnectionLive true 8 0.05"));
+  EXPECT_EQ(value.condition.kind, Condition::Kind::ValueEquals);
+  EXPECT_EQ(value.condition.subject, "socket");
+  EXPECT_EQ(value.condition.selector, "SocketHandler.ConnectionLive");
+  EXPECT_EQ(value.condition.value, "true");
+  EXPECT_DOUBLE_EQ(value.timeoutSeconds, 8);
 
   auto expect = std::get<ExpectCommand>(parse("expect Canvas_Demo/Panel Animator.flags.Open true"));
   EXPECT_EQ(expect.selector, "Animator.flags.Open");
   EXPECT_EQ(expect.expected, "true");
+  EXPECT_EQ(std::get<AdvertsCommand>(parse("adverts no-fill")).mode, AdvertMode::NoFill);
+  EXPECT_EQ(std::get<AdvertsCommand>(parse("adverts auto")).mode, AdvertMode::Auto);
+  EXPECT_EQ(std::get<DeepLinkCommand>(parse("deeplink \"wordgame://signin?a b\"")).url, "wordgame://signin?a b");
   auto call = std::get<CallCommand>(parse("call Canvas_Demo DemoController SetCount 3"));
   EXPECT_EQ(call.argument, std::optional<std::string>("3"));
 }
@@ -102,6 +111,8 @@ TEST(CommandParser, RejectsBadCommandsWithAReason) {
       {"frames -3", "integer"},
       {"key space", "unknown key"},
       {"network maybe", "unknown network state"},
+      {"adverts sometimes", "unknown advert mode"},
+      {"deeplink", "wrong number of words"},
       {"snapshot a b", "unexpected word"},
       {"prefs set-int gold lots", "not a 32-bit integer"},
       {"prefs set-int gold 4294967296", "not a 32-bit integer"},
@@ -110,6 +121,7 @@ TEST(CommandParser, RejectsBadCommandsWithAReason) {
       {"wait scene", "wrong number of words"},
       {"wait colour x y", "unknown or incomplete condition"},
       {"wait live X 5 0.1 extra", "too many words"},
+      {"wait value X Text.text", "unknown or incomplete condition"},
       {"wait live X soon", "not a number"},
       {"type \"unterminated", "unterminated"},
   };

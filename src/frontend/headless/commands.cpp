@@ -75,6 +75,15 @@ Result<Command> parseNetwork(Args args) {
   return badArgument("network on|off|auto", "unknown network state \"" + args[0] + "\"");
 }
 
+Result<Command> parseAdverts(Args args) {
+  static constexpr std::pair<std::string_view, AdvertMode> kModes[] = {
+      {"fill", AdvertMode::Fill}, {"no-fill", AdvertMode::NoFill},
+      {"show-error", AdvertMode::ShowError}, {"auto", AdvertMode::Auto}};
+  for (auto [name, mode] : kModes)
+    if (args[0] == name) return Command{AdvertsCommand{mode}};
+  return badArgument("adverts fill|no-fill|show-error|auto", "unknown advert mode \"" + args[0] + "\"");
+}
+
 Result<Command> parseSnapshot(Args args) {
   SnapshotCommand command;
   for (const auto& word : args) {
@@ -145,7 +154,8 @@ Result<Command> parsePrefs(Args args) {
 
 Result<Command> parseWait(Args args) {
   constexpr std::string_view usage =
-      "wait scene NAME | wait live PATH | wait text PATH VALUE, then [TIMEOUT [STEP]]";
+      "wait scene NAME | wait live PATH | wait text PATH VALUE | wait value PATH SELECTOR VALUE, then "
+      "[TIMEOUT [STEP]]";
   Condition condition;
   size_t used = 0;
   if (args[0] == "scene" && args.size() >= 2) {
@@ -157,6 +167,9 @@ Result<Command> parseWait(Args args) {
   } else if (args[0] == "text" && args.size() >= 3) {
     condition = {Condition::Kind::TextEquals, args[1], args[2]};
     used = 3;
+  } else if (args[0] == "value" && args.size() >= 4) {
+    condition = {Condition::Kind::ValueEquals, args[1], args[3], args[2]};
+    used = 4;
   } else {
     return badArgument(usage, "unknown or incomplete condition");
   }
@@ -212,10 +225,14 @@ const std::vector<CommandSpec>& commandTable() {
       {"load", 1, 1, "load SCENE", [](Args a) -> Result<Command> { return Command{LoadSceneCommand{a[0]}}; }},
       {"log", 0, 0, "log", plain<LogCommand>()},
       {"call", 3, 4, "call PATH COMPONENT METHOD [ARG]", parseCall},
-      {"wait", 2, 5, "wait scene NAME | live PATH | text PATH VALUE [TIMEOUT [STEP]]", parseWait},
+      {"wait", 2, 6, "wait scene NAME | live PATH | text PATH VALUE | value PATH SELECTOR VALUE [TIMEOUT [STEP]]",
+       parseWait},
       {"expect", 3, 3, "expect PATH SELECTOR VALUE",
        [](Args a) -> Result<Command> { return Command{ExpectCommand{a[0], a[1], a[2]}}; }},
       {"help", 0, 0, "help", plain<HelpCommand>()},
+      {"adverts", 1, 1, "adverts fill|no-fill|show-error|auto", parseAdverts},
+      {"deeplink", 1, 1, "deeplink URL",
+       [](Args a) -> Result<Command> { return Command{DeepLinkCommand{a[0]}}; }},
   };
   return table;
 }
@@ -277,7 +294,8 @@ std::string_view commandSummary() {
          "snapshot [PATH] [all]; prefs get-int|get-float|get-string KEY; "
          "prefs set-int|set-float|set-string KEY VALUE; prefs erase KEY; prefs erase-all; prefs keys; "
          "scene; load SCENE; log; call PATH COMPONENT METHOD [ARG]; "
-         "wait scene NAME|live PATH|text PATH VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help";
+         "wait scene NAME|live PATH|text PATH VALUE|value PATH SELECTOR VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help; "
+         "adverts fill|no-fill|show-error|auto; deeplink URL";
 }
 
 }  // namespace wordgame::control

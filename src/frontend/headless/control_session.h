@@ -54,6 +54,8 @@ class ControlSession {
   Json handle(const WaitCommand&);
   Json handle(const ExpectCommand&);
   Json handle(const HelpCommand&);
+  Json handle(const AdvertsCommand&);
+  Json handle(const DeepLinkCommand&);
 
   // Runs one frame (stopping early is up to the caller via finished()).
   void runFrame();
@@ -73,5 +75,8 @@ class ControlSession {
 // Reply helpers.
 Json okReply();
 Json errorReply(std::string message);
+
+// The value an expect selector names in the object's snapshot (inactive parts included).
+Result<Json> selectValue(const Object& object, const std::string& selector);
 
 }  // namespace wordgame::control
