@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/backend/scene_controllers.h"
+#include "game/backend/sign_in_link.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "platform/app_settings.h"
@@ -17,15 +18,6 @@ namespace wordgame {
 namespace {
 
 constexpr std::size_t kLoggedBodyLimit = 2000;
-
-// A bearer token goes into a header line: printable ASCII without blanks only.
-bool isUsableToken(const std::string& token) {
-  if (token.empty() || token.size() > 4096) return false;
-  for (char c : token) {
-    if (c <= 0x20 || c >= 0x7f) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -41,6 +33,8 @@ void NetHandler::actions(Actions& a) {
   a("OpenErrorconnection", [this] { OpenErrorconnection(); });
   a("GetUserInfo", [this] { GetUserInfo(); });
   a("SetLeaugeInfo", [this] { SetLeaugeInfo(); });
+  a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
+  a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
   a("ChangeScene", [this](const ActionArg& x) {
     std::string name = x.asString();
     startRoutine([this, name] { return ChangeScene(name); });
@@ -220,7 +214,7 @@ void NetHandler::send(HttpMethod method, std::string_view path, std::string body
     NetHandler* me = self.get();
     if (me == nullptr) return;  // the manager was replaced while the request ran
     me->logResponse(path, answer);
-    (me->*handler)(answer);
+    handler(*me, answer);
   });
 }
 

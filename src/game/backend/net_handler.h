@@ -55,12 +55,16 @@ class NetHandler : public Component {
   Routine ChangeScene(std::string name);
   void GetUserInfo();
   void SetLeaugeInfo();
+  // Sign-in and account (net_handler_account.cpp).
+  void SetRegisterGmail(const std::string& authCode);
+  void SetUserDisplayName(const std::string& DisplayName);
 
   // The launch response's handler, also used by tests that feed a response directly.
   void onLaunch(const HttpResponse& answer);
 
  private:
-  using Handler = void (NetHandler::*)(const HttpResponse&);
+  // A member handler (&NetHandler::onLaunch) or a callable that carries what the request sent.
+  using Handler = std::function<void(NetHandler&, const HttpResponse&)>;
   void send(HttpMethod method, std::string_view path, std::string body, Handler handler);
   std::string requestUrl(std::string_view path) const;
   void recordScene();
@@ -74,6 +78,8 @@ class NetHandler : public Component {
   void onRegister(const HttpResponse& answer);
   void onProfile(const HttpResponse& answer);
   void onSettings(const HttpResponse& answer);
+  void onSignIn(const HttpResponse& answer);
+  void onDisplayName(const HttpResponse& answer, const std::string& sentName);
   userInfo* holder();
 };
 

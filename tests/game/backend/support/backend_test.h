@@ -26,6 +26,7 @@ class BackendTest : public ::testing::Test {
     rig.engine.registry().add<PanelRecorder>("Canvas_Loading");
     rig.engine.registry().add<PanelRecorder>("MainMenuHandler");
     rig.engine.registry().add<PanelRecorder>("Canvas_MultiPlayer");
+    rig.engine.registry().add<PanelRecorder>("UI_State");
   }
 
   NetHandler* net() {

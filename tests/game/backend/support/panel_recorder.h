@@ -15,7 +15,7 @@ class PanelRecorder : public Component {
 
   void actions(Actions& a) override {
     for (const char* name : {"OpenUI_Panel_NoConnection", "OpenUI_Panel_GeneralError",
-                             "OpenUI_Panel_Update", "OpenUI_Panel_ServerDown"}) {
+                             "OpenUI_Panel_Update", "OpenUI_Panel_ServerDown", "SetInfo"}) {
       a(name, [this, name] { calls.emplace_back(name); });
     }
   }
