@@ -39,6 +39,18 @@ void NetHandler::actions(Actions& a) {
   a("OpenErrorconnection", [this] { OpenErrorconnection(); });
   a("GetUserInfo", [this] { GetUserInfo(); });
   a("SetLeaugeInfo", [this] { SetLeaugeInfo(); });
+  a("Bestuserweekly", [this] { Bestuserweekly(); });
+  a("BestAllUser", [this] { BestAllUser(); });
+  a("History", [this] { History(); });
+  a("NotifHistory", [this] { NotifHistory(); });
+  a("ClearNotifHistory", [this] { ClearNotifHistory(); });
+  a("GetNews", [this] { GetNews(); });
+  a("AvatarList", [this] { AvatarList(); });
+  a("products", [this] { products(); });
+  a("UnlockAvatar", [this](const ActionArg& x) { UnlockAvatar(x.asInt()); });
+  a("ChangeAvatar", [this](const ActionArg& x) { ChangeAvatar(x.asInt()); });
+  a("CheckAdPackag", [this](const ActionArg& x) { CheckAdPackag(x.asString()); });
+  a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
   a("ChangeScene", [this](const ActionArg& x) {
     std::string name = x.asString();
     startRoutine([this, name] { return ChangeScene(name); });
@@ -195,6 +207,12 @@ void NetHandler::recordScene() { sceneName = engine().activeSceneName(); }
 userInfo* NetHandler::holder() { return object().get<userInfo>(); }
 
 void NetHandler::send(HttpMethod method, std::string_view path, std::string body, Handler handler) {
+  send(method, path, std::move(body), BoundHandler([handler](NetHandler& me, const HttpResponse& answer) {
+         (me.*handler)(answer);
+       }));
+}
+
+void NetHandler::send(HttpMethod method, std::string_view path, std::string body, BoundHandler handler) {
   auto* http = engine().service<HttpClient>();
   if (!client) SetHttpeClient();
   if (http == nullptr) {
@@ -211,11 +229,11 @@ void NetHandler::send(HttpMethod method, std::string_view path, std::string body
   request.timeoutMs = client->timeoutMs;
   request.retryLimit = client->retryLimit;
   auto self = handleTo(this);
-  http->send(std::move(request), [self, handler, path = std::string(path)](HttpResponse answer) {
+  http->send(std::move(request), [self, handler = std::move(handler), path = std::string(path)](HttpResponse answer) {
     NetHandler* me = self.get();
     if (me == nullptr) return;  // the manager was replaced while the request ran
     me->logResponse(path, answer);
-    (me->*handler)(answer);
+    handler(*me, answer);
   });
 }
 

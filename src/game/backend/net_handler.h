@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/actions.h"
 #include "engine/component.h"
 #include "engine/json.h"
 #include "engine/routine.h"
@@ -56,12 +57,29 @@ class NetHandler : public Component {
   void GetUserInfo();
   void SetLeaugeInfo();
 
+  // Catalogue and social requests (net_handler_catalogue.cpp).
+  void Bestuserweekly();
+  void BestAllUser();
+  void History();
+  void NotifHistory();
+  void ClearNotifHistory();
+  void GetNews();
+  void AvatarList();
+  void products();
+  void UnlockAvatar(int id);
+  void ChangeAvatar(int id);
+  void CheckAdPackag(const std::string& productId);
+  void GetOtheruserProfile(const std::string& id);
+
   // The launch response's handler, also used by tests that feed a response directly.
   void onLaunch(const HttpResponse& answer);
 
  private:
   using Handler = void (NetHandler::*)(const HttpResponse&);
+  using BoundHandler = std::function<void(NetHandler&, const HttpResponse&)>;
   void send(HttpMethod method, std::string_view path, std::string body, Handler handler);
+  // The same for a handler that needs what the request carried (an id).
+  void send(HttpMethod method, std::string_view path, std::string body, BoundHandler handler);
   std::string requestUrl(std::string_view path) const;
   void recordScene();
   // Parses the body into `response`; false (logged) when it is not JSON.
@@ -74,7 +92,20 @@ class NetHandler : public Component {
   void onRegister(const HttpResponse& answer);
   void onProfile(const HttpResponse& answer);
   void onSettings(const HttpResponse& answer);
+  void onLeaderboard(const HttpResponse& answer, bool weekly);
+  void onHistory(const HttpResponse& answer);
+  void onUnseenCount(const HttpResponse& answer);
+  void onClearUnseen(const HttpResponse& answer);
+  void onNews(const HttpResponse& answer);
+  void onAvatarList(const HttpResponse& answer);
+  void onProducts(const HttpResponse& answer);
+  void onUnlockAvatar(const HttpResponse& answer, int id);
+  void onChangeAvatar(const HttpResponse& answer, int id);
+  void onClaim(const HttpResponse& answer);
+  void onOtherProfile(const HttpResponse& answer);
   userInfo* holder();
+  // Calls `method` of the main menu's controller on "Canvas_MainMenu"; a failure is logged.
+  void callMenu(std::string_view method, const ActionArg& arg = {});
 };
 
 // The keys asked for by SetLeaugeInfo, in request order.

@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "game/backend/net_handler.h"
+#include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
 
 namespace wordgame {
@@ -9,6 +10,11 @@ namespace wordgame {
 void registerBackendComponents(ComponentRegistry& registry) {
   registry.add<NetHandler>("NetHandler");
   registry.add<userInfo>("userInfo");
+  registry.add<leaderboards>("leaderboards");
+  registry.add<HistoryLists>("HistoryLists");
+  registry.add<News>("News");
+  registry.add<AvatarsStatus>("AvatarsStatus");
+  registry.add<products>("products");
 }
 
 }  // namespace wordgame

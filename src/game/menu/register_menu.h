@@ -1,0 +1,9 @@
+#pragma once
+
+namespace wordgame {
+
+class ComponentRegistry;
+
+void registerMenuComponents(ComponentRegistry& registry);
+
+}  // namespace wordgame
