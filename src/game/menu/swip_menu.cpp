@@ -62,7 +62,12 @@ void SwipMenu::setInfo() {
   }
 }
 
-void SwipMenu::DisableChange() { ChangeFlag = false; }
+void SwipMenu::DisableChange() {
+  ChangeFlag = false;
+  // The glide's later calls would otherwise cut short the next glide that starts within 0.2 s.
+  for (InvokeId id : pendingStops_) cancelInvoke(id);
+  pendingStops_.clear();
+}
 
 std::optional<int> SwipMenu::bandOf(float x) {
   if (x <= 0.33f) return 0;
@@ -113,7 +118,7 @@ void SwipMenu::update() {
     scroll->setHorizontalNormalizedPosition(glide(x, targetOf(index), t));
     scroll->setVerticalNormalizedPosition(y);
     if (const ObjectRef& card = Leagues[static_cast<std::size_t>(index)].leagues) card->setSiblingIndex(2);
-    invoke([this] { DisableChange(); }, 0.2);
+    pendingStops_.push_back(invoke([this] { DisableChange(); }, 0.2));
   }
 }
 

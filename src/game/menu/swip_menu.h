@@ -54,6 +54,7 @@ class SwipMenu : public Component {
 
  private:
   void focus(int league, float t);
+  std::vector<InvokeId> pendingStops_;  // the DisableChange calls of the running glide
   // Scene-set, one entry per league; Leagues is made from them.
   std::vector<ObjectRef> cards_, effects_, rewards_, entrances_, scores_;
 };
