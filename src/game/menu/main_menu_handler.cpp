@@ -90,6 +90,7 @@ void MainMenuHandler::actions(Actions& a) {
   a("Back", [this] { Back(); });
   a("CloseUI_Header", [this] { CloseUI_Header(); });
   a("OpenUI_MatchNotification", [this](const ActionArg& x) { OpenUI_MatchNotification(x.asInt()); });
+  a("CloseUI_MatchNotification", [this] { CloseUI_MatchNotification(); });
   a("ChangeImageNotificationStatus", [this](const ActionArg& x) { ChangeImageNotificationStatus(x.asInt()); });
   a("StartMatchReq", [this](const ActionArg& x) { StartMatchReq(x.asInt()); });
   a("StartSingle", [this] { StartSingle(); });
@@ -323,6 +324,8 @@ void MainMenuHandler::OpenUI_MatchNotification(int Type) {
   show(ImageNotification, true);
   show(UI_MatchNotification, true);
 }
+
+void MainMenuHandler::CloseUI_MatchNotification() { show(UI_MatchNotification, false); }
 
 void MainMenuHandler::ChangeImageNotificationStatus(int num) { show(ImageNotification, num > 0); }
 

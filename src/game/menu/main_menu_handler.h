@@ -80,6 +80,8 @@ class MainMenuHandler : public Component {
 
   // Matches and scenes.
   void OpenUI_MatchNotification(int Type);
+  // Hides the result notice (its own control dismisses it).
+  void CloseUI_MatchNotification();
   void ChangeImageNotificationStatus(int num);
   void StartMatchReq(int type);
   void StartSingle();

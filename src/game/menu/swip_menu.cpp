@@ -11,6 +11,27 @@ namespace {
 
 float glide(float value, float target, float t) { return value + (target - value) * t; }
 
+void setText(const ObjectRef& target, const std::string& value) {
+  if (Text* text = target ? target->get<Text>() : nullptr) text->text = value;
+}
+
+// Seconds as minutes and seconds: 180 → "3:00".
+std::string clockText(int seconds) {
+  if (seconds < 0) return "-";
+  const int rest = seconds % 60;
+  return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+// The three hint prices, Correct-letter hint first as the hint bar reads right to left.
+std::string pricesText(const std::vector<int>& prices) {
+  std::string out;
+  for (auto it = prices.rbegin(); it != prices.rend(); ++it) {
+    if (!out.empty()) out += " / ";
+    out += std::to_string(*it);
+  }
+  return out.empty() ? "-" : out;
+}
+
 void setNumber(const ObjectRef& target, const std::vector<int>& values, std::size_t i) {
   Text* text = target ? target->get<Text>() : nullptr;
   if (text == nullptr) return;
@@ -26,6 +47,8 @@ void SwipMenu::fields(Fields& f) {
   f("Rewards", rewards_);
   f("Entrances", entrances_);
   f("RewardScoreNumbers", scores_);
+  f("Times", times_);
+  f("HintPrices", hintPrices_);
   f("scalDown", scalDown);
   f("scalup", scalup);
   f("speed", speed);
@@ -59,6 +82,8 @@ void SwipMenu::setInfo() {
     setNumber(Leagues[i].Reward, userInfo_->LeaguesWinnerGold, i);
     setNumber(Leagues[i].RewardScoreNumber, userInfo_->LeaguesGrail, i);
     setNumber(Leagues[i].Entrance, userInfo_->LeaguesEnteryGold, i);
+    if (i < times_.size()) setText(times_[i], i < userInfo_->LeaguesTime.size() ? clockText(userInfo_->LeaguesTime[i]) : "-");
+    if (i < hintPrices_.size()) setText(hintPrices_[i], i < userInfo_->HintCost.size() ? pricesText(userInfo_->HintCost[i]) : "-");
   }
 }
 

@@ -57,6 +57,8 @@ class SwipMenu : public Component {
   std::vector<InvokeId> pendingStops_;  // the DisableChange calls of the running glide
   // Scene-set, one entry per league; Leagues is made from them.
   std::vector<ObjectRef> cards_, effects_, rewards_, entrances_, scores_;
+  // Scene-set, optional: where each league's match time and hint prices are written.
+  std::vector<ObjectRef> times_, hintPrices_;
 };
 
 }  // namespace wordgame

@@ -13,6 +13,7 @@
 #include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
+#include "game/menu/register_menu.h"
 #include "game/startup/register_startup.h"
 
 namespace wordgame::testing {
@@ -35,6 +36,7 @@ class StartupTest : public ::testing::Test {
     rig.engine.assets().setRoot(assets.string());
     registerBackendComponents(rig.engine.registry());
     registerStartupComponents(rig.engine.registry());
+    registerMenuComponents(rig.engine.registry());
   }
   void TearDown() override { std::filesystem::remove_all(assets); }
 
