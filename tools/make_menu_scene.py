@@ -63,8 +63,9 @@ def header():
         avatar_view("Avatar", rect(position=(-24, 0), size=(100, 100), **right), f"{base}/Avatar"),
         node("RtlText_Name", rect(position=(-140, -20), size=(300, 50), **right),
              [text("", 34, TEXT_PRIMARY, bold=True, wrap=False) | {}]),
-        node("LevelLabel", rect(position=(-140, 24), size=(300, 40), **right), [text("سطح", 26, TEXT_DIM, wrap=False)]),
-        node("RtlText_Level", rect(position=(-140, 24), size=(230, 40), **right), [text("", 26, GOLD, bold=True, wrap=False)]),
+        node("LevelLabel", rect(position=(-140, 24), size=(70, 40), **right), [text("سطح", 26, TEXT_DIM, wrap=False)]),
+        node("RtlText_Level", rect(position=(-218, 24), size=(150, 40), **right),
+             [text("", 26, GOLD, bold=True, wrap=False, rtl=False)]),
         node("Gold", rect(position=(20, 0), size=(200, 72), **left), [image(PANEL, 18)], [
             node("Coin", rect((0, 0.5), pivot=(0, 0.5), position=(12, 0), size=(44, 44)), [image(GOLD, 22)]),
             node("RtlText_CoinNumber", rect((0, 0.5), pivot=(0, 0.5), position=(62, 0), size=(126, 60)),
@@ -109,10 +110,10 @@ def league_card(i):
     children = [
         node("LeagueEffects", rect(size=(CARD_W + 24, CARD_H + 24)), [image(ACCENT, 36)], active=(i == 0)),
         node("Face", FILL, [image(LEAGUE_COLOURS[i], 28, raycast=True)]),
-        node("Badge", top(28, (96, 96)), [image(GOLD if i == 2 else PANEL, 48)],
-             [node("Number", FILL, [text(str(i + 1), 48, TEXT_PRIMARY if i != 2 else BACKGROUND, bold=True,
+        node("Badge", top(22, (72, 72)), [image(GOLD if i == 2 else PANEL, 36)],
+             [node("Number", FILL, [text(str(i + 1), 38, TEXT_PRIMARY if i != 2 else BACKGROUND, bold=True,
                                          wrap=False, rtl=False)])]),
-        node("Title", top(100, (440, 56)), [text(LEAGUE_NAMES[i], 40, TEXT_PRIMARY, bold=True, wrap=False)]),
+        node("Title", top(96, (440, 56)), [text(LEAGUE_NAMES[i], 40, TEXT_PRIMARY, bold=True, wrap=False)]),
         *rows,
         button("PlayButton", rect((0.5, 1), pivot=(0.5, 1), position=(0, -28), size=(360, 88)), "شروع مسابقه", ACCENT,
                [menu_call("StartMatchReq", i)], size=34),
@@ -138,7 +139,7 @@ def league_selector():
         "Times": [card(i, "Time/Value") for i in range(3)],
         "HintPrices": [card(i, "Hints/Value") for i in range(3)],
         "speed": 20}}
-    return node("Leagues", rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 90), size=(0, VIEW_H)),
+    return node("Leagues", rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 110), size=(0, VIEW_H)),
                 [image(CLEAR, 0, raycast=True), scroll, swip], [content])
 
 
@@ -155,10 +156,10 @@ def main_panel():
     badge = node("ImageNotification", rect(position=(255 - 2 * 170 + 62, -38), size=(30, 30)), [image(DANGER, 15)],
                  active=False)
     children = [
-        node("Title", top(20, (640, 60)), [text("یک لیگ انتخاب کن", 38, TEXT_PRIMARY, bold=True, wrap=False)]),
+        node("Title", top(34, (640, 60)), [text("یک لیگ انتخاب کن", 38, TEXT_PRIMARY, bold=True, wrap=False)]),
         league_selector(),
-        node("SwipeHint", top(700, (640, 36)), [text("برای دیدن لیگ‌های دیگر بکش", 24, TEXT_DIM, wrap=False)]),
-        button("Button_Single", top(752, (460, 92)), "بازی تک‌نفره", KEY_GENERAL, [menu_call("StartSingle")], size=34),
+        node("SwipeHint", top(726, (640, 36)), [text("برای دیدن لیگ‌های دیگر بکش", 24, TEXT_DIM, wrap=False)]),
+        button("Button_Single", top(790, (460, 92)), "بازی تک‌نفره", KEY_GENERAL, [menu_call("StartSingle")], size=34),
         node("BottomBar", rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -24), size=(0, 110)), [image(SURFACE, 24)],
              buttons + [badge]),
         button("Button_Exit", rect((0, 0), pivot=(0, 0), position=(20, 20), size=(110, 56)), "خروج", PANEL,

@@ -22,12 +22,13 @@ std::string clockText(int seconds) {
   return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-// The three hint prices, Correct-letter hint first as the hint bar reads right to left.
+// The three hint prices from left to right as the match's hint bar shows them: wrong letters,
+// included letters, one correct letter.
 std::string pricesText(const std::vector<int>& prices) {
   std::string out;
-  for (auto it = prices.rbegin(); it != prices.rend(); ++it) {
+  for (int price : prices) {
     if (!out.empty()) out += " / ";
-    out += std::to_string(*it);
+    out += std::to_string(price);
   }
   return out.empty() ? "-" : out;
 }
