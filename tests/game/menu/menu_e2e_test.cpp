@@ -1,0 +1,107 @@
+// End to end: the real client, driven through the control protocol, against the real
+// wordgame-server on loopback over TLS: the main menu after the start-up, its header, the
+// unseen-results badge and the no-gold notice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "local_server.h"
+#include "support/control_client.h"
+#include "support/stomp_test_client.h"
+
+namespace wordgame::testing {
+namespace {
+
+const std::string kSafe = "Canvas_MainMenu/SafeArea/";
+
+class MenuEndToEnd : public ::testing::Test {
+ public:
+  std::unique_ptr<LocalServer> server;
+  std::unique_ptr<ControlClient> client;
+
+  void startServer(const std::vector<std::string>& settings = {}) {
+    std::string error;
+    server = LocalServer::start(settings, &error);
+    ASSERT_NE(server, nullptr) << error;
+  }
+  void startClient() {
+    std::vector<std::string> args = {"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"};
+    for (const auto& flag : server->clientFlags()) args.push_back(flag);
+    std::string error;
+    client = ControlClient::start(args, {}, &error);
+    ASSERT_NE(client, nullptr) << error;
+  }
+  nlohmann::json ok(const std::string& command) {
+    nlohmann::json reply = client->send(command);
+    EXPECT_TRUE(reply.value("ok", false)) << command << ": " << reply.dump() << "\n" << client->stderrText();
+    return reply;
+  }
+  // Start-up with the tutorial passed, as a new guest, into the main menu.
+  void enterMenu() {
+    ok("prefs set-int TotPas 1");
+    ok("load Loading");
+    ok("wait scene MainMenu 20 0.05");
+    ok("advance 1.2");  // the enter cover goes, the first glide settles
+  }
+};
+
+TEST_F(MenuEndToEnd, TheHeaderShowsTheProfileAndTheCardsTheLeagueSettings) {
+  startServer();
+  startClient();
+  enterMenu();
+  const int gold = ok("prefs get-int gold")["value"].get<int>();
+  ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber " + std::to_string(gold) + " 5 0.05");
+  const std::string name = ok("prefs get-string Displayname")["value"].get<std::string>();
+  ASSERT_FALSE(name.empty());
+  ok("wait text " + kSafe + "UI_Header/RtlText_Name \"" + name + "\" 5 0.05");
+  // The server's default league fees and prizes are on the cards.
+  ok("expect " + kSafe + "MainPanel/Leagues/Content/League0/Entrance/Value Text.text 50");
+  ok("expect " + kSafe + "MainPanel/Leagues/Content/League0/Time/Value Text.text 5:00");
+  ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
+}
+
+TEST_F(MenuEndToEnd, TooLittleGoldForALeagueOpensTheNoGoldNotice) {
+  startServer({"match.entry.gold=[50,100,999999,0]"});
+  startClient();
+  enterMenu();
+  ok("tap " + kSafe + "MainPanel/Leagues/Content/League2/PlayButton");
+  ok("wait live " + kSafe + "UI_PanelNoCoin 5 0.05");
+  ok("expect " + kSafe + "UI_PanelNoCoin Animator.flags.Open true");
+  ok("expect " + kSafe + "UI_Matchmaking active false");
+  // Its close button goes back to the league cards.
+  ok("tap " + kSafe + "UI_PanelNoCoin/Card/CloseButton");
+  ok("advance 0.6");
+  ok("expect " + kSafe + "UI_PanelNoCoin active false");
+  ok("expect " + kSafe + "MainPanel live true");
+}
+
+TEST_F(MenuEndToEnd, TheUnseenBadgeFollowsTheServersCount) {
+  // A short league match against a bot that never guesses ends in a draw: one unseen result.
+  startServer({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});
+  startClient();
+  enterMenu();
+  ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
+  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
+  {
+    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
+    link.Handshake();
+    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
+    link.Event("started");
+    link.Event("draw");
+  }
+  ok("load MainMenu");
+  ok("wait scene MainMenu 10 0.05");
+  ok("wait live " + kSafe + "MainPanel/BottomBar/ImageNotification 10 0.05");
+  // Seeing the results clears the count on the server and hides the badge.
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Results");
+  ok("wait live " + kSafe + "UI_Results 10 0.05");
+  ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
+  ok("load MainMenu");
+  ok("wait scene MainMenu 10 0.05");
+  ok("advance 0.5");
+  ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
+}
+
+}  // namespace
+}  // namespace wordgame::testing
