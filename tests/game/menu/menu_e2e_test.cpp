@@ -59,6 +59,10 @@ TEST_F(MenuEndToEnd, TheHeaderShowsTheProfileAndTheCardsTheLeagueSettings) {
   ok("expect " + kSafe + "MainPanel/Leagues/Content/League0/Entrance/Value Text.text 50");
   ok("expect " + kSafe + "MainPanel/Leagues/Content/League0/Time/Value Text.text 5:00");
   ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
+  // The start-up's catalogue and package answers filled the holders on the manager.
+  ok("expect Gamemanager AvatarsStatus.value.15 2500");
+  ok("expect Gamemanager AvatarsStatus.Free.0 1");
+  ok("expect Gamemanager products.ids.0 pkg-1");
 }
 
 TEST_F(MenuEndToEnd, TooLittleGoldForALeagueOpensTheNoGoldNotice) {
