@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "local_server.h"
-#include "support/control_client.h"
+#include "client_server_test.h"
 #include "support/stomp_test_client.h"
 
 namespace wordgame::testing {
@@ -15,28 +14,8 @@ namespace {
 
 const std::string kSafe = "Canvas_MainMenu/SafeArea/";
 
-class MenuEndToEnd : public ::testing::Test {
+class MenuEndToEnd : public ClientServerTest {
  public:
-  std::unique_ptr<LocalServer> server;
-  std::unique_ptr<ControlClient> client;
-
-  void startServer(const std::vector<std::string>& settings = {}) {
-    std::string error;
-    server = LocalServer::start(settings, &error);
-    ASSERT_NE(server, nullptr) << error;
-  }
-  void startClient() {
-    std::vector<std::string> args = {"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"};
-    for (const auto& flag : server->clientFlags()) args.push_back(flag);
-    std::string error;
-    client = ControlClient::start(args, {}, &error);
-    ASSERT_NE(client, nullptr) << error;
-  }
-  nlohmann::json ok(const std::string& command) {
-    nlohmann::json reply = client->send(command);
-    EXPECT_TRUE(reply.value("ok", false)) << command << ": " << reply.dump() << "\n" << client->stderrText();
-    return reply;
-  }
   // Start-up with the tutorial passed, as a new guest, into the main menu.
   void enterMenu() {
     ok("prefs set-int TotPas 1");
