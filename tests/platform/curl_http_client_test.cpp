@@ -94,12 +94,16 @@ TEST_F(CurlHttpClientTest, PostCarriesBodyTypeAndHeadersAndDeliversStatusAndBody
 }
 
 TEST_F(CurlHttpClientTest, NoAnswerWithinTheTimeOutIsA408RetriedUpToTheLimit) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
+  // Every connection is held unserved, so each attempt times out whatever the machine's load;
+  // the server counts one connection per attempt.
+  TestHttpsServer server(*pki_, {});
+  server.holdConnections(1000);
   auto http = client(trustedCa());
   struct Case {
     int retryLimit;
     std::size_t sends;
   };
+  std::size_t accepted = 0;
   for (Case c : {Case{2, 2}, Case{1, 1}, Case{0, 1}, Case{3, 3}}) {
     const std::string path = "api/hang" + std::to_string(c.retryLimit);
     const auto started = std::chrono::steady_clock::now();
@@ -110,10 +114,43 @@ TEST_F(CurlHttpClientTest, NoAnswerWithinTheTimeOutIsA408RetriedUpToTheLimit) {
     EXPECT_TRUE(response.body.empty());
     EXPECT_FALSE(response.transportError.empty());
     EXPECT_EQ(response.attempts, static_cast<int>(c.sends)) << path;
-    EXPECT_EQ(server.countTarget("/" + path), c.sends) << path;
+    accepted += c.sends;
+    EXPECT_TRUE(server.waitForConnections(accepted, std::chrono::seconds(10))) << path;
+    EXPECT_EQ(server.acceptedConnections(), accepted) << path;
     // The time-out is in milliseconds: each attempt ends after about 150 ms, far from seconds.
     EXPECT_LT(took, std::chrono::milliseconds(150 * static_cast<long>(c.sends) + 2000)) << path;
   }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CurlHttpClientTest, ARequestWhoseAnswerNeverComesTimesOutAfterItsTimeOut) {
+  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
+  auto http = client(trustedCa());
+  const auto started = std::chrono::steady_clock::now();
+  HttpResponse response =
+      exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "slow", "", "", {}, 1000, 1});
+  EXPECT_EQ(response.status, 408);
+  EXPECT_EQ(response.attempts, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+}
+
+TEST_F(CurlHttpClientTest, AnAnsweredRetryTellsHowLongTheUnansweredAttemptsTook) {
+  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "late"}; });
+  server.holdConnections(1);  // the first attempt goes unanswered
+  auto http = client(trustedCa());
+  const auto started = std::chrono::steady_clock::now();
+  HttpResponse response =
+      exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "x", "", "", {}, 1500, 2});
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.attempts, 2);
+  // About the unanswered attempt's time-out (curl's timer may fire a hair before 1.5 s).
+  EXPECT_GE(response.secondsBeforeLastAttempt, 1.45);
+  EXPECT_LE(response.secondsBeforeLastAttempt, took);
+
+  HttpResponse once = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "y"});
+  EXPECT_EQ(once.attempts, 1);
+  EXPECT_EQ(once.secondsBeforeLastAttempt, 0.0);
 }
 
 TEST_F(CurlHttpClientTest, AReal408IsRetriedAndOtherStatusesAreNot) {
@@ -193,11 +230,24 @@ TEST_F(CurlHttpClientTest, AnOversizedBodyCountsAsNoResponse) {
   EXPECT_EQ(response.transportError, "response body too large");
 }
 
-TEST_F(CurlHttpClientTest, CreationChecksItsInputs) {
+TEST_F(CurlHttpClientTest, CreationNeedsAnExecutor) {
   EXPECT_FALSE(CurlHttpClient::create(CurlHttpOptions{"", {}}).ok());
-  auto missing = CurlHttpClient::create(CurlHttpOptions{"/nonexistent/ca.pem", queue_.executor()});
-  ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.error().message.find("/nonexistent/ca.pem"), std::string::npos);
+}
+
+TEST_F(CurlHttpClientTest, ACaFileThatAppearsLaterIsUsedWithoutANewClient) {
+  // A client started before the local server ever ran: its CA file does not exist yet.
+  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
+  const fs::path later = *dir_ / "later" / "ca.pem";
+  auto http = client(later.string());
+  HttpResponse before = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "a"});
+  EXPECT_EQ(before.status, 408);
+  EXPECT_NE(before.transportError.find(later.string()), std::string::npos) << before.transportError;
+  EXPECT_EQ(server.acceptedConnections(), 0u);
+
+  testing::writeTextFile(later, pki_->caCertPem);
+  HttpResponse after = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "b"});
+  EXPECT_EQ(after.status, 200);
+  EXPECT_EQ(after.body, "ok");
 }
 
 TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsInFlightDropsThem) {

@@ -38,15 +38,14 @@ TEST(PlatformServices, AreProvidedToTheEngine) {
   std::filesystem::remove_all(ca.parent_path());
 }
 
-TEST(PlatformServices, AnUnreadableCaFailsButTheOtherServicesArePresent) {
+TEST(PlatformServices, ACaFileThatDoesNotExistYetStillGivesAnHttpClientAndSockets) {
+  // The local server writes its CA on its first start, which may come after the client's.
   EngineParts parts;
   AppSettings settings;
   settings.caFile = "/nonexistent/ca.pem";
   PlatformServices owner;
-  auto provided = providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, {}});
-  ASSERT_FALSE(provided.ok());
-  EXPECT_NE(provided.error().message.find("/nonexistent/ca.pem"), std::string::npos);
-  EXPECT_EQ(parts.engine.service<HttpClient>(), nullptr);
+  ASSERT_TRUE(providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, {}}).ok());
+  EXPECT_NE(parts.engine.service<HttpClient>(), nullptr);
   // The WebSocket factory is there; its connections report the CA problem when they connect.
   ASSERT_NE(parts.engine.service<WebSocketFactory>(), nullptr);
   auto socket = parts.engine.service<WebSocketFactory>()->create("wss://127.0.0.1:9/ws");
