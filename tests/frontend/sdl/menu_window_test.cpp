@@ -170,6 +170,23 @@ TEST_F(MenuWindowTest, TheLeagueCardsHeaderAndButtonsAreDrawnWithShapedPersianTe
   EXPECT_FALSE(near(palette.value().map(face, true), face, 10));
 }
 
+TEST_F(MenuWindowTest, TheNoGoldNoticeIsDrawnOverTheMenu) {
+  step(1.4);
+  context->engine().findPath("Gamemanager")->get<userInfo>()->Gold = 10;
+  context->engine().input().tap(context->engine().findPath(kCard0 + "PlayButton"));
+  step(1.0);  // the push and the panel's open tween
+  ASSERT_TRUE(at(kSafe + "UI_PanelNoCoin")->activeInHierarchy());
+  ASSERT_TRUE(window->savePng(WORDGAME_SDL_OUTPUT "/main_menu_no_gold.png").ok());
+  auto captured = window->capture();
+  ASSERT_TRUE(captured.ok());
+  const Object* card = at(kSafe + "UI_PanelNoCoin/Card");
+  const Rgba cardColour = toRgba(card->get<Image>()->color);
+  const Rect r = worldRect(*card);
+  const Vec2 probe = pixelOf(Vec2{r.x + 14, r.y + r.h / 2});
+  EXPECT_TRUE(near(pixelAt(captured.value(), static_cast<int>(probe.x), static_cast<int>(probe.y)), cardColour, 3));
+  EXPECT_GT(inkIn(captured.value(), worldRect(*at(kSafe + "UI_PanelNoCoin/Card/Title")), cardColour), 400);
+}
+
 }  // namespace
 }  // namespace wordgame::sdl
 
