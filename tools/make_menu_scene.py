@@ -200,7 +200,8 @@ def matchmaking():
         node("Spinner", top(280, (60, 60)), [image(ACCENT, 30)]),
     ]
     cancel = t.bottom_button("CancelButton", "انصراف", DANGER, [menu_call("Cancel")])
-    return card_panel("UI_Matchmaking", "جستجوی حریف", "", [cancel], height=500, extra=extra), \
+    # Not animated: it is pushed without open flags, and the server's confirmation closes it at once.
+    return card_panel("UI_Matchmaking", "جستجوی حریف", "", [cancel], height=500, extra=extra, animated=False), \
         [f"{base}/Card/MatchMaking{i}" for i in range(3)]
 
 
