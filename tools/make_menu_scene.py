@@ -183,12 +183,12 @@ def back_button(label="بستن", color=KEY_GENERAL, x=0):
     return t.bottom_button("CloseButton", label, color, [menu_call("BackBtn")], x=x)
 
 
-def placeholder(name, title, what):
+def placeholder(name, title, what, animated=True):
     """A meta screen that is not built yet: a card that says so, marked "soon", with a way back."""
     marker = node("SoonMarker", top(112, (180, 44)), [image(GOLD, 22)],
                   [node("Label", FILL, [text("به‌زودی", 24, BACKGROUND, bold=True, wrap=False)])])
     body = node("Body", top(180, (520, 140)), [text(what, 30, TEXT_DIM)])
-    return card_panel(name, title, "", [back_button()], height=480, extra=[marker, body])
+    return card_panel(name, title, "", [back_button()], height=480, extra=[marker, body], animated=animated)
 
 
 def matchmaking():
@@ -234,7 +234,8 @@ def panels():
     return [
         placeholder("UI_Shop", "فروشگاه", "خرید آواتار و سکه با دیدن تبلیغ."),
         placeholder("UI_PlayerStats", "پروفایل من", "آمار بردها، باخت‌ها و سطح تو."),
-        placeholder("UI_Leaderboards", "جدول رتبه‌ها", "بهترین بازیکن‌های این هفته و همهٔ دوران."),
+        # Opened without open flags (like the error panels), so it carries no animation controller.
+        placeholder("UI_Leaderboards", "جدول رتبه‌ها", "بهترین بازیکن‌های این هفته و همهٔ دوران.", animated=False),
         placeholder("UI_Results", "نتایج اخیر", "مسابقه‌های اخیر تو و جواب هر کدام."),
         placeholder("UI_PanelBuyAvatar", "خرید آواتار", "تأیید خرید آواتار."),
         placeholder("UI_OtherPlayerStats", "پروفایل بازیکن", "آمار بازیکن دیگر."),
