@@ -16,7 +16,6 @@
 namespace wordgame {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::TestHttpReply;
 using testing::TestHttpRequest;
 using testing::TestHttpsServer;
@@ -25,27 +24,15 @@ using testing::TaskQueue;
 
 class CurlHttpClientTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    pki_ = new testing::TestPki(testing::makeTestPki());
-    otherPki_ = new testing::TestPki(testing::makeTestPki("unrelated CA"));
-    dir_ = new fs::path(fs::temp_directory_path() /
-                        ("wordgame-curl-test-" + std::to_string(::getpid())));
-    testing::writeTextFile(*dir_ / "ca.pem", pki_->caCertPem);
-    testing::writeTextFile(*dir_ / "other-ca.pem", otherPki_->caCertPem);
-  }
-  static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
-    delete pki_;
-    delete otherPki_;
-    delete dir_;
-  }
+  static void SetUpTestSuite() { trust_ = new testing::TestTrustFiles("curl-test"); }
+  static void TearDownTestSuite() { delete trust_; }
 
   std::unique_ptr<CurlHttpClient> client(const std::string& caFile) {
     auto made = CurlHttpClient::create(CurlHttpOptions{caFile, queue_.executor()});
     EXPECT_TRUE(made.ok()) << (made.ok() ? "" : made.error().message);
     return std::move(made).value();
   }
-  std::string trustedCa() const { return (*dir_ / "ca.pem").string(); }
+  std::string trustedCa() const { return trust_->trustedCa(); }
 
   // Sends one request and waits for its one answer.
   HttpResponse exchange(HttpClient& http, HttpRequest request) {
@@ -60,18 +47,14 @@ class CurlHttpClientTest : public ::testing::Test {
     return answer;
   }
 
-  static testing::TestPki* pki_;
-  static testing::TestPki* otherPki_;
-  static fs::path* dir_;
+  static testing::TestTrustFiles* trust_;
   TaskQueue queue_;
 };
 
-testing::TestPki* CurlHttpClientTest::pki_ = nullptr;
-testing::TestPki* CurlHttpClientTest::otherPki_ = nullptr;
-fs::path* CurlHttpClientTest::dir_ = nullptr;
+testing::TestTrustFiles* CurlHttpClientTest::trust_ = nullptr;
 
 TEST_F(CurlHttpClientTest, PostCarriesBodyTypeAndHeadersAndDeliversStatusAndBody) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest& r) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest& r) {
     return TestHttpReply{201, "{\"echo\":" + r.body + "}"};
   });
   auto http = client(trustedCa());
@@ -96,7 +79,7 @@ TEST_F(CurlHttpClientTest, PostCarriesBodyTypeAndHeadersAndDeliversStatusAndBody
 TEST_F(CurlHttpClientTest, NoAnswerWithinTheTimeOutIsA408RetriedUpToTheLimit) {
   // Every connection is held unserved, so each attempt times out whatever the machine's load;
   // the server counts one connection per attempt.
-  TestHttpsServer server(*pki_, {});
+  TestHttpsServer server(trust_->pki, {});
   server.holdConnections(1000);
   auto http = client(trustedCa());
   struct Case {
@@ -124,7 +107,7 @@ TEST_F(CurlHttpClientTest, NoAnswerWithinTheTimeOutIsA408RetriedUpToTheLimit) {
 }
 
 TEST_F(CurlHttpClientTest, ARequestWhoseAnswerNeverComesTimesOutAfterItsTimeOut) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
   auto http = client(trustedCa());
   const auto started = std::chrono::steady_clock::now();
   HttpResponse response =
@@ -135,7 +118,7 @@ TEST_F(CurlHttpClientTest, ARequestWhoseAnswerNeverComesTimesOutAfterItsTimeOut)
 }
 
 TEST_F(CurlHttpClientTest, AnAnsweredRetryTellsHowLongTheUnansweredAttemptsTook) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "late"}; });
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "late"}; });
   server.holdConnections(1);  // the first attempt goes unanswered
   auto http = client(trustedCa());
   const auto started = std::chrono::steady_clock::now();
@@ -155,7 +138,7 @@ TEST_F(CurlHttpClientTest, AnAnsweredRetryTellsHowLongTheUnansweredAttemptsTook)
 
 TEST_F(CurlHttpClientTest, AReal408IsRetriedAndOtherStatusesAreNot) {
   int calls = 0;
-  TestHttpsServer server(*pki_, [&](const TestHttpRequest& r) {
+  TestHttpsServer server(trust_->pki, [&](const TestHttpRequest& r) {
     if (r.target == "/busy") return TestHttpReply{408, "busy"};
     if (r.target == "/flaky") return TestHttpReply{++calls == 1 ? 408 : 200, "fine"};
     return TestHttpReply{503, "down"};
@@ -176,8 +159,8 @@ TEST_F(CurlHttpClientTest, AReal408IsRetriedAndOtherStatusesAreNot) {
 }
 
 TEST_F(CurlHttpClientTest, AServerSignedByAnotherCaIsNotTrusted) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "secret"}; });
-  for (const std::string& ca : {(*dir_ / "other-ca.pem").string(), std::string()}) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "secret"}; });
+  for (const std::string& ca : {trust_->otherCa(), std::string()}) {
     auto http = client(ca);  // an unrelated CA, then the system store
     HttpResponse response =
         exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "x", "", "", {}, 2000, 1});
@@ -192,7 +175,7 @@ TEST_F(CurlHttpClientTest, AServerSignedByAnotherCaIsNotTrusted) {
 TEST_F(CurlHttpClientTest, ARefusedConnectionIsA408) {
   int port = 0;
   {
-    TestHttpsServer gone(*pki_, {});
+    TestHttpsServer gone(trust_->pki, {});
     port = gone.port();
   }
   auto http = client(trustedCa());
@@ -203,7 +186,7 @@ TEST_F(CurlHttpClientTest, ARefusedConnectionIsA408) {
 }
 
 TEST_F(CurlHttpClientTest, UnsafeRequestsAreRefusedWithoutSending) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
   auto http = client(trustedCa());
   const HttpRequest refused[] = {
       HttpRequest{HttpMethod::Get, "http://127.0.0.1:" + std::to_string(server.port()) + "/"},
@@ -219,7 +202,7 @@ TEST_F(CurlHttpClientTest, UnsafeRequestsAreRefusedWithoutSending) {
 }
 
 TEST_F(CurlHttpClientTest, AnOversizedBodyCountsAsNoResponse) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) {
     return TestHttpReply{200, std::string(64 * 1024, 'x')};
   });
   auto made = CurlHttpClient::create(CurlHttpOptions{trustedCa(), queue_.executor(), 1024});
@@ -236,22 +219,22 @@ TEST_F(CurlHttpClientTest, CreationNeedsAnExecutor) {
 
 TEST_F(CurlHttpClientTest, ACaFileThatAppearsLaterIsUsedWithoutANewClient) {
   // A client started before the local server ever ran: its CA file does not exist yet.
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
-  const fs::path later = *dir_ / "later" / "ca.pem";
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
+  const std::filesystem::path later = trust_->dir / "later" / "ca.pem";
   auto http = client(later.string());
   HttpResponse before = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "a"});
   EXPECT_EQ(before.status, 408);
   EXPECT_NE(before.transportError.find(later.string()), std::string::npos) << before.transportError;
   EXPECT_EQ(server.acceptedConnections(), 0u);
 
-  testing::writeTextFile(later, pki_->caCertPem);
+  testing::writeTextFile(later, trust_->pki.caCertPem);
   HttpResponse after = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "b"});
   EXPECT_EQ(after.status, 200);
   EXPECT_EQ(after.body, "ok");
 }
 
 TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsInFlightDropsThem) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
   int answered = 0;
   {
     auto http = client(trustedCa());

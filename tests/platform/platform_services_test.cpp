@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/test_engine.h"
+#include "task_queue.h"
 #include "test_pki.h"
 
 namespace wordgame {
@@ -44,7 +45,8 @@ TEST(PlatformServices, ACaFileThatDoesNotExistYetStillGivesAnHttpClientAndSocket
   AppSettings settings;
   settings.caFile = "/nonexistent/ca.pem";
   PlatformServices owner;
-  ASSERT_TRUE(providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, {}}).ok());
+  testing::TaskQueue mainThread;  // stands for the engine's queue, and can be waited on
+  ASSERT_TRUE(providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, mainThread.executor()}).ok());
   EXPECT_NE(parts.engine.service<HttpClient>(), nullptr);
   // The WebSocket factory is there; its connections report the CA problem when they connect.
   ASSERT_NE(parts.engine.service<WebSocketFactory>(), nullptr);
@@ -55,7 +57,7 @@ TEST(PlatformServices, ACaFileThatDoesNotExistYetStillGivesAnHttpClientAndSocket
                        [&] { events.push_back("close"); }, {}});
   socket->connect();
   EXPECT_TRUE(events.empty()) << "reported later, not on the caller's stack";
-  parts.engine.frame();
+  ASSERT_TRUE(mainThread.runTasks(2));
   ASSERT_EQ(events.size(), 2u);
   EXPECT_NE(events[0].find("/nonexistent/ca.pem"), std::string::npos) << events[0];
   EXPECT_EQ(events[1], "close");
