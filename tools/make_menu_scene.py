@@ -277,7 +277,10 @@ def scene():
         "MatchMakingPanels": match_league_paths}}
     canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler],
                   [node("SafeArea", FILL, [{"type": "SafeArea", "fields": {}}], safe_children), loading, cover, enter])
-    return {"scene": "MainMenu", "objects": [canvas]}
+    # The advert manager of this screen: the interstitial and rewarded placements.
+    adverts = node("AdAdmin", FILL, [{"type": "AdAdmin", "fields": {"Agency": ["local", "local-second", "local-third"]}},
+                                     {"type": "VideoAds", "fields": {}}])
+    return {"scene": "MainMenu", "objects": [canvas, adverts]}
 
 
 def main():

@@ -1,6 +1,8 @@
 #include "game/backend/register_backend.h"
 
 #include "engine/registry.h"
+#include "game/backend/account_recover_panel.h"
+#include "game/backend/login_deep_link.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
@@ -15,6 +17,8 @@ void registerBackendComponents(ComponentRegistry& registry) {
   registry.add<News>("News");
   registry.add<AvatarsStatus>("AvatarsStatus");
   registry.add<products>("products");
+  registry.add<LoginDeepLink>("LoginDeepLink");
+  registry.add<AccountRecoverPanel>("AccountRecoverPanel");
 }
 
 }  // namespace wordgame
