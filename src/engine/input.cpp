@@ -71,6 +71,8 @@ bool Input::keyPressed(Key key) const {
   return false;
 }
 
+void Input::pointerLift() { queue_.push_back({Queued::Kind::Lift, {}, {}, {}, {}}); }
+
 std::optional<Vec2> Input::pointerReleased() const {
   if (releases_.empty()) return std::nullopt;
   return releases_.back();
@@ -100,6 +102,7 @@ Result<void> Input::click(Object& target) {
 
 void Input::beginFrame(Engine& engine) {
   back_ = false;
+  lifted_ = false;
   keys_.clear();
   text_.clear();
   releases_.clear();
@@ -127,6 +130,9 @@ void Input::beginFrame(Engine& engine) {
       }
       case Queued::Kind::Back:
         back_ = true;
+        break;
+      case Queued::Kind::Lift:
+        lifted_ = true;
         break;
       case Queued::Kind::Key:
         keys_.push_back(event.key);

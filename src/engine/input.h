@@ -40,6 +40,9 @@ class Input {
   void keyPress(char32_t character);
   void text(std::string utf8);
   void tap(ObjectRef target);
+  // The primary pointer went up after a drag (no click), or a wheel gesture ended: what ends a
+  // gesture without a pointer release over a control.
+  void pointerLift();
 
   // --- Polled by components during the frame. ---
   bool backPressed() const { return back_; }
@@ -50,6 +53,8 @@ class Input {
   // The last pointer release of this frame, in canvas coordinates.
   std::optional<Vec2> pointerReleased() const;
   const std::vector<Vec2>& pointerReleases() const { return releases_; }
+  // The primary pointer was let go this frame: any release, a drag's end or a wheel gesture.
+  bool pointerLifted() const { return lifted_ || !releases_.empty(); }
 
   // The InputField that receives text, if any.
   Handle<InputField> focused() const { return focus_; }
@@ -67,7 +72,7 @@ class Input {
 
  private:
   struct Queued {
-    enum class Kind { Release, Back, Key, Text, Tap } kind;
+    enum class Kind { Release, Back, Key, Text, Tap, Lift } kind;
     Vec2 position;
     KeyPress key;
     std::string text;
@@ -75,6 +80,7 @@ class Input {
   };
   std::vector<Queued> queue_;
   bool back_ = false;
+  bool lifted_ = false;
   std::vector<KeyPress> keys_;
   std::string text_;
   std::vector<Vec2> releases_;

@@ -129,7 +129,7 @@ TEST_F(RestTest, SettingsAreJsonTextInStrings) {
 
 TEST_F(RestTest, AvatarsUnlockAndSelect) {
   auto catalogue = http_.Post("/api/assets/list", "[1]", token_).Json();
-  ASSERT_EQ(catalogue.size(), 12u);
+  ASSERT_EQ(catalogue.size(), 16u);
   EXPECT_EQ(catalogue[0]["price"], "gold.0");
   EXPECT_EQ(catalogue[0]["unlock"], true);
   EXPECT_EQ(catalogue[4]["price"], "gold.100");

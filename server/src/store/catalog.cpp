@@ -8,6 +8,7 @@ const std::vector<AvatarEntry>& DefaultAvatars() {
   static const std::vector<AvatarEntry> avatars = {
       {0, 0},   {1, 0},   {2, 0},   {3, 0},   {4, 100}, {5, 150},
       {6, 200}, {7, 300}, {8, 400}, {9, 500}, {10, 750}, {11, 1000},
+      {12, 1250}, {13, 1500}, {14, 2000}, {15, 2500},
   };
   return avatars;
 }

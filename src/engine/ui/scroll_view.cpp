@@ -59,7 +59,7 @@ void ScrollView::start() { applyPosition(); }
 
 void ScrollView::fields(Fields& f) {
   f("content", content)("horizontal", horizontal)("vertical", vertical)("normalizedPosition",
-                                                                         normalizedPosition);
+                                                                         normalizedPosition)("paged", paged);
 }
 
 void ScrollView::actions(Actions& a) {

@@ -13,6 +13,9 @@ class ScrollView : public Component {
   bool horizontal = false;
   bool vertical = true;
   Vec2 normalizedPosition{0, 1};
+  // A paged view is moved into place by its own component after a gesture: the front end gives
+  // it no inertia, and a wheel notch moves it by one viewport.
+  bool paged = false;
 
   // The size the content occupies: its own rectangle grown to hold its live children.
   Vec2 contentSize() const;

@@ -371,6 +371,7 @@ void SdlFrontend::pointerUp(Vec2 canvas) {
   pressed_.reset();
   dirty_ = true;
   if (!wasDrag) engine_.input().pointerRelease(canvas);
+  else engine_.input().pointerLift();
 }
 
 void SdlFrontend::handle(const SDL_Event& event) {
@@ -410,7 +411,10 @@ void SdlFrontend::handle(const SDL_Event& event) {
       const Vec2 canvas = windowToCanvas(x, y);
       const Handle<ScrollView> view = scrollViewAt(static_cast<int>(canvas.x * mapping_.scale + mapping_.offsetX),
                                                    static_cast<int>(canvas.y * mapping_.scale + mapping_.offsetY));
-      if (ScrollView* v = view.get()) ScrollDrag::wheel(*v, event.wheel.preciseY);
+      if (ScrollView* v = view.get()) {
+        ScrollDrag::wheel(*v, event.wheel.preciseY);
+        engine_.input().pointerLift();
+      }
       break;
     }
     case SDL_KEYDOWN: {

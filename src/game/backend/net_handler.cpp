@@ -33,6 +33,18 @@ void NetHandler::actions(Actions& a) {
   a("OpenErrorconnection", [this] { OpenErrorconnection(); });
   a("GetUserInfo", [this] { GetUserInfo(); });
   a("SetLeaugeInfo", [this] { SetLeaugeInfo(); });
+  a("Bestuserweekly", [this] { Bestuserweekly(); });
+  a("BestAllUser", [this] { BestAllUser(); });
+  a("History", [this] { History(); });
+  a("NotifHistory", [this] { NotifHistory(); });
+  a("ClearNotifHistory", [this] { ClearNotifHistory(); });
+  a("GetNews", [this] { GetNews(); });
+  a("AvatarList", [this] { AvatarList(); });
+  a("products", [this] { products(); });
+  a("UnlockAvatar", [this](const ActionArg& x) { UnlockAvatar(x.asInt()); });
+  a("ChangeAvatar", [this](const ActionArg& x) { ChangeAvatar(x.asInt()); });
+  a("CheckAdPackag", [this](const ActionArg& x) { CheckAdPackag(x.asString()); });
+  a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
   a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
   a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
   a("ChangeScene", [this](const ActionArg& x) {
@@ -210,7 +222,7 @@ void NetHandler::send(HttpMethod method, std::string_view path, std::string body
   request.timeoutMs = client->timeoutMs;
   request.retryLimit = client->retryLimit;
   auto self = handleTo(this);
-  http->send(std::move(request), [self, handler, path = std::string(path)](HttpResponse answer) {
+  http->send(std::move(request), [self, handler = std::move(handler), path = std::string(path)](HttpResponse answer) {
     NetHandler* me = self.get();
     if (me == nullptr) return;  // the manager was replaced while the request ran
     me->logResponse(path, answer);

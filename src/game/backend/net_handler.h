@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/actions.h"
 #include "engine/component.h"
 #include "engine/json.h"
 #include "engine/routine.h"
@@ -59,6 +60,20 @@ class NetHandler : public Component {
   void SetRegisterGmail(const std::string& authCode);
   void SetUserDisplayName(const std::string& DisplayName);
 
+  // Catalogue and social requests (net_handler_catalogue.cpp).
+  void Bestuserweekly();
+  void BestAllUser();
+  void History();
+  void NotifHistory();
+  void ClearNotifHistory();
+  void GetNews();
+  void AvatarList();
+  void products();
+  void UnlockAvatar(int id);
+  void ChangeAvatar(int id);
+  void CheckAdPackag(const std::string& productId);
+  void GetOtheruserProfile(const std::string& id);
+
   // The launch response's handler, also used by tests that feed a response directly.
   void onLaunch(const HttpResponse& answer);
 
@@ -78,9 +93,22 @@ class NetHandler : public Component {
   void onRegister(const HttpResponse& answer);
   void onProfile(const HttpResponse& answer);
   void onSettings(const HttpResponse& answer);
+  void onLeaderboard(const HttpResponse& answer, bool weekly);
+  void onHistory(const HttpResponse& answer);
+  void onUnseenCount(const HttpResponse& answer);
+  void onClearUnseen(const HttpResponse& answer);
+  void onNews(const HttpResponse& answer);
+  void onAvatarList(const HttpResponse& answer);
+  void onProducts(const HttpResponse& answer);
+  void onUnlockAvatar(const HttpResponse& answer, int id);
+  void onChangeAvatar(const HttpResponse& answer, int id);
+  void onClaim(const HttpResponse& answer);
+  void onOtherProfile(const HttpResponse& answer);
   void onSignIn(const HttpResponse& answer);
   void onDisplayName(const HttpResponse& answer, const std::string& sentName);
   userInfo* holder();
+  // Calls `method` of the main menu's controller on "Canvas_MainMenu"; a failure is logged.
+  void callMenu(std::string_view method, const ActionArg& arg = {});
 };
 
 // The keys asked for by SetLeaugeInfo, in request order.

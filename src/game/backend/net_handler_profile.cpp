@@ -116,8 +116,10 @@ void NetHandler::onProfile(const HttpResponse& answer) {
 
   recordScene();
   if (sceneName == "Loading") {
-    // The catalogue, packages and news requests join here once their holders exist.
     SetLeaugeInfo();
+    AvatarList();
+    products();
+    GetNews();
   } else if (sceneName == "MainMenu") {
     if (ObjectRef header = engine().find("UI_Header"))
       (void)invokeAction(*header, "Header", "setTextsValue");

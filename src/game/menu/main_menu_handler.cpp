@@ -1,145 +1,458 @@
 #include "game/menu/main_menu_handler.h"
 
-#include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "game/backend/net_handler.h"
-#include "game/backend/scene_controllers.h"
+#include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"
-#include "game/matchlink/socket_handler.h"
+#include "game/common/preference_keys.h"
+#include "game/menu/match_link.h"
+#include "platform/os_services.h"
 
 namespace wordgame {
+namespace {
+
+void show(const ObjectRef& panel, bool shown) {
+  if (panel) panel->setActive(shown);
+}
+
+bool shown(const ObjectRef& panel) { return panel && panel->activeSelf(); }
+
+void flags(const ObjectRef& panel, bool open) {
+  if (panel) setPanelFlags(*panel, open);
+}
+
+bool animated(const ObjectRef& panel) { return panel && panel->get<Animator>() != nullptr; }
+
+// Calls an operation of a component on a panel, logging when the panel or the operation is
+// missing (the meta screens' components may not be in the scene yet).
+void callOn(Engine& engine, const ObjectRef& panel, std::string_view component, std::string_view method,
+            const ActionArg& arg = {}) {
+  if (!panel) return;
+  auto called = invokeAction(*panel, component, method, arg);
+  if (!called.ok()) engine.log().line("MainMenuHandler: " + called.error().message);
+}
+
+}  // namespace
 
 void MainMenuHandler::fields(Fields& f) {
-  f("socketObject", socketObject)("MainPanel", MainPanel)("UI_Matchmaking", UI_Matchmaking);
-  f("UI_SceneChange", UI_SceneChange)("ExitAnim", ExitAnim)("UI_Loading", UI_Loading);
-  f("UI_MatchNotification", UI_MatchNotification)("NotifWin", NotifWin)("NotifLoss", NotifLoss);
-  f("NotifDraw", NotifDraw)("UI_PanelNoCoin", UI_PanelNoCoin)("UI_Panel_GeneralError", UI_Panel_GeneralError);
-  f("UI_Panel_NoConnection", UI_Panel_NoConnection)("ImageNotification", ImageNotification);
-  f("AnimTime", AnimTime)("MatchMakingPanels", MatchMakingPanels)("OpenPanelStack", OpenPanelStack);
+  f("socketObject", socketObject);
+  f("UI_Shop", UI_Shop);
+  f("MainPanel", MainPanel);
+  f("UI_Matchmaking", UI_Matchmaking);
+  f("UI_SceneChange", UI_SceneChange);
+  f("ExitAnim", ExitAnim);
+  f("EnterAnim", EnterAnim);
+  f("UI_Loading", UI_Loading);
+  f("UI_MatchNotification", UI_MatchNotification);
+  f("NotifWin", NotifWin);
+  f("NotifLoss", NotifLoss);
+  f("NotifDraw", NotifDraw);
+  f("UI_PlayerStats", UI_PlayerStats);
+  f("UI_Header", UI_Header);
+  f("UI_Leaderboards", UI_Leaderboards);
+  f("UI_Results", UI_Results);
+  f("UI_PanelBuyAvatar", UI_PanelBuyAvatar);
+  f("UI_OtherPlayerStats", UI_OtherPlayerStats);
+  f("UI_PanelNoCoin", UI_PanelNoCoin);
+  f("UI_Panel_GeneralError", UI_Panel_GeneralError);
+  f("UI_Panel_NoConnection", UI_Panel_NoConnection);
+  f("UI_PanelExit", UI_PanelExit);
+  f("ImageNotification", ImageNotification);
+  f("UI_PanelNews", UI_PanelNews);
+  f("UI_PanelRating", UI_PanelRating);
+  f("AllowOpenMenu", AllowOpenMenu);
+  f("AnimTime", AnimTime);
+  f("Button_Mute", Button_Mute);
+  f("Button_Unmute", Button_Unmute);
+  f("MatchMakingPanels", MatchMakingPanels);
+  f("OpenPanelStack", OpenPanelStack);
 }
 
 void MainMenuHandler::actions(Actions& a) {
+  a("OpenUI_Matchmaking", [this] { OpenUI_Matchmaking(); });
+  a("OpenUI_Shop", [this] { OpenUI_Shop(); });
+  a("OpenUI_PanelExit", [this] { OpenUI_PanelExit(); });
+  a("OpenUI_Results", [this] { OpenUI_Results(); });
+  a("OpenUI_PanelBuyAvatar", [this](const ActionArg& x) { OpenUI_PanelBuyAvatar(x.asInt()); });
+  a("OpenUI_PanelNoCoin", [this] { OpenUI_PanelNoCoin(); });
+  a("OpenUI_PlayerStats", [this] { OpenUI_PlayerStats(); });
+  a("OpenUI_OtherPlayerStats", [this] { OpenUI_OtherPlayerStats(); });
+  a("OpenUI_PanelRating", [this] { OpenUI_PanelRating(); });
+  a("OpenUI_PanelNews", [this] { OpenUI_PanelNews(); });
+  a("OpenUI_Leaderboards", [this](const ActionArg& x) { OpenUI_Leaderboards(x.asInt()); });
+  a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
+  a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
+  a("OpentPanelStackPush", [this](const ActionArg& x) { OpentPanelStackPush(x.asObject()); });
+  a("OpentPanelStackPop", [this](const ActionArg& x) { OpentPanelStackPop(static_cast<std::size_t>(x.asInt())); });
+  a("BackBtn", [this] { BackBtn(); });
+  a("Back", [this] { Back(); });
+  a("CloseUI_Header", [this] { CloseUI_Header(); });
+  a("OpenUI_MatchNotification", [this](const ActionArg& x) { OpenUI_MatchNotification(x.asInt()); });
+  a("CloseUI_MatchNotification", [this] { CloseUI_MatchNotification(); });
+  a("ChangeImageNotificationStatus", [this](const ActionArg& x) { ChangeImageNotificationStatus(x.asInt()); });
   a("StartMatchReq", [this](const ActionArg& x) { StartMatchReq(x.asInt()); });
   a("StartSingle", [this] { StartSingle(); });
   a("Cancel", [this] { Cancel(); });
   a("OpenMultiPlayScene", [this] { OpenMultiPlayScene(); });
   a("OpenSingleplayer", [this] { OpenSingleplayer(); });
-  a("BackBtn", [this] { BackBtn(); });
-  a("OpenUI_MatchNotification", [this](const ActionArg& x) { OpenUI_MatchNotification(x.asInt()); });
-  a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
-  a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
+  a("OpenLoading", [this] { OpenLoading(); });
+  a("QuitGame", [this] { QuitGame(); });
+  a("mute", [this] { mute(); });
+  a("unmute", [this] { unmute(); });
+  a("ChangeSoundStatus", [this](const ActionArg& x) { ChangeSoundStatus(x.asInt()); });
+  a("reqLeaderBoard", [this] { reqLeaderBoard(); });
+  a("HistoriReq", [this] { HistoriReq(); });
+  a("CheckNews", [this] { CheckNews(); });
+  a("CheckRate", [this] { CheckRate(); });
+  a("DisableEnterAnim", [this] { DisableEnterAnim(); });
 }
 
-// The match link lives on across scenes; the first menu after launch makes it.
 void MainMenuHandler::start() {
-  if (findObjectNamed(engine(), "socket") == nullptr && !socketObject.empty()) {
-    auto made = engine().instantiate(socketObject);
-    if (made.ok()) {
+  if (!engine().find("socket")) {
+    if (socketObject.empty()) {
+      engine().log().line("MainMenuHandler: no socket template in the scene");
+    } else if (auto made = engine().instantiate(socketObject); made.ok()) {
       made.value()->setName("socket");
     } else {
-      engine().log().line("MainMenuHandler: no \"socket\": " + made.error().message);
+      engine().log().line("MainMenuHandler: socket: " + made.error().message);
     }
   }
   engine().setTargetFrameRate(300);
+  invoke([this] { DisableEnterAnim(); }, 1.0);
+  Preferences& prefs = engine().prefs();
+  if (prefs.has(prefkeys::kMute)) ChangeSoundStatus(prefs.getInt(prefkeys::kMute));
+  if (ObjectRef manager = engine().find("Gamemanager")) {
+    if (auto* net = manager->get<NetHandler>()) net->NotifHistory();
+  }
+  invoke([this] { CheckNews(); }, 2.0);
+  invoke([this] { CheckRate(); }, 1.0);
 }
 
-SocketHandler* MainMenuHandler::socket() {
-  ObjectRef holder = engine().find("socket");
-  return holder ? holder->get<SocketHandler>() : nullptr;
+void MainMenuHandler::update() {
+  if (!engine().input().backPressed()) return;
+  if (shown(UI_Matchmaking)) Cancel();
+  else BackBtn();
 }
 
-void MainMenuHandler::push(const ObjectRef& panel) {
-  if (!panel) return;
-  if (!OpenPanelStack.empty() && OpenPanelStack.back() == panel) return;
-  if (!OpenPanelStack.empty() && OpenPanelStack.back()) OpenPanelStack.back()->setActive(false);
-  if (MainPanel) MainPanel->setActive(false);
-  OpenPanelStack.push_back(panel);
-  showPanelOpening(*panel);
-}
+// --- The panel stack -------------------------------------------------------------------------
 
-void MainMenuHandler::StartMatchReq(int type) {
-  ObjectRef manager = engine().find("Gamemanager");
-  if (const userInfo* profile = manager ? manager->get<userInfo>() : nullptr) {
-    const bool known = type >= 0 && static_cast<std::size_t>(type) < profile->LeaguesEnteryGold.size();
-    if (known && profile->Gold < profile->LeaguesEnteryGold[static_cast<std::size_t>(type)]) {
-      push(UI_PanelNoCoin);
-      return;
+void MainMenuHandler::OpentPanelStackPush(ObjectRef obj) {
+  if (!obj) return;
+  AllowOpenMenu = false;
+  if (!OpenPanelStack.empty() && OpenPanelStack.back() == obj) {
+    AllowOpenMenu = true;
+    return;
+  }
+  flags(MainPanel, false);
+  for (std::size_t i = 0; i < OpenPanelStack.size(); ++i) {
+    ObjectRef entry = OpenPanelStack[i];
+    if (i + 1 < OpenPanelStack.size()) {
+      show(entry, false);
+      continue;
     }
+    if (auto* animator = entry ? entry->get<Animator>() : nullptr) {
+      animator->set("Exit", true);
+      animator->set("Open", false);
+    }
+    startRoutine([this, entry] { return ClosePanel(entry); });
   }
-  push(UI_Matchmaking);
-  if (SocketHandler* link = socket()) (void)link->start(type);
-  for (std::size_t i = 0; i < MatchMakingPanels.size(); ++i) {
-    if (MatchMakingPanels[i]) MatchMakingPanels[i]->setActive(static_cast<int>(i) == type);
+  startRoutine([this, obj] { return CloseMainPanel(obj); });
+}
+
+Routine MainMenuHandler::ClosePanel(ObjectRef panel) {
+  co_await seconds(AnimTime);
+  show(panel, false);
+}
+
+Routine MainMenuHandler::CloseMainPanel(ObjectRef obj) {
+  co_await seconds(AnimTime);
+  show(MainPanel, false);
+  OpenPanelStack.push_back(obj);
+  show(obj, true);
+  AllowOpenMenu = true;
+}
+
+void MainMenuHandler::OpentPanelStackPop(std::size_t index) {
+  if (index >= OpenPanelStack.size()) return;
+  show(OpenPanelStack[index], false);
+  OpenPanelStack.erase(OpenPanelStack.begin() + static_cast<std::ptrdiff_t>(index));
+  if (OpenPanelStack.empty()) {
+    flags(MainPanel, true);
+    show(MainPanel, true);
+  } else {
+    show(OpenPanelStack.back(), true);
   }
-}
-
-void MainMenuHandler::StartSingle() {
-  if (UI_Loading) UI_Loading->setActive(true);
-  if (SocketHandler* link = socket()) (void)link->start(3);
-}
-
-// The matchmaking panel closes when the server confirms (the dispatcher calls BackBtn).
-void MainMenuHandler::Cancel() {
-  if (SocketHandler* link = socket()) (void)link->CancelMatch();
-}
-
-void MainMenuHandler::OpenMultiPlayScene() {
-  startRoutine([this] { return ChangeScene("Multiplayer"); });
-}
-
-void MainMenuHandler::OpenSingleplayer() {
-  startRoutine([this] { return ChangeScene("Singleplayer"); });
+  if (UI_Header && !UI_Header->activeSelf()) {
+    show(UI_Header, true);
+    flags(UI_Header, true);
+  }
 }
 
 void MainMenuHandler::BackBtn() {
-  if (OpenPanelStack.empty()) return;
-  if (ObjectRef top = OpenPanelStack.back()) {
-    setPanelFlags(*top, false);
-    top->setActive(false);
+  if (OpenPanelStack.empty()) {
+    OpenUI_PanelExit();
+    return;
   }
-  OpenPanelStack.pop_back();
-  if (!OpenPanelStack.empty() && OpenPanelStack.back()) {
-    OpenPanelStack.back()->setActive(true);
-  } else if (MainPanel) {
-    showPanelOpening(*MainPanel);
+  ObjectRef top = OpenPanelStack.back();
+  if (!animated(top)) {
+    Back();
+    return;
   }
+  flags(top, false);
+  invoke([this] { Back(); }, AnimTime);
 }
 
-void MainMenuHandler::OpenUI_MatchNotification(int Type) {
-  refreshProfile();
-  if (Type >= 0 && Type <= 2) {
-    const ObjectRef parts[] = {NotifDraw, NotifLoss, NotifWin};  // by Type: 0 draw, 1 loss, 2 win
-    for (int i = 0; i < 3; ++i) {
-      if (parts[i]) parts[i]->setActive(i == Type);
-    }
-  }
-  if (ImageNotification) ImageNotification->setActive(true);
-  if (UI_MatchNotification) UI_MatchNotification->setActive(true);
+void MainMenuHandler::Back() {
+  if (OpenPanelStack.empty()) return;
+  OpentPanelStackPop(OpenPanelStack.size() - 1);
+}
+
+void MainMenuHandler::headerOut() {
+  flags(UI_Header, false);
+  invoke([this] { CloseUI_Header(); }, AnimTime);
+}
+
+void MainMenuHandler::CloseUI_Header() { show(UI_Header, false); }
+
+void MainMenuHandler::hideLoading() { show(UI_Loading, false); }
+
+// --- Opening panels --------------------------------------------------------------------------
+
+void MainMenuHandler::OpenUI_Matchmaking() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_Matchmaking);
+}
+
+void MainMenuHandler::OpenUI_Shop() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_Shop);
+  callOn(engine(), UI_Shop, "Shop", "EnablePanel", ActionArg(0));
+  flags(UI_Shop, true);
+}
+
+void MainMenuHandler::OpenUI_PanelExit() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_PanelExit);
+  flags(UI_PanelExit, true);
+}
+
+void MainMenuHandler::OpenUI_Results() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_Results);
+  flags(UI_Results, true);
+}
+
+void MainMenuHandler::OpenUI_PanelBuyAvatar(int id) {
+  if (!mayOpen()) return;
+  buyAvatarId_ = id;
+  callOn(engine(), UI_PanelBuyAvatar, "UI_PanelBuyAvatar", "SetId", ActionArg(id));
+  OpentPanelStackPush(UI_PanelBuyAvatar);
+  flags(UI_PanelBuyAvatar, true);
+}
+
+void MainMenuHandler::OpenUI_PanelNoCoin() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_PanelNoCoin);
+  flags(UI_PanelNoCoin, true);
+}
+
+void MainMenuHandler::OpenUI_PlayerStats() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_PlayerStats);
+  flags(UI_PlayerStats, true);
+  headerOut();
+}
+
+void MainMenuHandler::OpenUI_OtherPlayerStats() {
+  if (!mayOpen()) return;
+  hideLoading();
+  OpentPanelStackPush(UI_OtherPlayerStats);
+  flags(UI_OtherPlayerStats, true);
+  headerOut();
+}
+
+void MainMenuHandler::OpenUI_PanelRating() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_PanelRating);
+  flags(UI_PanelRating, true);
+  headerOut();
+}
+
+void MainMenuHandler::OpenUI_PanelNews() {
+  if (!mayOpen()) return;
+  ObjectRef manager = engine().find("Gamemanager");
+  const News* news = manager ? manager->get<News>() : nullptr;
+  if (news == nullptr || news->id.empty()) return;
+  OpentPanelStackPush(UI_PanelNews);
+  flags(UI_PanelNews, true);
+  headerOut();
+}
+
+void MainMenuHandler::OpenUI_Leaderboards(int LeaderBoardIndex) {
+  if (!mayOpen()) return;
+  hideLoading();
+  OpentPanelStackPush(UI_Leaderboards);
+  if (LeaderBoardIndex == 1) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createWeeklyBestScoreUserLeaderboard");
+  else if (LeaderBoardIndex == 0) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createBestScoreUserLeaderboard");
 }
 
 void MainMenuHandler::OpenUI_Panel_NoConnection() {
-  if (UI_Loading) UI_Loading->setActive(false);
-  push(UI_Panel_NoConnection);
+  if (!mayOpen()) return;
+  hideLoading();
+  OpentPanelStackPush(UI_Panel_NoConnection);
 }
 
 void MainMenuHandler::OpenUI_Panel_GeneralError() {
-  if (UI_Loading) UI_Loading->setActive(false);
-  push(UI_Panel_GeneralError);
+  if (!mayOpen()) return;
+  hideLoading();
+  OpentPanelStackPush(UI_Panel_GeneralError);
+}
+
+// --- Matches and scenes ----------------------------------------------------------------------
+
+void MainMenuHandler::OpenUI_MatchNotification(int Type) {
+  if (ObjectRef manager = engine().find("Gamemanager")) {
+    if (auto* net = manager->get<NetHandler>()) net->GetUserInfo();
+  }
+  if (Type == 2 || Type == 1 || Type == 0) {
+    show(NotifWin, Type == 2);
+    show(NotifLoss, Type == 1);
+    show(NotifDraw, Type == 0);
+  }
+  show(ImageNotification, true);
+  show(UI_MatchNotification, true);
+}
+
+void MainMenuHandler::CloseUI_MatchNotification() { show(UI_MatchNotification, false); }
+
+void MainMenuHandler::ChangeImageNotificationStatus(int num) { show(ImageNotification, num > 0); }
+
+void MainMenuHandler::StartMatchReq(int type) {
+  ObjectRef manager = engine().find("Gamemanager");
+  const userInfo* info = manager ? manager->get<userInfo>() : nullptr;
+  if (info == nullptr || type < 0 || static_cast<std::size_t>(type) >= info->LeaguesEnteryGold.size()) {
+    // Without the league's fee there is nothing to check the gold against: no request.
+    engine().log().line("MainMenuHandler: no entry fee for league " + std::to_string(type));
+    return;
+  }
+  const int fee = info->LeaguesEnteryGold[static_cast<std::size_t>(type)];
+  if (info->Gold < fee) {
+    OpenUI_PanelNoCoin();
+    return;
+  }
+  if (AllowOpenMenu) OpentPanelStackPush(UI_Matchmaking);
+  if (auto started = startMatchOnLink(engine(), type); !started.ok())
+    engine().log().line("MainMenuHandler: " + started.error().message);
+  for (std::size_t i = 0; i < MatchMakingPanels.size(); ++i) show(MatchMakingPanels[i], static_cast<int>(i) == type);
+}
+
+void MainMenuHandler::StartSingle() {
+  show(UI_Loading, true);
+  if (auto started = startMatchOnLink(engine(), 3); !started.ok())
+    engine().log().line("MainMenuHandler: " + started.error().message);
+}
+
+void MainMenuHandler::Cancel() {
+  if (auto cancelled = cancelMatchOnLink(engine()); !cancelled.ok())
+    engine().log().line("MainMenuHandler: " + cancelled.error().message);
+}
+
+void MainMenuHandler::OpenMultiPlayScene() { startChangeScene("Multiplayer"); }
+
+void MainMenuHandler::OpenSingleplayer() { startChangeScene("Singleplayer"); }
+
+void MainMenuHandler::OpenLoading() { startChangeScene("Loading"); }
+
+void MainMenuHandler::QuitGame() {
+  if (auto* os = engine().service<OsServices>()) os->quit();
+  else engine().quit();
+}
+
+void MainMenuHandler::startChangeScene(std::string sceneName) {
+  startRoutine([this, sceneName] { return ChangeScene(sceneName); });
 }
 
 Routine MainMenuHandler::ChangeScene(std::string sceneName) {
-  if (UI_SceneChange) UI_SceneChange->setActive(true);
-  if (ExitAnim) ExitAnim->setActive(true);
+  show(UI_SceneChange, true);
+  show(ExitAnim, true);
   co_await realSeconds(AnimTime);
   engine().loadScene(sceneName);
-  // Waits by reference to a member: see docs/engine.md on predicates in co_await.
-  co_await until([this] { return !engine().sceneLoadPending(); });
+  // Captured by reference: see NetHandler::ChangeScene on g++ 12 and co_await.
+  co_await until([this, &sceneName] {
+    return !engine().sceneLoadPending() &&
+           (engine().activeSceneName() == sceneName || engine().lastLoadError().has_value());
+  });
 }
 
-void MainMenuHandler::refreshProfile() {
+// --- Sound -----------------------------------------------------------------------------------
+
+void MainMenuHandler::showSound(bool muted) {
+  engine().audio().setMuted(muted);
+  show(Button_Mute, !muted);
+  show(Button_Unmute, muted);
+}
+
+void MainMenuHandler::mute() {
+  showSound(true);
+  engine().prefs().setInt(prefkeys::kMute, 1);
+}
+
+void MainMenuHandler::unmute() {
+  showSound(false);
+  engine().prefs().setInt(prefkeys::kMute, 0);
+}
+
+void MainMenuHandler::ChangeSoundStatus(int status) { showSound(status != 0); }
+
+// --- Requests and prompts --------------------------------------------------------------------
+
+void MainMenuHandler::reqLeaderBoard() {
+  show(UI_Loading, true);
+  if (ObjectRef manager = engine().find("Gamemanager")) {
+    if (auto* net = manager->get<NetHandler>()) net->Bestuserweekly();
+  }
+}
+
+void MainMenuHandler::HistoriReq() {
+  show(UI_Loading, true);
+  if (ObjectRef manager = engine().find("Gamemanager")) {
+    if (auto* net = manager->get<NetHandler>()) net->History();
+  }
+}
+
+void MainMenuHandler::CheckRate() {
+  Preferences& prefs = engine().prefs();
+  if (prefs.getInt(prefkeys::kRate, 0) != 0) return;
   ObjectRef manager = engine().find("Gamemanager");
-  if (NetHandler* net = manager ? manager->get<NetHandler>() : nullptr) net->GetUserInfo();
+  const userInfo* info = manager ? manager->get<userInfo>() : nullptr;
+  if (info == nullptr) return;
+  const int games = info->win + info->loss;
+  const bool due = prefs.has(prefkeys::kLastSeenRatePanel)
+                       ? games - prefs.getInt(prefkeys::kLastSeenRatePanel) >= 10
+                       : games >= 5;
+  if (!due) return;
+  prefs.setInt(prefkeys::kLastSeenRatePanel, games);
+  OpenUI_PanelRating();
+}
+
+void MainMenuHandler::CheckNews() {
+  Preferences& prefs = engine().prefs();
+  const std::string last = prefs.getString(prefkeys::kNewsLastId);
+  ObjectRef manager = engine().find("Gamemanager");
+  const News* news = manager ? manager->get<News>() : nullptr;
+  if (news == nullptr || news->id.empty() || news->id == last) return;
+  engine().log().line("News: last offered id \"" + last + "\"");
+  engine().log().line("News: new id \"" + news->id + "\"");
+  prefs.setString(prefkeys::kNewsLastId, news->id);
+  callOn(engine(), UI_PanelNews, "NewsPanel", "SetInfo");
+  OpenUI_PanelNews();
+}
+
+void MainMenuHandler::DisableEnterAnim() {
+  show(UI_SceneChange, false);
+  show(EnterAnim, false);
 }
 
 }  // namespace wordgame

@@ -1,59 +1,124 @@
 #pragma once
-// MainMenuHandler: the main menu's controller, on "Canvas_MainMenu". This is the part the match
-// link needs: creating the persistent "socket" from its template when the menu opens without
-// one, starting a league or solo match, cancelling matchmaking, the scene changes to the match
-// scenes, closing the top panel, and the match notification.
+// MainMenuHandler: the controller of the "MainMenu" scene, on the object "Canvas_MainMenu".
+// It owns the menu's panels and the stack of open panels, the back key, the start of a league
+// or solo match, the scene changes to the match screens, muting, the unseen-results badge and
+// the news and rating prompts offered at start.
+//
+// Panel stack: the last entry of OpenPanelStack is the panel in view; entries below it stay
+// listed but hidden; with an empty stack MainPanel is in view. Opening takes AnimTime seconds
+// of game time (the closing panel animates out, then the new one is shown and listed) and
+// AllowOpenMenu is false meanwhile, so every OpenUI_... call during a transition does nothing.
+// Back is not guarded: two presses within AnimTime close two panels.
 #include <string>
 #include <vector>
 
 #include "engine/asset_refs.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace wordgame {
 
-class SocketHandler;
-
 class MainMenuHandler : public Component {
  public:
-  PrefabRef socketObject;          // template of the persistent "socket"
+  PrefabRef socketObject;  // template of the persistent realtime-link object "socket"
+  ObjectRef UI_Shop;
   ObjectRef MainPanel;
   ObjectRef UI_Matchmaking;
   ObjectRef UI_SceneChange;
   ObjectRef ExitAnim;
+  ObjectRef EnterAnim;
   ObjectRef UI_Loading;
   ObjectRef UI_MatchNotification;
   ObjectRef NotifWin;
   ObjectRef NotifLoss;
   ObjectRef NotifDraw;
+  ObjectRef UI_PlayerStats;
+  ObjectRef UI_Header;
+  ObjectRef UI_Leaderboards;
+  ObjectRef UI_Results;
+  ObjectRef UI_PanelBuyAvatar;
+  ObjectRef UI_OtherPlayerStats;
   ObjectRef UI_PanelNoCoin;
   ObjectRef UI_Panel_GeneralError;
   ObjectRef UI_Panel_NoConnection;
+  ObjectRef UI_PanelExit;
   ObjectRef ImageNotification;
-  float AnimTime = 0.3f;           // seconds of every panel and scene transition
+  ObjectRef UI_PanelNews;
+  ObjectRef UI_PanelRating;
+  bool AllowOpenMenu = true;
+  float AnimTime = 0.25f;
+  ObjectRef Button_Mute;
+  ObjectRef Button_Unmute;
   std::vector<ObjectRef> MatchMakingPanels;  // one per league 0..2, inside UI_Matchmaking
-  std::vector<ObjectRef> OpenPanelStack;     // bottom first; the last is in view
+  std::vector<ObjectRef> OpenPanelStack;     // bottom first
 
   void fields(Fields& f) override;
   void actions(Actions& a) override;
   void start() override;
+  void update() override;
 
+  // Panels.
+  void OpenUI_Matchmaking();
+  void OpenUI_Shop();
+  void OpenUI_PanelExit();
+  void OpenUI_Results();
+  void OpenUI_PanelBuyAvatar(int id);
+  void OpenUI_PanelNoCoin();
+  void OpenUI_PlayerStats();
+  void OpenUI_OtherPlayerStats();
+  void OpenUI_PanelRating();
+  void OpenUI_PanelNews();
+  void OpenUI_Leaderboards(int LeaderBoardIndex);
+  void OpenUI_Panel_NoConnection();
+  void OpenUI_Panel_GeneralError();
+  void OpentPanelStackPush(ObjectRef obj);
+  void OpentPanelStackPop(std::size_t index);
+  void BackBtn();
+  void Back();
+  void CloseUI_Header();
+
+  // Matches and scenes.
+  void OpenUI_MatchNotification(int Type);
+  // Hides the result notice (its own control dismisses it).
+  void CloseUI_MatchNotification();
+  void ChangeImageNotificationStatus(int num);
   void StartMatchReq(int type);
   void StartSingle();
   void Cancel();
   void OpenMultiPlayScene();
   void OpenSingleplayer();
-  void BackBtn();
-  void OpenUI_MatchNotification(int Type);
-  void OpenUI_Panel_NoConnection();
-  void OpenUI_Panel_GeneralError();
+  void OpenLoading();
+  void QuitGame();
 
-  Routine ChangeScene(std::string sceneName);
+  // Sound.
+  void mute();
+  void unmute();
+  void ChangeSoundStatus(int status);
+
+  // Requests and prompts.
+  void reqLeaderBoard();
+  void HistoriReq();
+  void CheckNews();
+  void CheckRate();
+  void DisableEnterAnim();
+
+  // The avatar id the buy panel was last opened for.
+  int buyAvatarId() const { return buyAvatarId_; }
 
  private:
-  SocketHandler* socket();
-  void push(const ObjectRef& panel);
-  void refreshProfile();
+  // The guard shared by the OpenUI_... operations: false while a transition runs.
+  bool mayOpen() const { return AllowOpenMenu; }
+  // Sets the exit flags of UI_Header and hides it after AnimTime.
+  void headerOut();
+  void hideLoading();
+  void startChangeScene(std::string sceneName);
+  Routine ClosePanel(ObjectRef panel);
+  Routine CloseMainPanel(ObjectRef obj);
+  Routine ChangeScene(std::string sceneName);
+  void showSound(bool muted);
+
+  int buyAvatarId_ = 0;
 };
 
 }  // namespace wordgame

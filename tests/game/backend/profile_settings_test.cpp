@@ -26,9 +26,11 @@ TEST_F(BackendTest, TheProfileIsStoredAndCopiedIntoTheHolder) {
   EXPECT_EQ(holder->Avatar, 6);
   EXPECT_EQ(holder->Email, "a@b.test");
   EXPECT_EQ(holder->xp, 77);
-  // In "Loading" the profile asks for the eight settings, in order.
+  // In "Loading" the profile asks for the eight settings, in order (then the catalogue, the
+  // packages and the news).
   ASSERT_TRUE(rig.http.pending("api/settings/list").has_value());
-  EXPECT_EQ(rig.http.sent().back().request.body,
+  ASSERT_GE(rig.http.sent().size(), 4u);
+  EXPECT_EQ(rig.http.sent()[rig.http.sent().size() - 4].request.body,
             "{\"ids\":[\"match.prize.winner.grail\",\"match.prize.winner.gold\",\"match.entry.gold\","
             "\"match.duration.seconds\",\"xp.formula.x\",\"xp.formula.y\",\"match.hint.cost.gold\","
             "\"leaderboard.user.weekly.prize.gold\"]}");

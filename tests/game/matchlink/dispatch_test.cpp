@@ -46,9 +46,9 @@ TEST_F(LinkTest, AResultArrivingInTheMenuOpensTheNotificationAndClearsTheAnswer)
   const std::size_t before = profileRequests();
   message(R"({"event":"victory","current":true,"answer":"abc","lvl1":1,"lvl2":1,"xp1":1,"xp2":2})");
   rig.step(0.0);
-  EXPECT_TRUE(rig.engine.find("Canvas_MainMenu/UI_MatchNotification"));
-  EXPECT_TRUE(rig.engine.find("Canvas_MainMenu/UI_MatchNotification/NotifWin"));
-  EXPECT_FALSE(rig.engine.find("Canvas_MainMenu/UI_MatchNotification/NotifLoss"));
+  EXPECT_TRUE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_MatchNotification"));
+  EXPECT_TRUE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_MatchNotification/NotifWin"));
+  EXPECT_FALSE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_MatchNotification/NotifLoss"));
   EXPECT_EQ(socket()->AnswerWord.get(), "");
   // One refresh asked by the notification, one by the step.
   EXPECT_EQ(profileRequests(), before + 2);
@@ -154,14 +154,16 @@ TEST_F(LinkTest, ARivalRowOutsideTheMultiplayerSceneIsConsumedAndShowsNothing) {
 TEST_F(LinkTest, ACancelConfirmedByTheServerClosesTheMatchmakingPanel) {
   openAndConnect();
   auto* menu = rig.engine.find("Canvas_MainMenu")->get<MainMenuHandler>();
+  rig.engine.find("Gamemanager")->get<userInfo>()->LeaguesEnteryGold = {0, 0, 0, 0};  // the fee check passes
   menu->StartMatchReq(0);
-  ASSERT_TRUE(rig.engine.find("Canvas_MainMenu/UI_Matchmaking"));
+  rig.run(menu->AnimTime + 0.05, 0.05);  // the panel opens after the menu's transition
+  ASSERT_TRUE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_Matchmaking"));
   menu->Cancel();
   EXPECT_EQ(sentFrames().back().header("destination"), "/topic/matcher/cancel");
-  EXPECT_TRUE(rig.engine.find("Canvas_MainMenu/UI_Matchmaking"));  // closes on the answer only
+  EXPECT_TRUE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_Matchmaking"));  // closes on the answer only
   message(R"({"event":"canceled"})");
   rig.step(0.0);
-  EXPECT_FALSE(rig.engine.find("Canvas_MainMenu/UI_Matchmaking"));
+  EXPECT_FALSE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_Matchmaking"));
 }
 
 TEST_F(LinkTest, EveryFlagIsConsumedInOneFrameEvenWithoutTargets) {

@@ -5,37 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "local_server.h"
-#include "support/control_client.h"
+#include "client_server_test.h"
 
 namespace wordgame::testing {
 namespace {
 
-class StartupEndToEnd : public ::testing::Test {
+class StartupEndToEnd : public ClientServerTest {
  public:
-  std::unique_ptr<LocalServer> server;
-  std::unique_ptr<ControlClient> client;
-
-  void startServer(const std::vector<std::string>& settings = {}) {
-    std::string error;
-    server = LocalServer::start(settings, &error);
-    ASSERT_NE(server, nullptr) << error;
-  }
-  // The client on the manual clock, pointed at the server, starting in "Loading".
-  void startClient(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"};
-    for (const auto& flag : server->clientFlags()) args.push_back(flag);
-    for (const auto& flag : extra) args.push_back(flag);
-    std::string error;
-    client = ControlClient::start(args, {}, &error);
-    ASSERT_NE(client, nullptr) << error;
-  }
-  nlohmann::json ok(const std::string& command) {
-    nlohmann::json reply = client->send(command);
-    EXPECT_TRUE(reply.value("ok", false)) << command << ": " << reply.dump() << "\n"
-                                          << client->stderrText();
-    return reply;
-  }
   void enterLoading(bool tutorialPassed) {
     if (tutorialPassed) ok("prefs set-int TotPas 1");
     ok("load Loading");

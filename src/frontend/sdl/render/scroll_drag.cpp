@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object.h"
+
 namespace wordgame::sdl {
 namespace {
 
@@ -61,12 +63,27 @@ bool ScrollDrag::release(Vec2 position, double time) {
   pressed_ = false;
   dragging_ = false;
   // A pointer that rested before release does not fling.
-  if (wasDrag && time - lastTime_ < 0.1) gliding_ = std::hypot(velocity_.x, velocity_.y) > kStopSpeed;
+  const ScrollView* view = view_.get();
+  if (wasDrag && view != nullptr && !view->paged && time - lastTime_ < 0.1) gliding_ = std::hypot(velocity_.x, velocity_.y) > kStopSpeed;
   return wasDrag;
 }
 
 void ScrollDrag::wheel(ScrollView& view, float notches) {
   const Vec2 k = perUnit(view);
+  if (view.paged) {
+    // One notch, one page (each shown child of the content is a page); the direction as for a
+    // plain list.
+    int pages = 0;
+    if (const Object* content = view.content.get()) {
+      for (const auto& child : content->children()) pages += child->activeSelf() ? 1 : 0;
+    }
+    if (pages < 2) return;
+    const float sign = notches > 0 ? 1.0f : (notches < 0 ? -1.0f : 0.0f);
+    const float step = sign / static_cast<float>(pages - 1);
+    if (view.horizontal && k.x > 0) view.setHorizontalNormalizedPosition(view.normalizedPosition.x - step);
+    else if (view.vertical && k.y > 0) view.setVerticalNormalizedPosition(view.normalizedPosition.y + step);
+    return;
+  }
   if (view.vertical && k.y > 0) {
     view.setVerticalNormalizedPosition(view.normalizedPosition.y + notches * kWheelStep * k.y);
   } else if (view.horizontal && k.x > 0) {

@@ -26,6 +26,8 @@ class BackendTest : public ::testing::Test {
     rig.engine.registry().add<PanelRecorder>("Canvas_Loading");
     rig.engine.registry().add<PanelRecorder>("MainMenuHandler");
     rig.engine.registry().add<PanelRecorder>("Canvas_MultiPlayer");
+    for (const char* screen : {"Header", "Shop", "UI_OtherPlayerStats"})
+      rig.engine.registry().add<ScreenRecorder>(screen);
     rig.engine.registry().add<PanelRecorder>("UI_State");
   }
 
@@ -42,6 +44,12 @@ class BackendTest : public ::testing::Test {
     ObjectRef controller = rig.engine.find(objectName);
     if (!controller) return {"<no " + objectName + ">"};
     return controller->get<PanelRecorder>()->calls;
+  }
+  // The calls recorded by the stand-in screen at `path` (hidden ones too).
+  std::vector<std::string> screenCalls(const std::string& path) {
+    ObjectRef screen = rig.engine.findPath(path, IncludeInactive::Yes);
+    if (!screen) return {"<no " + path + ">"};
+    return screen->get<ScreenRecorder>()->calls;
   }
 
   // Loads "Loading" with "TotPas" (and a token when given) and runs to the launch request.

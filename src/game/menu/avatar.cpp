@@ -1,0 +1,76 @@
+#include "game/menu/avatar.h"
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "game/backend/record_holders.h"
+
+namespace wordgame {
+namespace {
+
+void show(const ObjectRef& part, bool shown) {
+  if (part) part->setActive(shown);
+}
+
+}  // namespace
+
+void Avatar::fields(Fields& f) {
+  f("ImageAvatar", ImageAvatar);
+  f("ImageFrame1st", ImageFrame1st);
+  f("ImageFrame2st", ImageFrame2st);
+  f("ImageFrame3st", ImageFrame3st);
+  f("ImageFrameWin", ImageFrameWin);
+  f("ImageFrameLose", ImageFrameLose);
+  f("ImageFrameGeneral", ImageFrameGeneral);
+}
+
+void Avatar::actions(Actions& a) {
+  a("SetAvatar", [this](const ActionArg& x) { SetAvatar(x.asInt()); });
+  a("setwin", [this](const ActionArg& x) { setwin(x.asInt()); });
+  a("setLose", [this](const ActionArg& x) { setLose(x.asInt()); });
+  a("SetBag", [this](const ActionArg& x) { SetBag(x.asInt()); });
+}
+
+AvatarsStatus* Avatar::catalogue() const {
+  ObjectRef manager = engine().find("Gamemanager");
+  return manager ? manager->get<AvatarsStatus>() : nullptr;
+}
+
+void Avatar::SetAvatar(int index) {
+  Image* picture = ImageAvatar ? ImageAvatar->get<Image>() : nullptr;
+  const AvatarsStatus* status = catalogue();
+  if (picture == nullptr || status == nullptr) return;
+  const AvatarsInfo* entry = status->at(index);
+  if (entry == nullptr) {
+    engine().log().line("Avatar: number " + std::to_string(index) + " is outside the catalogue");
+    entry = status->at(0);
+    if (entry == nullptr) return;
+  }
+  picture->sprite = entry->avatarsprite;
+}
+
+void Avatar::setwin(int index) {
+  SetAvatar(index);
+  show(ImageFrameLose, false);
+  show(ImageFrameWin, true);
+  show(ImageFrameGeneral, false);
+}
+
+void Avatar::setLose(int index) {
+  SetAvatar(index);
+  show(ImageFrameLose, true);
+  show(ImageFrameWin, false);
+  show(ImageFrameGeneral, false);
+}
+
+void Avatar::SetBag(int Rank) {
+  const ObjectRef frames[] = {ImageFrame1st, ImageFrame2st, ImageFrame3st};
+  if (Rank >= 1 && Rank <= 3) {
+    show(frames[Rank - 1], true);
+    show(ImageFrameGeneral, false);
+    return;
+  }
+  for (const ObjectRef& frame : frames) show(frame, false);
+  show(ImageFrameGeneral, true);
+}
+
+}  // namespace wordgame

@@ -1,0 +1,18 @@
+#pragma once
+// The menu's reach into the realtime match link: the persistent object "socket" and its
+// SocketHandler. Kept in one place so the menu's controller does not depend on how the link
+// object is found.
+#include <string>
+
+#include "engine/result.h"
+
+namespace wordgame {
+
+class Engine;
+
+// Asks the link to start a match of league `league` (0..2, 3 the solo match).
+Result<void> startMatchOnLink(Engine& engine, int league);
+// Asks the link to leave matchmaking.
+Result<void> cancelMatchOnLink(Engine& engine);
+
+}  // namespace wordgame
