@@ -7,7 +7,7 @@ namespace wordgame::server {
 
 namespace {
 constexpr const char* kColumns =
-    "id, name, IFNULL(email, ''), gold, tag, level, xp, mwin, mloss, avatar, is_bot";
+    "id, name, COALESCE(email, ''), gold, tag, level, xp, mwin, mloss, avatar, is_bot";
 
 Account ReadAccount(const Statement& stmt) {
   Account a;
