@@ -2,9 +2,7 @@
 // statement, and a server whose database goes away and comes back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
-#include "core/random.h"
 #include "store/database.h"
 #include "store/postgres_connection.h"
 #include "support/https_client.h"
@@ -35,10 +33,8 @@ TEST(Store, PlaceholdersAreNumberedOutsideQuotedText) {
 // did run. Either way a unit whose statement failed and that commits anyway may not lose a row
 // while reporting success.
 TEST(Store, ACommitReportsOnlyWhatWasWritten) {
-  auto dir = std::filesystem::temp_directory_path() / ("wordgame-store-" + SecretHex(6));
-  std::filesystem::create_directories(dir);
   TestDatabase where;
-  auto opened = Database::Open(where.postgres() ? where.address() : (dir / "t.db").string());
+  auto opened = where.Open();
   ASSERT_TRUE(opened.ok()) << opened.error();
   Database& db = *opened.value();
   auto count = [&db] {
@@ -68,8 +64,6 @@ TEST(Store, ACommitReportsOnlyWhatWasWritten) {
     auto lock = db.Lock();
     EXPECT_TRUE(db.Prepare(lock, "SELECT x FROM t WHERE x = ?1").Bind(1, 2).Step());
   }
-  opened.value().reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Store, RequestsFailClearlyWhileTheDatabaseIsAwayAndRecoverAfter) {

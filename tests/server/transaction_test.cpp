@@ -2,9 +2,7 @@
 // nested in it, and a match start that cannot begin takes no fee and records no match.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
-#include "core/random.h"
 #include <sqlite3.h>
 
 #include "store/database.h"
@@ -39,10 +37,8 @@ std::int64_t Count(Database& db, const std::string& table) {
 }
 
 TEST(Transaction, NothingRunsWhileAUnitThatCouldNotBeginIsOpen) {
-  auto dir = std::filesystem::temp_directory_path() / ("wordgame-tx-" + SecretHex(6));
-  std::filesystem::create_directories(dir);
   TestDatabase where;
-  auto opened = Database::Open(where.postgres() ? where.address() : (dir / "t.db").string());
+  auto opened = where.Open();
   ASSERT_TRUE(opened.ok()) << opened.error();
   Database& db = *opened.value();
   {
@@ -71,8 +67,6 @@ TEST(Transaction, NothingRunsWhileAUnitThatCouldNotBeginIsOpen) {
     EXPECT_TRUE(tx.Commit());
   }
   EXPECT_EQ(Count(db, "t"), 1) << "the database works again once units begin";
-  opened.value().reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Transaction, AMatchThatCannotBeginTakesNoFeeAndRecordsNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -63,7 +64,20 @@ TestDatabase::TestDatabase() {
   address_ = cluster_ + "/" + name_;
 }
 
+Result<std::unique_ptr<Database>> TestDatabase::Open() {
+  if (postgres()) return Database::Open(address_);
+  if (sqlite_dir_.empty()) {
+    sqlite_dir_ = (std::filesystem::temp_directory_path() / ("wordgame-store-" + SecretHex(6))).string();
+    std::filesystem::create_directories(sqlite_dir_);
+  }
+  return Database::Open(sqlite_dir_ + "/t.db");
+}
+
 TestDatabase::~TestDatabase() {
+  if (!sqlite_dir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(sqlite_dir_, ec);
+  }
   if (!postgres()) return;
   try {
     Maintain(cluster_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");

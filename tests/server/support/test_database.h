@@ -4,7 +4,11 @@
 // tests running side by side never see each other's rows.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "core/result.h"
+#include "store/database.h"
 
 namespace wordgame::server::testing {
 
@@ -21,11 +25,15 @@ class TestDatabase {
   // Stops (or allows again) every connection to this database, the way a database server that
   // goes away does: open sessions are ended and new ones refused. PostgreSQL only.
   void SetReachable(bool reachable);
+  // A connection of the test's own: to this database, or to SQLite in a temporary folder that
+  // goes when this object does (declare the TestDatabase before what holds the connection).
+  Result<std::unique_ptr<Database>> Open();
 
  private:
   std::string cluster_;  // the cluster's address, without a database name
   std::string name_;
   std::string address_;
+  std::string sqlite_dir_;
 };
 
 }  // namespace wordgame::server::testing
