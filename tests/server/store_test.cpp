@@ -2,7 +2,6 @@
 // statement, and a server whose database goes away and comes back.
 #include <gtest/gtest.h>
 
-
 #include "store/database.h"
 #include "store/postgres_connection.h"
 #include "support/https_client.h"

@@ -2,7 +2,6 @@
 // nested in it, and a match start that cannot begin takes no fee and records no match.
 #include <gtest/gtest.h>
 
-
 #include <sqlite3.h>
 
 #include "store/database.h"
