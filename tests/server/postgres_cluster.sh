@@ -37,14 +37,15 @@ start)
   as_owner "$pg_ctl" -D "$state/data" -l "$state/server.log" -w -t 60 \
     -o "-c listen_addresses=127.0.0.1 -p $port -k $state -c fsync=off -c max_connections=200" start >/dev/null
   echo "postgresql://wordgame@127.0.0.1:$port" > "$state/address"
-  # The watchdog holds no descriptor of ctest's, so the setup test ends at once.
-  nohup sh -c "sleep 3600; runuser -u nobody -- '$pg_ctl' -D '$state/data' -m immediate stop 2>/dev/null ||
+  # The watchdog holds no descriptor of ctest's, so the setup test ends at once; it runs in a
+  # process group of its own, so "stop" ends it together with its sleep.
+  setsid sh -c "sleep 3600; runuser -u nobody -- '$pg_ctl' -D '$state/data' -m immediate stop 2>/dev/null ||
                '$pg_ctl' -D '$state/data' -m immediate stop" >/dev/null 2>&1 </dev/null &
   echo $! > "$state/watchdog.pid"
   echo "PostgreSQL test cluster on 127.0.0.1:$port"
   ;;
 stop)
-  [ -f "$state/watchdog.pid" ] && kill "$(cat "$state/watchdog.pid")" 2>/dev/null || true
+  [ -f "$state/watchdog.pid" ] && kill -- "-$(cat "$state/watchdog.pid")" 2>/dev/null || true
   if [ -d "$state/data" ] && pg_ctl=$(find_tool pg_ctl); then
     as_owner "$pg_ctl" -D "$state/data" -m fast -w stop >/dev/null || true
   fi
