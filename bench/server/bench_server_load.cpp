@@ -4,7 +4,9 @@
 // stops by itself. Prints matches per second and the submit-to-"submitted" latency. Before the
 // load it holds --idle silent connections from another loopback address and prints the resident
 // memory before, with and after them, and how long a request from a third address takes meanwhile.
+// With --database postgresql://... the server keeps its data in that (empty or throwaway) database.
 //   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000]
+//                     [--database URL]
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
   server::Log log([](std::string_view) {});  // a quiet server: logging would measure the terminal
   server::ServerOptions options;
   options.data_dir = dir.string();
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--database") options.database = argv[i + 1];
   options.port = 0;
   options.threads = server_threads;
   options.answers = {"پرنده"};

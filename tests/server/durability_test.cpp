@@ -13,7 +13,9 @@
 #include <tuple>
 
 #include "core/random.h"
+#include "app/server.h"
 #include "store/database.h"
+#include "support/test_database.h"
 #include "support/child_process.h"
 #include "support/match_players.h"
 
@@ -62,8 +64,11 @@ TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
     for (const auto& w : kWrongWords) out << w << "\n";
   }
   std::string port_file = (dir / "port").string();
-  Child child = Spawn({WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0", "--port-file",
-                       port_file, "--dictionary", words, "--threads", "2"});
+  TestDatabase database;
+  std::vector<std::string> args = {WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0",
+                                   "--port-file", port_file, "--dictionary", words, "--threads", "2"};
+  if (database.postgres()) args.insert(args.end(), {"--database", database.address()});
+  Child child = Spawn(args);
   std::string out = ReadUntil(child.output, "listening on");
   ASSERT_NE(out.find("listening on"), std::string::npos) << out;
   // The server logs every match; its output is drained so it never waits on a full pipe.
@@ -93,7 +98,7 @@ TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
   drain.join();
   close(child.output);
 
-  auto db = Database::Open((dir / "data" / "wordgame.db").string());
+  auto db = Database::Open(DatabaseTarget((dir / "data").string(), database.address()));
   ASSERT_TRUE(db.ok()) << db.error();
   int lost = 0;
   {

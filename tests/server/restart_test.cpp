@@ -18,7 +18,7 @@ TEST(Restart, DataSurvivesAndOpenMatchesAreRefunded) {
   ASSERT_EQ(http.Post("/api/account", R"({"name":"مریم"})", a.token).status, 200);
   ASSERT_EQ(http.Post("/api/assets/unlock?assetId=5", "{}", a.token).status, 200);
   std::string out;
-  ASSERT_EQ(RunAdmin(server.data_dir(), {"post-news", "سلام"}, out), 0);
+  ASSERT_EQ(RunAdmin(server.data_dir(), server.database(), {"post-news", "سلام"}, out), 0);
   a.Start(3);
   a.link->Event("started");
   a.Submit(kAnswer);

@@ -24,13 +24,13 @@ TEST(AdminCommandLine, ChangesReachTheRunningServer) {
   EXPECT_EQ(http.Get("/api/news/current", http.RegisterGuest()).status, 404);
 
   std::string out;
-  EXPECT_EQ(RunAdmin(server.data_dir(), {"set", "maintenance", "true"}, out), 0) << out;
-  EXPECT_EQ(RunAdmin(server.data_dir(), {"set", "clearData", "true"}, out), 0) << out;
-  EXPECT_EQ(RunAdmin(server.data_dir(), {"post-news", "خبر تازه", "https://example.test/n"}, out), 0) << out;
-  EXPECT_NE(RunAdmin(server.data_dir(), {"set", "maintenance", "maybe"}, out), 0);
-  EXPECT_NE(RunAdmin(server.data_dir(), {"set", "no.such.key", "1"}, out), 0);
-  EXPECT_NE(RunAdmin(server.data_dir(), {"frobnicate"}, out), 0);
-  EXPECT_NE(RunAdmin(server.data_dir(), {"post-news", "\xff\xfe"}, out), 0) << "news must be UTF-8";
+  EXPECT_EQ(RunAdmin(server.data_dir(), server.database(), {"set", "maintenance", "true"}, out), 0) << out;
+  EXPECT_EQ(RunAdmin(server.data_dir(), server.database(), {"set", "clearData", "true"}, out), 0) << out;
+  EXPECT_EQ(RunAdmin(server.data_dir(), server.database(), {"post-news", "خبر تازه", "https://example.test/n"}, out), 0) << out;
+  EXPECT_NE(RunAdmin(server.data_dir(), server.database(), {"set", "maintenance", "maybe"}, out), 0);
+  EXPECT_NE(RunAdmin(server.data_dir(), server.database(), {"set", "no.such.key", "1"}, out), 0);
+  EXPECT_NE(RunAdmin(server.data_dir(), server.database(), {"frobnicate"}, out), 0);
+  EXPECT_NE(RunAdmin(server.data_dir(), server.database(), {"post-news", "\xff\xfe"}, out), 0) << "news must be UTF-8";
   server.Advance(0.1);
 
   auto launch = http.Post("/api/launch", R"({"version":10})").Json();

@@ -2,10 +2,10 @@
 // nested in it, and a match start that cannot begin takes no fee and records no match.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sqlite3.h>
 
-#include "core/random.h"
 #include "store/database.h"
+#include "support/test_database.h"
 #include "support/match_players.h"
 
 namespace wordgame::server {
@@ -18,7 +18,13 @@ int RefuseBegin(void*, int action, const char* what, const char*, const char*, c
   return action == SQLITE_TRANSACTION && what && std::string_view(what) == "BEGIN" ? SQLITE_DENY : SQLITE_OK;
 }
 
-void SetBeginRefused(Database& db, bool refused) {
+// SQLite refuses BEGIN through the authorizer; PostgreSQL by going away: the session is ended and
+// new ones refused, so the next BEGIN cannot reach the database.
+void SetBeginRefused(Database& db, TestDatabase& where, bool refused) {
+  if (where.postgres()) {
+    where.SetReachable(!refused);
+    return;
+  }
   auto lock = db.Lock();
   sqlite3_set_authorizer(db.native_handle(), refused ? RefuseBegin : nullptr, nullptr);
 }
@@ -30,16 +36,15 @@ std::int64_t Count(Database& db, const std::string& table) {
 }
 
 TEST(Transaction, NothingRunsWhileAUnitThatCouldNotBeginIsOpen) {
-  auto dir = std::filesystem::temp_directory_path() / ("wordgame-tx-" + SecretHex(6));
-  std::filesystem::create_directories(dir);
-  auto opened = Database::Open((dir / "t.db").string());
-  ASSERT_TRUE(opened.ok());
+  TestDatabase where;
+  auto opened = where.Open();
+  ASSERT_TRUE(opened.ok()) << opened.error();
   Database& db = *opened.value();
   {
     auto lock = db.Lock();
-    ASSERT_TRUE(db.Exec(lock, "CREATE TABLE t(x)"));
+    ASSERT_TRUE(db.Exec(lock, "CREATE TABLE t(x BIGINT)"));
   }
-  SetBeginRefused(db, true);
+  SetBeginRefused(db, where, true);
   {
     Transaction tx(db);
     EXPECT_FALSE(tx.ok());
@@ -52,7 +57,7 @@ TEST(Transaction, NothingRunsWhileAUnitThatCouldNotBeginIsOpen) {
     EXPECT_NE(db.LastError().find("cannot begin"), std::string::npos) << db.LastError();
     EXPECT_FALSE(tx.Commit());
   }
-  SetBeginRefused(db, false);
+  SetBeginRefused(db, where, false);
   EXPECT_EQ(Count(db, "t"), 0);
   {
     Transaction tx(db);
@@ -61,8 +66,6 @@ TEST(Transaction, NothingRunsWhileAUnitThatCouldNotBeginIsOpen) {
     EXPECT_TRUE(tx.Commit());
   }
   EXPECT_EQ(Count(db, "t"), 1) << "the database works again once units begin";
-  opened.value().reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Transaction, AMatchThatCannotBeginTakesNoFeeAndRecordsNothing) {
@@ -71,13 +74,13 @@ TEST(Transaction, AMatchThatCannotBeginTakesNoFeeAndRecordsNothing) {
   Player a = Join(server, http);
   Player b = Join(server, http);
   Database& db = server.server().database();
-  SetBeginRefused(db, true);
+  SetBeginRefused(db, server.test_database(), true);
   a.Start(0);
   b.Start(0);
   const nlohmann::json notready = {{"entity", "room"}, {"type", "notready"}};
   EXPECT_EQ(a.link->NextError(), notready);
   EXPECT_EQ(b.link->NextError(), notready);
-  SetBeginRefused(db, false);
+  SetBeginRefused(db, server.test_database(), false);
   for (const Player* p : {&a, &b}) EXPECT_EQ(http.Get("/api/account", p->token).Json()["gold"], 500);
   EXPECT_EQ(Count(db, "matches"), 0);
   EXPECT_EQ(Count(db, "match_players"), 0);
@@ -86,6 +89,24 @@ TEST(Transaction, AMatchThatCannotBeginTakesNoFeeAndRecordsNothing) {
   b.Start(0);
   EXPECT_EQ(a.link->Event("started")["league"], 0) << "the same players start once the database begins again";
   EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450);
+}
+
+TEST(Transaction, ARowWaitsForTheDatabaseBeforeItIsAcknowledged) {
+  TestServer server(MatchServerOptions());
+  HttpsClient http(server.port(), server.ca_file());
+  Player a = Join(server, http);
+  Player b = Join(server, http);
+  a.Start(0);
+  b.Start(0);
+  a.link->Event("started");
+  Database& db = server.server().database();
+  SetBeginRefused(db, server.test_database(), true);
+  a.Submit(kWrongWords[0]);
+  ASSERT_TRUE(Eventually([&] { return server.log().Contains("cannot record 1 rows"); }));
+  SetBeginRefused(db, server.test_database(), false);
+  EXPECT_EQ(a.link->Event("submitted")["me"], true);
+  EXPECT_EQ(Count(db, "match_rows"), 1) << "the acknowledged row is stored";
+  EXPECT_TRUE(server.log().Contains("recorded 1 rows after a failed write"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "app/server.h"
 #include "core/clock.h"
 #include "store/accounts.h"
 #include "store/news.h"
@@ -12,11 +13,11 @@
 
 namespace wordgame::server {
 
-int RunAdmin(const std::string& data_dir, const std::vector<std::string>& args, std::string& output) {
-  std::filesystem::path db_path = std::filesystem::path(data_dir) / "wordgame.db";
+int RunAdmin(const std::string& data_dir, const std::string& database, const std::vector<std::string>& args,
+             std::string& output) {
   std::error_code fs_error;
   std::filesystem::create_directories(data_dir, fs_error);
-  auto db = Database::Open(db_path.string());
+  auto db = Database::Open(DatabaseTarget(data_dir, database));
   if (!db) {
     output = db.error() + "\n";
     return 1;

@@ -5,7 +5,9 @@
 
 namespace wordgame::server {
 
-// Runs one admin command against DATA_DIR's database; returns the process exit code.
-int RunAdmin(const std::string& data_dir, const std::vector<std::string>& args, std::string& output);
+// Runs one admin command against DATA_DIR's database (or DATABASE, a PostgreSQL address, when it
+// is set); returns the process exit code.
+int RunAdmin(const std::string& data_dir, const std::string& database, const std::vector<std::string>& args,
+             std::string& output);
 
 }  // namespace wordgame::server

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "store/database.h"
+
 namespace wordgame::server {
 
 std::string HelpText() {
@@ -9,12 +11,14 @@ std::string HelpText() {
 
 Usage:
   wordgame-server --data-dir DIR [--listen 127.0.0.1] [--port 8443] [--port-file FILE]
-                  [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
-  wordgame-server admin --data-dir DIR COMMAND ...
+                  [--database postgresql://...] [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
+  wordgame-server admin --data-dir DIR [--database postgresql://...] COMMAND ...
   wordgame-server --help
 
 Server options:
   --data-dir DIR     database, certificates (DIR/ca.pem is the CA clients trust)
+  --database URL     a PostgreSQL database shared by several nodes (default: SQLite
+                     in DIR/wordgame.db), e.g. postgresql://game@127.0.0.1:5432/wordgame
   --listen ADDRESS   address to listen on (default 127.0.0.1)
   --port N           TLS port for HTTPS and WSS (default 8443; 0 picks a free port)
   --port-file FILE   write the port number and a newline to FILE once listening
@@ -62,6 +66,11 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       auto v = need_value(arg);
       if (!v) return Error{v.error()};
       cl.options.data_dir = v.value();
+    } else if (arg == "--database") {
+      auto v = need_value(arg);
+      if (!v) return Error{v.error()};
+      if (!Database::IsServerAddress(v.value())) return Error{"--database needs a postgresql:// address"};
+      cl.options.database = v.value();
     } else if (cl.mode == CommandLine::Mode::Admin) {
       cl.admin_args.push_back(arg);
     } else if (arg == "--listen") {

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   }
   if (parsed->mode == CommandLine::Mode::Admin) {
     std::string output;
-    int code = RunAdmin(parsed->options.data_dir, parsed->admin_args, output);
+    int code = RunAdmin(parsed->options.data_dir, parsed->options.database, parsed->admin_args, output);
     (code == 0 ? std::cout : std::cerr) << output;
     return code;
   }

@@ -20,6 +20,10 @@ Server::Server(const ServerOptions& options, const Clock& clock, Log& log)
 
 Server::~Server() { Stop(); }
 
+std::string DatabaseTarget(const std::string& data_dir, const std::string& database) {
+  return database.empty() ? data_dir + "/wordgame.db" : database;
+}
+
 Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, const Clock& clock, Log& log) {
   namespace fs = std::filesystem;
   if (options.data_dir.empty()) return Error{"--data-dir is required"};
@@ -28,7 +32,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   if (fs_error) return Error{"cannot create " + options.data_dir + ": " + fs_error.message()};
   auto certs = EnsureCertificates(options.data_dir);
   if (!certs) return Error{certs.error()};
-  auto db = Database::Open(options.data_dir + "/wordgame.db");
+  auto db = Database::Open(DatabaseTarget(options.data_dir, options.database));
   if (!db) return Error{db.error()};
   auto schema = CreateSchema(*db.value());
   if (!schema) return Error{schema.error()};

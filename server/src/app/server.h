@@ -36,6 +36,8 @@ constexpr const char* kSystemDictionary = "/usr/share/hunspell/fa_IR.dic";
 
 struct ServerOptions {
   std::string data_dir;
+  // Empty: SQLite in DATA_DIR/wordgame.db; else a "postgresql://" address shared by every node.
+  std::string database;
   std::string listen = "127.0.0.1";
   unsigned short port = 8443;
   std::string port_file;
@@ -45,6 +47,9 @@ struct ServerOptions {
   int threads = 0;          // 0: one per core, at least 2
   bool auto_tick = true;    // false in tests, which call Tick() after moving the manual clock
 };
+
+// Where the database is: DATABASE when set, else the SQLite file in DATA_DIR.
+std::string DatabaseTarget(const std::string& data_dir, const std::string& database);
 
 class Server {
  public:

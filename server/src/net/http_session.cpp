@@ -84,7 +84,14 @@ void HttpSession::Upgrade() {
     services_.log.Line("404 upgrade " + Printable(path));
     return Reply(ErrorResponse(request, http::status::not_found, "no realtime channel here"));
   }
-  auto account = services_.accounts.FindByToken(QueryValue(query, "access_token"));
+  auto found = services_.accounts.FindByToken(QueryValue(query, "access_token"));
+  if (!found) {
+    services_.log.Line("503 upgrade " + path + ": " + found.error());
+    auto response = ErrorResponse(request, http::status::service_unavailable, "database unavailable");
+    response.keep_alive(false);
+    return Reply(std::move(response));
+  }
+  auto& account = found.value();
   if (!account) {
     // The token itself is never logged, not even a part of it: it may be someone's real one.
     services_.log.Line("401 upgrade " + path + ": missing or unknown token");

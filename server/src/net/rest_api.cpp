@@ -114,7 +114,9 @@ HttpResponse RestApi::Route(Call& call) {
   if (path == "/api/gauth-consent" && get) return ConsentPage(call);
   if (path == "/api/gauth-consent" && post) return ConsentChoice(call);
   if (path == "/api/google-authenticate" && post) {
-    call.account = d_.accounts.FindByToken(BearerToken(req));
+    auto found = d_.accounts.FindByToken(BearerToken(req));
+    if (!found) return ErrorResponse(req, http::status::service_unavailable, "database unavailable");
+    call.account = found.value();
     return GoogleAuthenticate(call);
   }
 
@@ -126,7 +128,9 @@ HttpResponse RestApi::Route(Call& call) {
     if (path.rfind(prefix, 0) == 0) known = true;
   if (!known) return ErrorResponse(req, http::status::not_found, "no such endpoint");
 
-  call.account = d_.accounts.FindByToken(BearerToken(req));
+  auto found = d_.accounts.FindByToken(BearerToken(req));
+  if (!found) return ErrorResponse(req, http::status::service_unavailable, "database unavailable");
+  call.account = found.value();
   if (!call.account) return ErrorResponse(req, http::status::unauthorized, "missing or unknown token");
 
   if (path == "/api/account" && get) return GetAccount(call);

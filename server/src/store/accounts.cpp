@@ -7,7 +7,7 @@ namespace wordgame::server {
 
 namespace {
 constexpr const char* kColumns =
-    "id, name, IFNULL(email, ''), gold, tag, level, xp, mwin, mloss, avatar, is_bot";
+    "id, name, COALESCE(email, ''), gold, tag, level, xp, mwin, mloss, avatar, is_bot";
 
 Account ReadAccount(const Statement& stmt) {
   Account a;
@@ -67,14 +67,20 @@ Result<std::string> AccountStore::IssueToken(AccountId id, TimePoint now) {
   return token;
 }
 
-std::optional<Account> AccountStore::FindByToken(const std::string& token) {
-  if (token.empty() || token.size() > 256) return std::nullopt;
+Result<std::optional<Account>> AccountStore::FindByToken(const std::string& token) {
+  if (token.empty() || token.size() > 256) return std::optional<Account>();
   std::string hash = Sha256Hex(token);
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock, "SELECT account_id FROM tokens WHERE hash = ?1");
   stmt.Bind(1, hash);
-  if (!stmt.Step()) return std::nullopt;
-  return Get(stmt.Int(0));
+  if (!stmt.Step()) {
+    if (stmt.failed()) return Error{"database unavailable: " + db_.LastError()};
+    return std::optional<Account>();
+  }
+  // Every token names an account (a foreign key), so a missing one is a failed read.
+  auto account = Get(stmt.Int(0));
+  if (!account) return Error{"database unavailable: " + db_.LastError()};
+  return account;
 }
 
 std::optional<Account> AccountStore::Get(AccountId id) {

@@ -38,7 +38,9 @@ class AccountStore {
   Result<Account> Create(AccountKind kind, const std::string& name, std::int64_t gold, TimePoint now);
   // A fresh token for the account; the returned text is the only copy outside the client.
   Result<std::string> IssueToken(AccountId id, TimePoint now);
-  std::optional<Account> FindByToken(const std::string& token);
+  // No account inside: no such token. An error: the database could not be asked, so the caller
+  // must not tell the client its token is unknown (it would throw away a good one).
+  Result<std::optional<Account>> FindByToken(const std::string& token);
   std::optional<Account> Get(AccountId id);
   std::optional<Account> FindByEmail(const std::string& email);
   std::vector<Account> Bots();

@@ -12,15 +12,19 @@ namespace {
 // measurable gain in throughput).
 constexpr auto kGroupWindow = std::chrono::microseconds(500);
 constexpr std::size_t kMaxGroupRows = 512;
+// How long a group that could not be written waits before the next try.
+constexpr auto kRetryPause = std::chrono::milliseconds(200);
 }  // namespace
 
 BackgroundWriter::BackgroundWriter(Database& db, std::string path, Log& log)
     : db_(db), path_(std::move(path)), log_(log) {
-  if (sqlite3_open_v2(path_.c_str(), &checkpoint_db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  // PostgreSQL keeps its own log; only SQLite's write-ahead log is checkpointed from here.
+  bool checkpoints = db_.dialect() == SqlDialect::Sqlite;
+  if (checkpoints && sqlite3_open_v2(path_.c_str(), &checkpoint_db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     log_.Line("checkpoint connection failed; SQLite checkpoints on its own");
     sqlite3_close(checkpoint_db_);
     checkpoint_db_ = nullptr;
-  } else {
+  } else if (checkpoints) {
     sqlite3_busy_timeout(checkpoint_db_, 1000);
     auto lock = db_.Lock();
     db_.Exec(lock, "PRAGMA wal_autocheckpoint=0");
@@ -112,24 +116,42 @@ void BackgroundWriter::Run() {
   }
 }
 
+bool BackgroundWriter::WriteRows(const std::deque<Entry>& group) {
+  Transaction tx(db_);
+  bool written = tx.ok();
+  for (const auto& entry : group) {
+    const auto* row = std::get_if<PendingRow>(&entry);
+    if (!row || !written) continue;
+    auto stmt = db_.Prepare(tx.lock(),
+        "INSERT INTO match_rows(match_id, account_id, idx, word, marks, after_loss) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    written = stmt.Bind(1, row->match).Bind(2, row->account).Bind(3, static_cast<std::int64_t>(row->index))
+                  .Bind(4, row->word).Bind(5, row->marks).Bind(6, row->after_loss ? 1 : 0).Run();
+  }
+  return written && tx.Commit();
+}
+
 void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
   std::size_t rows = 0;
   for (const auto& entry : group) rows += std::holds_alternative<PendingRow>(entry) ? 1 : 0;
-  if (rows > 0) {
-    Transaction tx(db_);
-    bool written = tx.ok();
-    for (const auto& entry : group) {
-      const auto* row = std::get_if<PendingRow>(&entry);
-      if (!row || !written) continue;
-      auto stmt = db_.Prepare(tx.lock(),
-          "INSERT INTO match_rows(match_id, account_id, idx, word, marks, after_loss) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-      written = stmt.Bind(1, row->match).Bind(2, row->account).Bind(3, static_cast<std::int64_t>(row->index))
-                    .Bind(4, row->word).Bind(5, row->marks).Bind(6, row->after_loss ? 1 : 0).Run();
+  // What waits behind these rows ("submitted" among it) must not leave before they are stored,
+  // so a group that cannot be written is tried again until the database takes it; only a server
+  // that is stopping gives up.
+  bool failed_before = false;
+  bool gave_up = false;
+  while (rows > 0 && !WriteRows(group)) {
+    std::string count = std::to_string(rows);
+    if (!failed_before) log_.Line("cannot record " + count + " rows, trying again: " + db_.LastError());
+    failed_before = true;
+    std::unique_lock lock(mutex_);
+    if (stopping_) {
+      log_.Line("stopping: " + count + " rows were not recorded");
+      gave_up = true;
+      break;
     }
-    if (!written || !tx.Commit())
-      log_.Line("cannot record " + std::to_string(rows) + " rows: " + db_.LastError());
+    wake_.wait_for(lock, kRetryPause, [this] { return stopping_; });
   }
-  // The game goes on from its own state either way; its messages leave in order after the commit.
+  if (failed_before && !gave_up) log_.Line("recorded " + std::to_string(rows) + " rows after a failed write");
+  // The messages leave in order after the commit.
   for (auto& entry : group) {
     auto* action = std::get_if<std::function<void()>>(&entry);
     if (!action) continue;

@@ -7,6 +7,8 @@
 // fsync of a checkpoint never runs while the game waits on the database.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -46,6 +48,7 @@ class BackgroundWriter {
   using Entry = std::variant<PendingRow, std::function<void()>>;
   void Run();
   void WriteGroup(std::deque<Entry>& group);
+  bool WriteRows(const std::deque<Entry>& group);  // one transaction; true once committed
   void Checkpoint(int mode);
 
   Database& db_;

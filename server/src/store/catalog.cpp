@@ -24,12 +24,12 @@ Status CatalogStore::Seed() {
   if (!tx.ok()) return Error{db_.LastError()};
   const auto& lock = tx.lock();
   for (const auto& avatar : DefaultAvatars()) {
-    auto stmt = db_.Prepare(lock, "INSERT OR IGNORE INTO avatars(id, price) VALUES (?1, ?2)");
+    auto stmt = db_.Prepare(lock, "INSERT INTO avatars(id, price) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
     if (!stmt.Bind(1, static_cast<std::int64_t>(avatar.id)).Bind(2, static_cast<std::int64_t>(avatar.price)).Run())
       return Error{db_.LastError()};
   }
   for (const auto& product : DefaultProducts()) {
-    auto stmt = db_.Prepare(lock, "INSERT OR IGNORE INTO products(id, price, gold) VALUES (?1, ?2, ?3)");
+    auto stmt = db_.Prepare(lock, "INSERT INTO products(id, price, gold) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
     if (!stmt.Bind(1, product.id).Bind(2, static_cast<std::int64_t>(product.price))
              .Bind(3, static_cast<std::int64_t>(product.gold)).Run())
       return Error{db_.LastError()};
@@ -48,7 +48,7 @@ std::vector<AvatarEntry> CatalogStore::Avatars() {
 
 std::vector<ProductEntry> CatalogStore::Products() {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare(lock, "SELECT id, price, gold FROM products ORDER BY rowid");
+  auto stmt = db_.Prepare(lock, "SELECT id, price, gold FROM products ORDER BY LENGTH(id), id");
   std::vector<ProductEntry> products;
   while (stmt.Step()) products.push_back({stmt.Text(0), static_cast<int>(stmt.Int(1)), static_cast<int>(stmt.Int(2))});
   return products;

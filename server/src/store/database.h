@@ -1,9 +1,8 @@
-// SQLite access: one connection in WAL mode, every statement prepared and bound. The connection
-// is shared by the server's threads, so a statement is made only with a DbLock in hand: holding
-// the lock is something the compiler checks, not a rule callers must remember.
+// Database access: one connection (SQLite by default, or PostgreSQL), every statement prepared and
+// bound. The connection is shared by the server's threads, so a statement is made only with a
+// DbLock in hand: holding the lock is something the compiler checks, not a rule callers must
+// remember.
 #pragma once
-
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,17 +13,16 @@
 #include <unordered_map>
 
 #include "core/result.h"
+#include "store/sql_connection.h"
+
+struct sqlite3;
 
 namespace wordgame::server {
 
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
-  // A statement from the connection's cache: reset and handed back when this object ends.
-  Statement(sqlite3* db, sqlite3_stmt* cached, bool* in_use);
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  // A null statement is one that could not be made; it fails without running.
+  explicit Statement(std::unique_ptr<SqlStatement> stmt) : stmt_(std::move(stmt)), failed_(!stmt_) {}
 
   bool valid() const { return stmt_ != nullptr; }
   Statement& Bind(int index, std::int64_t value);
@@ -36,15 +34,13 @@ class Statement {
   // Runs to completion; false on error.
   bool Run();
 
-  std::int64_t Int(int column) const;
-  std::string Text(int column) const;
-  bool IsNull(int column) const;
+  std::int64_t Int(int column) const { return stmt_->Int(column); }
+  std::string Text(int column) const { return stmt_->Text(column); }
+  bool IsNull(int column) const { return stmt_->IsNull(column); }
 
  private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-  bool* in_use_ = nullptr;  // set for a cached statement
-  bool failed_ = false;
+  std::unique_ptr<SqlStatement> stmt_;
+  bool failed_;
 };
 
 class Database;
@@ -63,35 +59,33 @@ class DbLock {
 
 class Database {
  public:
-  static Result<std::unique_ptr<Database>> Open(const std::string& path);
-  ~Database();
+  // TARGET is a file path (SQLite) or a "postgresql://" / "postgres://" connection address.
+  static Result<std::unique_ptr<Database>> Open(const std::string& target);
+  static bool IsServerAddress(const std::string& target);
+  explicit Database(std::unique_ptr<SqlConnection> connection) : conn_(std::move(connection)) {}
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   DbLock Lock() { return DbLock(mutex_); }
+  SqlDialect dialect() const { return conn_->dialect(); }
   // Statements are prepared once per SQL text and reused. While a unit of work that could not
   // begin is open (see Transaction), every statement fails without running.
   Statement Prepare(const DbLock& lock, std::string_view sql);
   bool Exec(const DbLock& lock, std::string_view sql);
-  bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-  std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
-  int Changes() const { return sqlite3_changes(db_); }
+  bool InTransaction() const { return conn_->InTransaction(); }
+  std::int64_t LastInsertId() const { return conn_->LastInsertId(); }
+  int Changes() const { return conn_->Changes(); }
   std::string LastError() const;
-  // Changes whenever another connection (the admin command line) commits.
+  // Changes whenever another connection (the admin command line) may have changed settings.
   std::int64_t DataVersion();
-  // The raw connection, for tests that install SQLite hooks (an authorizer that refuses BEGIN).
-  sqlite3* native_handle() { return db_; }
+  // The raw SQLite connection (null for PostgreSQL), for the checkpoints and for tests that
+  // install SQLite hooks (an authorizer that refuses BEGIN).
+  sqlite3* native_handle();
 
  private:
   friend class Transaction;
   bool Holds(const DbLock& lock) const { return lock.lock_.mutex() == &mutex_ && lock.lock_.owns_lock(); }
-  explicit Database(sqlite3* db) : db_(db) {}
-  struct Cached {
-    sqlite3_stmt* stmt = nullptr;
-    bool in_use = false;
-  };
-  sqlite3* db_;
-  std::unordered_map<std::string, Cached> cache_;
+  std::unique_ptr<SqlConnection> conn_;
   mutable std::recursive_mutex mutex_;
   int refusing_ = 0;  // open units of work whose BEGIN failed; guarded by mutex_
   std::string refusal_;

@@ -7,7 +7,7 @@ Status LeaderboardStore::AddPoints(AccountId account, long long week, long long 
   for (long long key : {week, kAllTime}) {
     auto stmt = db_.Prepare(lock,
         "INSERT INTO scores(account_id, week, points) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT(account_id, week) DO UPDATE SET points = points + excluded.points");
+        "ON CONFLICT(account_id, week) DO UPDATE SET points = scores.points + excluded.points");
     if (!stmt.Bind(1, account).Bind(2, key).Bind(3, points).Run()) return Error{db_.LastError()};
   }
   return Ok();
@@ -45,7 +45,7 @@ Status LeaderboardStore::PayWeeklyPrizes(long long week, const std::vector<long 
   Transaction tx(db_);
   if (!tx.ok()) return Error{db_.LastError()};
   const auto& lock = tx.lock();
-  auto mark = db_.Prepare(lock, "INSERT OR IGNORE INTO weekly_awards(week, paid) VALUES (?1, 1)");
+  auto mark = db_.Prepare(lock, "INSERT INTO weekly_awards(week, paid) VALUES (?1, 1) ON CONFLICT DO NOTHING");
   if (!mark.Bind(1, week).Run()) return Error{db_.LastError()};
   if (db_.Changes() == 0) return Ok();
   auto top = Top(week, static_cast<int>(prizes.size()));

@@ -93,7 +93,7 @@ Result<int> MatchRecords::AbortUnfinished(TimePoint now) {
   if (!tx.ok()) return Error{db_.LastError()};
   const auto& lock = tx.lock();
   auto refund = db_.Prepare(lock,
-      "UPDATE accounts SET gold = gold + (SELECT IFNULL(SUM(p.fee), 0) FROM match_players p "
+      "UPDATE accounts SET gold = gold + (SELECT COALESCE(SUM(p.fee), 0) FROM match_players p "
       "JOIN matches m ON m.id = p.match_id WHERE m.ended IS NULL AND p.account_id = accounts.id "
       "AND p.outcome IS NULL)");
   if (!refund.Run()) return Error{db_.LastError()};

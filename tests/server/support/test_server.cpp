@@ -56,6 +56,7 @@ TestServer::TestServer(TestServerOptions options)
 void TestServer::Boot() {
   ServerOptions opts;
   opts.data_dir = data_dir_;
+  opts.database = database_.address();
   opts.port = 0;
   opts.threads = 2;
   opts.auto_tick = false;

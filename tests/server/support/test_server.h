@@ -11,6 +11,7 @@
 #include "app/server.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "support/test_database.h"
 
 namespace wordgame::server::testing {
 
@@ -45,6 +46,9 @@ class TestServer {
 
   unsigned short port() const { return server_->port(); }
   const std::string& data_dir() const { return data_dir_; }
+  // The --database address (empty: SQLite in the data directory).
+  const std::string& database() const { return database_.address(); }
+  TestDatabase& test_database() { return database_; }
   std::string ca_file() const { return data_dir_ + "/ca.pem"; }
   ManualClock& clock() { return clock_; }
   Server& server() { return *server_; }
@@ -55,6 +59,7 @@ class TestServer {
  private:
   void Boot();
   TestServerOptions options_;
+  TestDatabase database_;
   std::string data_dir_;
   bool owns_dir_ = false;
   ManualClock clock_;

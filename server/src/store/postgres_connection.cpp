@@ -1,0 +1,205 @@
+#include "store/postgres_connection.h"
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace wordgame::server {
+
+namespace {
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+bool Succeeded(const PGresult* r) {
+  auto status = PQresultStatus(r);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+std::string Trimmed(const char* message) {
+  std::string text = message ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text.empty() ? "database error" : text;
+}
+
+class PostgresStatement final : public SqlStatement {
+ public:
+  PostgresStatement(PostgresConnection& owner, PGconn* conn, std::string name, int parameters)
+      : owner_(owner), conn_(conn), name_(std::move(name)), values_(static_cast<std::size_t>(parameters)) {}
+
+  bool Bind(int index, std::int64_t value) override { return Set(index, std::to_string(value)); }
+  bool Bind(int index, std::string_view value) override { return Set(index, std::string(value)); }
+  bool BindNull(int index) override { return Set(index, std::nullopt); }
+
+  StepResult Step() override {
+    if (!result_) {
+      std::vector<const char*> raw;
+      raw.reserve(values_.size());
+      for (const auto& v : values_) raw.push_back(v ? v->c_str() : nullptr);
+      result_.reset(PQexecPrepared(conn_, name_.c_str(), static_cast<int>(raw.size()), raw.data(), nullptr,
+                                   nullptr, 0));
+      owner_.Note(result_.get());
+      if (!result_ || !Succeeded(result_.get())) return StepResult::Error;
+      row_ = -1;
+    }
+    ++row_;
+    return row_ < PQntuples(result_.get()) ? StepResult::Row : StepResult::Done;
+  }
+
+  std::int64_t Int(int column) const override {
+    const char* text = PQgetvalue(result_.get(), row_, column);
+    std::int64_t value = 0;
+    std::from_chars(text, text + std::strlen(text), value);
+    return value;
+  }
+  std::string Text(int column) const override {
+    return std::string(PQgetvalue(result_.get(), row_, column),
+                       static_cast<std::size_t>(PQgetlength(result_.get(), row_, column)));
+  }
+  bool IsNull(int column) const override { return PQgetisnull(result_.get(), row_, column) != 0; }
+
+ private:
+  bool Set(int index, std::optional<std::string> value) {
+    if (index < 1 || static_cast<std::size_t>(index) > values_.size() || result_) return false;
+    values_[static_cast<std::size_t>(index - 1)] = std::move(value);
+    return true;
+  }
+  PostgresConnection& owner_;
+  PGconn* conn_;
+  std::string name_;
+  std::vector<std::optional<std::string>> values_;  // unbound values are NULL, as in SQLite
+  ResultPtr result_;
+  int row_ = -1;
+};
+}  // namespace
+
+std::string NumberedPlaceholders(std::string_view sql) {
+  std::string out;
+  out.reserve(sql.size() + 8);
+  bool quoted = false;
+  int next = 1;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    char c = sql[i];
+    if (c == '\'') quoted = !quoted;
+    if (c != '?' || quoted) {
+      out += c;
+      continue;
+    }
+    out += '$';
+    if (i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') continue;  // "?7" keeps its number
+    out += std::to_string(next++);
+  }
+  return out;
+}
+
+Result<std::unique_ptr<PostgresConnection>> PostgresConnection::Open(const std::string& address) {
+  PGconn* raw = PQconnectdb(address.c_str());
+  if (!raw || PQstatus(raw) != CONNECTION_OK) {
+    std::string message = raw ? Trimmed(PQerrorMessage(raw)) : "out of memory";
+    PQfinish(raw);
+    // The address may hold a password; the message names only what libpq reports.
+    return Error{"cannot connect to the PostgreSQL database: " + message};
+  }
+  PQsetClientEncoding(raw, "UTF8");
+  return std::unique_ptr<PostgresConnection>(new PostgresConnection(raw));
+}
+
+PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
+
+void PostgresConnection::Note(PGresult* result) {
+  if (!result) {
+    error_ = Trimmed(PQerrorMessage(conn_));
+    changes_ = 0;
+    return;
+  }
+  if (!Succeeded(result)) {
+    error_ = Trimmed(PQresultErrorMessage(result));
+    changes_ = 0;
+    return;
+  }
+  const char* tuples = PQcmdTuples(result);
+  changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
+}
+
+bool PostgresConnection::EnsureConnected() {
+  if (PQstatus(conn_) == CONNECTION_OK) return true;
+  if (in_unit_) return false;
+  PQreset(conn_);
+  prepared_.clear();
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    error_ = "database unreachable: " + Trimmed(PQerrorMessage(conn_));
+    return false;
+  }
+  PQsetClientEncoding(conn_, "UTF8");
+  return true;
+}
+
+std::unique_ptr<SqlStatement> PostgresConnection::Prepare(std::string_view sql) {
+  if (!EnsureConnected()) return nullptr;
+  std::string key(sql);
+  auto it = prepared_.find(key);
+  if (it == prepared_.end()) {
+    Prepared entry{"s" + std::to_string(next_name_++), 0};
+    ResultPtr made(PQprepare(conn_, entry.name.c_str(), NumberedPlaceholders(sql).c_str(), 0, nullptr));
+    Note(made.get());
+    if (!made || !Succeeded(made.get())) return nullptr;
+    ResultPtr described(PQdescribePrepared(conn_, entry.name.c_str()));
+    Note(described.get());
+    if (!described || !Succeeded(described.get())) return nullptr;
+    entry.parameters = PQnparams(described.get());
+    it = prepared_.emplace(std::move(key), std::move(entry)).first;
+  }
+  return std::make_unique<PostgresStatement>(*this, conn_, it->second.name, it->second.parameters);
+}
+
+bool PostgresConnection::Exec(std::string_view sql) {
+  if (!EnsureConnected()) return false;
+  ResultPtr result(PQexec(conn_, std::string(sql).c_str()));
+  Note(result.get());
+  return result && Succeeded(result.get());
+}
+
+bool PostgresConnection::Begin() {
+  if (in_unit_ || !Exec("BEGIN")) return false;
+  in_unit_ = true;
+  return true;
+}
+
+bool PostgresConnection::Commit() {
+  if (!in_unit_) return false;
+  ResultPtr result(PQexec(conn_, "COMMIT"));
+  Note(result.get());
+  // After a failed statement PostgreSQL answers COMMIT with "ROLLBACK": that unit wrote nothing.
+  bool committed = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK &&
+                   std::strcmp(PQcmdStatus(result.get()), "COMMIT") == 0;
+  if (!committed && result && Succeeded(result.get())) error_ = "the transaction was rolled back after an error";
+  in_unit_ = false;
+  return committed;
+}
+
+void PostgresConnection::Rollback() {
+  if (!in_unit_) return;
+  in_unit_ = false;
+  if (PQstatus(conn_) != CONNECTION_OK) return;
+  ResultPtr result(PQexec(conn_, "ROLLBACK"));
+}
+
+std::int64_t PostgresConnection::LastInsertId() {
+  ResultPtr result(PQexec(conn_, "SELECT lastval()"));
+  if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1) return 0;
+  std::int64_t id = 0;
+  const char* text = PQgetvalue(result.get(), 0, 0);
+  std::from_chars(text, text + std::strlen(text), id);
+  return id;
+}
+
+std::int64_t PostgresConnection::DataVersion() {
+  // PostgreSQL has no counter of other sessions' commits; a digest of the settings table changes
+  // exactly when what the server reads from it does.
+  auto stmt = Prepare("SELECT COALESCE(BIT_XOR(HASHTEXTEXTENDED(key || chr(1) || value, 0)), 0) FROM settings");
+  return stmt && stmt->Step() == StepResult::Row ? stmt->Int(0) : -1;
+}
+
+}  // namespace wordgame::server
