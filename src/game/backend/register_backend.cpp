@@ -1,6 +1,7 @@
 #include "game/backend/register_backend.h"
 
 #include "engine/registry.h"
+#include "game/backend/friend_list.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
@@ -15,6 +16,7 @@ void registerBackendComponents(ComponentRegistry& registry) {
   registry.add<News>("News");
   registry.add<AvatarsStatus>("AvatarsStatus");
   registry.add<products>("products");
+  registry.add<FriendList>("FriendList");
 }
 
 }  // namespace wordgame
