@@ -59,7 +59,7 @@ build_in() {
 }
 
 # Tests that hand work between threads (run under ThreadSanitizer by `./go tsan`).
-TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^server\.'
+TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^server\.|^matchlink\.LinkTest\.Stress'
 
 
 # Builds the libFuzzer targets with clang and runs each for $1 seconds (default 30). New inputs
@@ -135,9 +135,10 @@ case "$cmd" in
   tsan)
     setup
     build_in "$ROOT/build-tsan" -DWORDGAME_TSAN=ON --target engine_tests platform_tests \
-      wordgame_server_tests wordgame-server
+      wordgame_server_tests wordgame-server matchlink_tests
     # The tests that hand work between threads: posts to the engine from other threads, the
-    # HTTP client's receive thread, and the server (its I/O threads and the database writer).
+    # HTTP client's receive thread, the server (its I/O threads and the database writer), and the
+    # match link's hand-over between its receive thread and the main thread.
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
       ctest --test-dir "$ROOT/build-tsan" --output-on-failure -j"$(jobs)" --timeout 600 \
       -R "$TSAN_TESTS" "$@"

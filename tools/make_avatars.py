@@ -50,9 +50,9 @@ def inside_ellipse(x, y, cx, cy, rx, ry):
     return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
 
 
-def avatar_layers(spec):
+def avatar_layers(look):
     """The shapes of one avatar, back to front, as (test, colour)."""
-    bg, skin, hair, shape, eyes, mouth = spec
+    bg, skin, hair, shape, eyes, mouth = look
     bg_c = hex_rgb(BACKGROUNDS[bg])
     skin_c = hex_rgb(SKINS[skin])
     hair_c = hex_rgb(HAIRS[hair])
@@ -78,8 +78,8 @@ def avatar_layers(spec):
         layers.append((spikes, hair_c))
     if shape == "cap":
         layers.append((lambda x, y: inside_ellipse(x, y, 64, 44, 30, 18) and y < 46, hair_c))
-        layers.append((lambda x, y: 40 <= y <= 47 and 40 <= x <= 100 and not inside_ellipse(x, y, 64, 44, 30, 18) is False,
-                       tuple(min(255, c + 50) for c in hair_c)))
+        # The brim, reaching out to the right of the crown.
+        layers.append((lambda x, y: 40 <= y <= 47 and 40 <= x <= 100, tuple(min(255, c + 50) for c in hair_c)))
     if shape == "crown":
         gold = hex_rgb("#F4C542")
         def crown(x, y):
@@ -163,8 +163,8 @@ def write_png(path, raw):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    for i, spec in enumerate(AVATARS):
-        write_png(OUT / f"avatar_{i:02d}.png", render(avatar_layers(spec)))
+    for i, look in enumerate(AVATARS):
+        write_png(OUT / f"avatar_{i:02d}.png", render(avatar_layers(look)))
     frames = {"frame_general": ("#3E4766", None), "frame_win": ("#4CAF6A", None), "frame_lose": ("#E0565B", None),
               "frame_rank1": ("#F4C542", "#FFF1B8"), "frame_rank2": ("#C7CEDB", "#FFFFFF"),
               "frame_rank3": ("#C8864B", "#F1C9A0")}

@@ -245,7 +245,7 @@ def scene():
     enter = node("EnterAnim", FILL, [animator()], [node("ImageBackEnter", FILL, [image(BACKGROUND, 0)])])
     p = lambda name: f"{SAFE}/{name}"  # noqa: E731
     handler = {"type": HANDLER, "fields": {
-        "socketObject": "",
+        "socketObject": "socket",
         "UI_Shop": p("UI_Shop"), "MainPanel": p("MainPanel"), "UI_Matchmaking": p("UI_Matchmaking"),
         "UI_SceneChange": f"{CANVAS}/UI_SceneChange", "ExitAnim": f"{CANVAS}/UI_SceneChange/ExitAnim",
         "EnterAnim": f"{CANVAS}/EnterAnim", "UI_Loading": f"{CANVAS}/UI_Loading",

@@ -19,7 +19,7 @@ PANEL = "#262B3D"
 SCRIM = "#000000B0"
 TILE_FREE = "#2A3045"
 TILE_ENTER = "#3E4766"
-TILE_CORRECT = "#4CAF6A"
+TILE_CORRECT = "#3A9558"
 TILE_INCLUDED = "#E2B53E"
 TILE_WRONG = "#4A4F5E"
 KEY_GENERAL = "#3B4257"
@@ -81,15 +81,19 @@ def call(target, component, method):
     return {"target": target, "component": component, "method": method}
 
 
-def button_instance(name, r, label, color, on_click, label_color=TEXT_PRIMARY, active=True, size=34):
-    """An instance of the TutorialButton prefab."""
+def button_instance(name, r, label, color, on_click, label_color=TEXT_PRIMARY, active=True, size=34, primary=False):
+    """An instance of the TutorialButton prefab. The primary button of a panel with several is the
+    one Enter presses."""
     overrides = [
         {"path": "", "component": "Image", "fields": {"color": color}},
         {"path": "Label", "component": "Text", "fields": {"text": label, "color": label_color, "fontSize": size}},
     ]
     if on_click is not None:
         overrides.append({"path": "", "component": "Button", "fields": {"onClick": on_click}})
-    return {"prefab": "TutorialButton", "name": name, "active": active, "rect": r, "overrides": overrides}
+    out = {"prefab": "TutorialButton", "name": name, "active": active, "rect": r, "overrides": overrides}
+    if primary:
+        out["components"] = [{"type": "PrimaryButton", "fields": {}}]
+    return out
 
 
 # --- prefabs -----------------------------------------------------------------------------------
@@ -222,35 +226,50 @@ def animator():
     return {"type": "Animator", "fields": {}}
 
 
-def card_panel(name, title, body, buttons, title_color=TEXT_PRIMARY, height=520, extra=(), components=(), active=False):
-    """A full-screen scrim with a rounded card: title, body text, then the buttons."""
+def card_panel(name, title, body, buttons, title_color=TEXT_PRIMARY, height=520, extra=(), components=(), active=False,
+               high_contrast_body=None):
+    """A full-screen scrim with a rounded card: title, body text, then the buttons. A body with a
+    high-contrast wording switches with the window's palette (PaletteText)."""
     card_children = [node("Title", top(36, (540, 70)), [text(title, 46, title_color, bold=True, wrap=False)])]
     if body:
-        card_children.append(node("Body", top(120, (520, height - 250)), [text(body, 30, TEXT_PRIMARY)]))
+        body_components = [text(body, 30, TEXT_PRIMARY)]
+        if high_contrast_body:
+            body_components.append({"type": "PaletteText", "fields": {"normalText": body,
+                                                                      "highContrastText": high_contrast_body}})
+        card_children.append(node("Body", top(120, (520, height - 250)), body_components))
     card_children += list(extra) + list(buttons)
     card = node("Card", rect(size=(620, height)), [image(PANEL, 24, raycast=True)], card_children)
     return node(name, FILL, [image(SCRIM, 0, raycast=True), animator(), *components], [card], active=active)
 
 
-def bottom_button(name, label, color, on_click, x=0, label_color=TEXT_PRIMARY):
+def bottom_button(name, label, color, on_click, x=0, label_color=TEXT_PRIMARY, primary=False):
     return button_instance(name, rect((0.5, 1), pivot=(0.5, 1), position=(x, -36), size=(260, 84)),
-                           label, color, on_click, label_color)
+                           label, color, on_click, label_color, primary=primary)
 
 
 def tutorial_panels():
     back = [call(CANVAS, HANDLER, "BackBtn")]
+    # The second and third instructions name the marks' colours, which differ in high contrast
+    # (assets/theme/palette.json): the normal and the high-contrast wording, or one text for both.
+    def marks_text(correct, included):
+        return (f"{correct}: حرف درست در جای درست. {included}: این حرف در کلمه هست، اما جای دیگری. "
+                "خاکستری: این حرف در کلمه نیست. کلیدهای صفحه‌کلید هم رنگ می‌گیرند؛ کلید حرفی که در "
+                "کلمه نیست تیره می‌شود.")
+
+    def closer_text(correct, included):
+        return (f"با هر حدس به جواب نزدیک‌تر می‌شوی. حرف‌های {correct} را سر جایشان نگه دار، حرف‌های "
+                f"{included} را جابه‌جا کن و حرف‌های خاکستری را کنار بگذار.")
+
     texts = [
         ("UI_Tutorials01", "خوش آمدی!",
-         "یک کلمهٔ پنج‌حرفی پنهان است. با صفحه‌کلید پایین یک کلمهٔ پنج‌حرفی بنویس و «ثبت» را بزن. ده بار فرصت داری."),
-        ("UI_Tutorials02", "رنگ‌ها را ببین",
-         "سبز: حرف درست در جای درست. زرد: این حرف در کلمه هست، اما جای دیگری. خاکستری: این حرف در کلمه نیست. "
-         "کلیدهای صفحه‌کلید هم همین رنگ‌ها را می‌گیرند."),
-        ("UI_Tutorials03", "نزدیک‌تر شدی",
-         "با هر حدس به جواب نزدیک‌تر می‌شوی. حرف‌های سبز را سر جایشان نگه دار، حرف‌های زرد را جابه‌جا کن و "
-         "حرف‌های خاکستری را کنار بگذار."),
+         ("یک کلمهٔ پنج‌حرفی پنهان است. با صفحه‌کلید پایین یک کلمهٔ پنج‌حرفی بنویس و «ثبت» را بزن. ده بار فرصت داری.",
+          None)),
+        ("UI_Tutorials02", "رنگ‌ها را ببین", (marks_text("سبز", "زرد"), marks_text("نارنجی", "آبی"))),
+        ("UI_Tutorials03", "نزدیک‌تر شدی", (closer_text("سبز", "زرد"), closer_text("نارنجی", "آبی"))),
     ]
-    panels = [card_panel(n, t, b, [bottom_button("OkButton", "فهمیدم", ACCENT, back)], height=620)
-              for n, t, b in texts]
+    panels = [card_panel(n, t, b, [bottom_button("OkButton", "فهمیدم", ACCENT, back)], height=620,
+                         high_contrast_body=hc)
+              for n, t, (b, hc) in texts]
     # The container only groups the three panels and blocks nothing by itself. It is shown from
     # the start: panel 02 may open (after a quick first guess) before panel 01 has shown it.
     return node("UI_Tutorials", FILL, children=panels)
@@ -264,7 +283,7 @@ def result_panel(name, title, subtitle, title_color, answer_color):
         node("AnswerWord", top(228, (540, 90)), [text("", 64, answer_color, bold=True, wrap=False)]),
     ]
     buttons = [
-        bottom_button("ContinueButton", "ادامه", ACCENT, [call(CANVAS, HANDLER, "OpenLoading")], x=140),
+        bottom_button("ContinueButton", "ادامه", ACCENT, [call(CANVAS, HANDLER, "OpenLoading")], x=140, primary=True),
         bottom_button("AgainButton", "یک بار دیگر", KEY_GENERAL, [call(CANVAS, HANDLER, "ResetScene")], x=-140),
     ]
     result = {"type": "Result", "fields": {"AnswerWord": f"{prefix}/Card/AnswerWord"}}
@@ -298,7 +317,7 @@ def scene():
                     [bottom_button("CloseButton", "بستن", KEY_GENERAL, back)]),
         small_panel("UI_PanelExitMatch", "خروج از آموزش؟", "می‌توانی هر وقت خواستی دوباره بازی کنی.",
                     [bottom_button("YesButton", "خروج", DANGER, [call(CANVAS, HANDLER, "OpenLoading")], x=140),
-                     bottom_button("NoButton", "ادامه", ACCENT, back, x=-140)]),
+                     bottom_button("NoButton", "ادامه", ACCENT, back, x=-140, primary=True)]),
         node("EnterAnim", FILL, [animator()], [node("ImageBackEnter", FILL, [image(BACKGROUND, 0)])], active=False),
         node("UI_SceneChange", FILL, [image(BACKGROUND, 0, raycast=True)],
              [node("ExitAnim", FILL, [animator()],

@@ -1,5 +1,6 @@
 // Engine frame cost: one frame of a scene with 1,000 live components whose update is empty
-// (goal: under 20 µs per frame), and the same with routines and delayed calls pending.
+// (goal: under 20 µs per frame), and the same with a waiting routine and a delayed call on each
+// component (goal: 6 µs or less: waiting costs nothing per frame, see engine/invoke_queue.h).
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"

@@ -88,6 +88,10 @@ Result<AppFlags> parseFlags(const std::vector<std::string>& args) {
       flags.highContrast = true;
       continue;
     }
+    if (arg == "--reduced-motion") {
+      flags.reducedMotion = true;
+      continue;
+    }
     if (!arg.starts_with("--")) {
       return fail("unexpected argument \"" + arg + "\" (see --help)");
     }
@@ -117,6 +121,7 @@ std::string usageText() {
   --store-page URL    the game's store page, opened by the update panel
   --version-code N    the application's version code sent at launch
   --high-contrast     window colours for high contrast
+  --reduced-motion    no tile reveal in the window: marks appear at once
   --prefs-dir DIR     folder of the preference store (default: the user's data directory)
   --assets DIR        folder holding scenes/, prefabs/, sounds/ (default: the build's assets)
   --config FILE       settings file (default: the build's config/client.json)

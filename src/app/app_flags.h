@@ -21,6 +21,7 @@ struct AppFlags {
   std::optional<std::string> configFile;// --config FILE (default: the build's config/client.json)
   bool headless = false;                // --headless
   bool highContrast = false;            // --high-contrast (window colours)
+  bool reducedMotion = false;           // --reduced-motion (no tile reveal in the window)
   bool controlStdio = false;            // --control stdio
   std::optional<std::string> scriptFile;// --script FILE
   ClockKind clock = ClockKind::Steady;  // --clock manual|steady

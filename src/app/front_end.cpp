@@ -32,6 +32,7 @@ int runWindow(AppContext& app) {
 #ifdef WORDGAME_WINDOW_FRONTEND
   SdlFrontendOptions options;
   options.highContrast = app.flags().highContrast;
+  options.reducedMotion = app.flags().reducedMotion;
   auto frontend = SdlFrontend::create(app.engine(), options);
   if (!frontend.ok()) {
     std::cerr << "wordgame: no display available (" << frontend.error().message

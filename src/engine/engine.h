@@ -92,6 +92,7 @@ struct ScreenInfo {
   int width = 720;
   int height = 1280;
   Rect safeArea{0, 0, 720, 1280};  // in screen pixels
+  bool highContrast = false;       // the window draws the high-contrast palette
 };
 
 class Engine {

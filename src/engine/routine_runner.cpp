@@ -12,6 +12,16 @@ namespace wordgame {
 namespace {
 // As for delayed calls: frame steps that add up to 0.9999999999 s end a 1 s wait.
 constexpr double kTimeTolerance = 1e-9;
+
+// std::push_heap keeps the largest on top; this order puts the earliest deadline there (ties:
+// the routine started first).
+struct LaterFirst {
+  template <class S>
+  bool operator()(const S& a, const S& b) const {
+    return a.deadline != b.deadline ? a.deadline > b.deadline : a.id > b.id;
+  }
+};
+
 }  // namespace
 
 Routine::CoHandle RoutineRunner::leaf(Routine::CoHandle root) {
@@ -45,8 +55,9 @@ RoutineId RoutineRunner::start(Component& owner, std::unique_ptr<RoutineCallable
   Entry& started = *entry;
   const RoutineId id = entry->id;
   // Kept before the first step, so the routine can stop itself (or be stopped) while it runs.
-  entries_.push_back(std::move(entry));
-  step(started, frame, gameNow, realNow, log);
+  entries_.emplace(id, std::move(entry));
+  byOwner_[&owner].push_back(id);
+  if (step(started, frame, gameNow, realNow, log)) file(started);
   return id;
 }
 
@@ -68,12 +79,32 @@ bool RoutineRunner::step(Entry& entry, std::uint64_t frame, double gameNow, doub
       }
       log.line("routine of " + entry.owner->typeName() + " ended by an exception: " + what);
     }
-    entry.stopped = true;
+    markStopped(entry);
     return false;
   }
   if (entry.stopped) return false;
   noteWait(root, frame, gameNow, realNow);
   return true;
+}
+
+void RoutineRunner::file(const Entry& entry) {
+  const auto& p = leaf(entry.routine.handle()).promise();
+  if (p.wait == WaitKind::GameSeconds || p.wait == WaitKind::RealSeconds) {
+    std::vector<Slot>& slots = heap(p.wait == WaitKind::GameSeconds ? Clock::Game : Clock::Real);
+    // Stopped routines leave their slots behind until they come up; when they far outnumber
+    // the routines (a long wait restarted again and again), the heap is rebuilt without them.
+    if (slots.size() > 2 * entries_.size() + 64) {
+      std::erase_if(slots, [this](const Slot& slot) {
+        auto it = entries_.find(slot.id);
+        return it == entries_.end() || it->second->stopped;
+      });
+      std::make_heap(slots.begin(), slots.end(), LaterFirst{});
+    }
+    slots.push_back(Slot{p.deadline, entry.id});
+    std::push_heap(slots.begin(), slots.end(), LaterFirst{});
+  } else {
+    polled_.push_back(entry.id);
+  }
 }
 
 bool RoutineRunner::untilHolds(Entry& entry, const std::function<bool()>& predicate, Log& log) {
@@ -84,64 +115,115 @@ bool RoutineRunner::untilHolds(Entry& entry, const std::function<bool()>& predic
     threw = false;
   }, [&] { return "the until() condition of a routine of " + entry.owner->typeName(); });
   // A condition that throws would throw again every frame: its routine ends here.
-  if (threw) entry.stopped = true;
+  if (threw) markStopped(entry);
   return holds;
 }
 
+void RoutineRunner::markStopped(Entry& entry) {
+  entry.stopped = true;
+  needsSweep_ = true;
+}
+
 void RoutineRunner::stop(RoutineId id) {
-  for (auto& e : entries_) {
-    if (e->id == id) e->stopped = true;
-  }
+  if (auto it = entries_.find(id); it != entries_.end()) markStopped(*it->second);
 }
 
 void RoutineRunner::stopAll(const Component& owner) {
-  for (auto& e : entries_) {
-    if (e->owner == &owner) e->stopped = true;
+  auto owned = byOwner_.find(&owner);
+  if (owned == byOwner_.end()) return;
+  for (RoutineId id : owned->second) {
+    if (auto it = entries_.find(id); it != entries_.end()) markStopped(*it->second);
   }
 }
 
 bool RoutineRunner::running(RoutineId id) const {
-  for (const auto& e : entries_) {
-    if (e->id == id) return !e->stopped && !e->routine.done();
+  auto it = entries_.find(id);
+  return it != entries_.end() && !it->second->stopped && !it->second->routine.done();
+}
+
+void RoutineRunner::dropStaleTops(std::vector<Slot>& slots) {
+  while (!slots.empty()) {
+    auto it = entries_.find(slots.front().id);
+    if (it != entries_.end() && !it->second->stopped) return;
+    std::pop_heap(slots.begin(), slots.end(), LaterFirst{});
+    slots.pop_back();
   }
-  return false;
+}
+
+void RoutineRunner::popDue(std::vector<Slot>& slots, double now, std::vector<RoutineId>& out) {
+  for (dropStaleTops(slots); !slots.empty() && now + kTimeTolerance >= slots.front().deadline; dropStaleTops(slots)) {
+    out.push_back(slots.front().id);
+    std::pop_heap(slots.begin(), slots.end(), LaterFirst{});
+    slots.pop_back();
+  }
+}
+
+std::optional<double> RoutineRunner::nextDeadline(Clock clock) {
+  std::vector<Slot>& slots = heap(clock);
+  dropStaleTops(slots);
+  if (slots.empty()) return std::nullopt;
+  return slots.front().deadline;
 }
 
 void RoutineRunner::resumeDue(std::uint64_t frame, double gameNow, double realNow, Log& log) {
-  const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Entry& e = *entries_[i];
+  // The routines that may be ready, in the order they were started; routines started while
+  // these run are not among them (they ran their first step already).
+  std::vector<RoutineId> candidates;
+  candidates.swap(polled_);
+  popDue(gameHeap_, gameNow, candidates);
+  popDue(realHeap_, realNow, candidates);
+  std::sort(candidates.begin(), candidates.end());
+  for (RoutineId id : candidates) {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) continue;
+    Entry& e = *it->second;
     if (e.stopped || e.routine.done()) continue;
     auto& p = leaf(e.routine.handle()).promise();
-    if (frame <= p.suspendedFrame) continue;  // a wait never ends in the frame it began
-    bool ready = true;
-    switch (p.wait) {
-      case WaitKind::None:
-      case WaitKind::NextFrame:
-        break;
-      case WaitKind::GameSeconds:
-        ready = gameNow + kTimeTolerance >= p.deadline;
-        break;
-      case WaitKind::RealSeconds:
-        ready = realNow + kTimeTolerance >= p.deadline;
-        break;
-      case WaitKind::Until:
-        ready = !p.predicate || untilHolds(e, p.predicate, log);
-        break;
+    bool ready = frame > p.suspendedFrame;  // a wait never ends in the frame it began
+    if (ready) {
+      switch (p.wait) {
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+          break;
+        case WaitKind::GameSeconds:
+          ready = gameNow + kTimeTolerance >= p.deadline;
+          break;
+        case WaitKind::RealSeconds:
+          ready = realNow + kTimeTolerance >= p.deadline;
+          break;
+        case WaitKind::Until:
+          ready = !p.predicate || untilHolds(e, p.predicate, log);
+          break;
+      }
     }
-    if (!ready || e.stopped) continue;
+    if (e.stopped) continue;  // the predicate stopped it
+    if (!ready) {
+      file(e);
+      continue;
+    }
     p.wait = WaitKind::None;
     p.predicate = nullptr;
-    step(e, frame, gameNow, realNow, log);
+    if (step(e, frame, gameNow, realNow, log)) file(e);
   }
   sweep();
 }
 
 void RoutineRunner::sweep() {
-  if (running_ > 0) return;
-  std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) {
-    return e->stopped || e->routine.done();
-  });
+  if (running_ > 0 || !needsSweep_) return;
+  needsSweep_ = false;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const Entry& e = *it->second;
+    if (!e.stopped && !e.routine.done()) {
+      ++it;
+      continue;
+    }
+    if (auto owned = byOwner_.find(e.owner); owned != byOwner_.end()) {
+      std::erase(owned->second, e.id);
+      if (owned->second.empty()) byOwner_.erase(owned);
+    }
+    it = entries_.erase(it);
+  }
+  std::erase_if(polled_, [this](RoutineId id) { return !entries_.contains(id); });
 }
 
 }  // namespace wordgame

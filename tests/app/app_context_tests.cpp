@@ -104,7 +104,8 @@ TEST_F(AppContextTest, BadSettingsStopTheStartWithAMessage) {
 TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   auto flags = parseFlags({"--server=https://h/", "--prefs-dir", "/p", "--assets", "/a", "--control",
                            "stdio", "--clock", "manual", "--scene", "Tutorial", "--seed", "42",
-                           "--store-page", "https://store/", "--version-code", "7", "--high-contrast"});
+                           "--store-page", "https://store/", "--version-code", "7", "--high-contrast",
+                           "--reduced-motion"});
   ASSERT_TRUE(flags.ok()) << flags.error().message;
   EXPECT_EQ(flags.value().server, std::optional<std::string>("https://h/"));
   EXPECT_EQ(flags.value().prefsDir, std::optional<std::string>("/p"));
@@ -117,6 +118,7 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   EXPECT_EQ(flags.value().storePage, std::optional<std::string>("https://store/"));
   EXPECT_EQ(flags.value().versionCode, std::optional<int>(7));
   EXPECT_TRUE(flags.value().highContrast);
+  EXPECT_TRUE(flags.value().reducedMotion);
   EXPECT_EQ(parseFlags({}).value().scene, "Loading");
 
   struct Case {

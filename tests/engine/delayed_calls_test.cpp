@@ -82,5 +82,27 @@ TEST_F(DelayedCallsTest, ACallMadeByACallWaitsForALaterFrameAndRepeatingRepeats)
   EXPECT_EQ(calls.size(), 5u);
 }
 
+// A timer restarted every frame leaves cancelled calls behind in the queue's order; they never
+// run, the one left runs once at its own time, and the queue holds no more than the live calls.
+TEST_F(DelayedCallsTest, ATimerRestartedEveryFrameRunsOnceAtItsLastDueTime) {
+  Component& c = host();
+  c.invoke([&] { calls.push_back("soon"); }, 0.5);
+  InvokeId timer = 0;
+  for (int i = 0; i < 300; ++i) {
+    c.cancelInvoke(timer);
+    timer = c.invoke([&] { calls.push_back("timer"); }, 1.0);
+    frames(1, 0.01);
+  }
+  EXPECT_EQ(calls, (Hooks{"soon"}));
+  EXPECT_EQ(engine.invokes().size(), 1u);
+  frames(90, 0.01);  // 0.9 s after the last restart
+  EXPECT_EQ(calls, (Hooks{"soon"}));
+  frames(20, 0.01);
+  EXPECT_EQ(calls, (Hooks{"soon", "timer"}));
+  frames(200, 0.01);
+  EXPECT_EQ(calls, (Hooks{"soon", "timer"}));
+  EXPECT_EQ(engine.invokes().size(), 0u);
+}
+
 }  // namespace
 }  // namespace wordgame::testing

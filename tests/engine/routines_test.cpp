@@ -70,6 +70,31 @@ TEST_F(RoutinesTest, EachAwaitableResumesWhenItsWaitIsOver) {
   EXPECT_FALSE(r.isRoutineRunning(id));
 }
 
+// Routines whose waits end in the same frame resume in the order they were started, whatever
+// they wait for; a routine stopped while waiting for seconds is not resumed when they pass.
+TEST_F(RoutinesTest, WaitsEndingTogetherResumeInStartOrder) {
+  Runner& r = runner();
+  std::vector<std::string> order;
+  auto after = [&](RoutineWait wait, std::string name) {
+    return r.startRoutine([&order, wait = std::move(wait), name]() -> Routine {
+      co_await RoutineWait(wait);
+      order.push_back(name);
+    });
+  };
+  after(realSeconds(0.5), "real");
+  after(until([&r] { return r.ready; }), "until");
+  const RoutineId stopped = after(seconds(0.5), "stopped");
+  after(seconds(0.5), "game");
+  after(nextFrame(), "next");
+  frames(1, 0.25);
+  EXPECT_EQ(order, (Hooks{"next"}));
+  r.stopRoutine(stopped);
+  r.ready = true;
+  frames(1, 0.25);
+  EXPECT_EQ(order, (Hooks{"next", "real", "until", "game"}));
+  EXPECT_EQ(engine.routines().size(), 0u);
+}
+
 TEST_F(RoutinesTest, StopOnHideDisableDestroyAndStopCall) {
   struct Case {
     const char* name;

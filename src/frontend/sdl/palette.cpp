@@ -14,6 +14,20 @@ uint32_t rgbKey(Rgba c) { return c.packed() | 0xFF; }
 
 }  // namespace
 
+float luminance(Rgba c) {
+  auto linear = [](uint8_t v) {
+    const float x = static_cast<float>(v) / 255.0f;
+    return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float contrastRatio(Rgba a, Rgba b) {
+  const float la = luminance(a) + 0.05f;
+  const float lb = luminance(b) + 0.05f;
+  return la > lb ? la / lb : lb / la;
+}
+
 Rgba toRgba(const Color& color) { return Rgba{channel(color.r), channel(color.g), channel(color.b), channel(color.a)}; }
 
 Result<Palette> Palette::load(const std::string& path) {

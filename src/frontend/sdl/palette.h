@@ -25,6 +25,11 @@ struct Rgba {
 
 Rgba toRgba(const Color& color);
 
+// Relative luminance (sRGB) and the contrast ratio of two opaque colours, 1 to 21, as the usual
+// legibility rules measure them.
+float luminance(Rgba c);
+float contrastRatio(Rgba a, Rgba b);
+
 class Palette {
  public:
   // Reads `path`; a missing or malformed file is an error naming the file and the entry.

@@ -1,10 +1,10 @@
 #include "frontend/sdl/sdl_frontend.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "engine/ui/button.h"
 #include "frontend/sdl/sdl_audio_sink.h"
@@ -24,6 +24,18 @@ namespace {
 bool hasDisplayEnvironment() {
   // SDL would otherwise try a console video driver and take over the screen.
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+// A GPU the window could draw with: a DRM device node. Without one SDL's GPU renderer would be
+// OpenGL drawn in software, which costs a GL driver in memory (tens of MB) for nothing: the
+// software renderer draws straight into the window's framebuffer instead.
+bool hasGpuDevice() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
 }
 
 // The video drivers the environment names. When the window system it names cannot be reached
@@ -62,6 +74,7 @@ Result<void> SdlFrontend::open() {
   if (!fonts.ok()) return fonts.error();
   fonts_ = std::move(fonts.value());
 
+  if (!options_.softwareRenderer && !hasGpuDevice()) options_.softwareRenderer = true;
   if (options_.softwareRenderer) {
     // The window's own framebuffer (shared memory on X11), not a GL texture standing in for it:
     // with a software renderer that would add a GL upload to every present.
@@ -88,6 +101,7 @@ Result<void> SdlFrontend::open() {
   sprites_ = std::make_unique<SpriteCache>(renderer_, engine_.assets(), engine_.log());
   drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_, *sprites_, palette_, tweens_);
   SDL_StartTextInput();
+  engine_.screen().highContrast = options_.highContrast;
   updateMapping();
   lastStep_ = realNow();
 
@@ -146,6 +160,7 @@ Vec2 SdlFrontend::windowToCanvas(int x, int y) const {
 
 void SdlFrontend::setHighContrast(bool on) {
   options_.highContrast = on;
+  engine_.screen().highContrast = on;
   dirty_ = true;
 }
 
@@ -189,10 +204,11 @@ void SdlFrontend::draw(bool force) {
   updateMapping();
   DrawSettings settings;
   settings.highContrast = options_.highContrast;
+  settings.reducedMotion = options_.reducedMotion;
   settings.pressed = pressed_;
   drawer_->build(engine_, mapping_, settings);
   stats_.drawOps = drawer_->opCount();
-  const bool unchanged = !dirty_ && drawer_->hash() == lastHash_ && !tweens_.anyMoving();
+  const bool unchanged = !dirty_ && drawer_->hash() == lastHash_ && !tweens_.anyMoving() && !drawer_->revealing();
   texts_->endFrame();
   stats_.textShapes = texts_->shapeCount();
   if (unchanged && !force) return;
@@ -220,7 +236,27 @@ bool SdlFrontend::drawFrame() {
   ++stats_.frames;
   const uint64_t before = stats_.drawn;
   draw(false);
-  return stats_.drawn != before;
+  const bool drew = stats_.drawn != before;
+  unchangedFrames_ = drew ? 0 : unchangedFrames_ + 1;
+  return drew;
+}
+
+bool SdlFrontend::atRest(int framesAhead) {
+  if (unchangedFrames_ < kRestAfterFrames || inputSinceDraw_ || dirty_ || tweens_.anyMoving() || drag_.gliding() ||
+      drawer_->revealing()) {
+    return false;
+  }
+  // Anything the engine will run before the next look at the picture keeps the look every frame.
+  if (engine_.routines().anyPolled()) return false;
+  const double ahead = static_cast<double>(framesAhead) / pacedFrameRate();
+  const double game = engine_.time().time();
+  const double real = engine_.time().realtime();
+  auto soon = [ahead](std::optional<double> due, double now) { return due && *due <= now + ahead * 1.5; };
+  const bool timeMoves = engine_.time().timeScale() > 0;
+  if (timeMoves && (soon(engine_.invokes().nextDue(Clock::Game), game) || soon(engine_.routines().nextDeadline(Clock::Game), game))) {
+    return false;
+  }
+  return !soon(engine_.invokes().nextDue(Clock::Real), real) && !soon(engine_.routines().nextDeadline(Clock::Real), real);
 }
 
 Result<void> SdlFrontend::savePng(const std::string& path) {
@@ -243,20 +279,57 @@ Result<RgbaImage> SdlFrontend::capture(Capture mode) {
   return image;
 }
 
+int SdlFrontend::displayRefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return kUnknownRefreshRate;
+}
+
+int SdlFrontend::pacedFrameRate() const {
+  const int target = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : options_.defaultFrameRate;
+  // The scenes' rate is an upper bound: no frame is drawn faster than the display shows them.
+  return std::clamp(std::min(target, displayRefreshRate()), 1, 1000);
+}
+
+void SdlFrontend::waitUntil(double deadline) {
+  // Input arriving meanwhile is taken as it comes (a key press is queued for the next frame), so
+  // the wait is spent asleep in the event queue rather than in a sleep that input cannot end.
+  for (double now = realNow(); now < deadline && !closed_; now = realNow()) {
+    const int ms = std::max(1, static_cast<int>(std::ceil((deadline - now) * 1000.0)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::min(ms, 1000)) == 1) {
+      handle(event);
+      pumpEvents();
+    }
+    // SDL rounds its time-out to whole milliseconds: the last part is not waited again.
+    if (deadline - realNow() < 0.001) break;
+  }
+}
+
 int SdlFrontend::run() {
-  using clock = std::chrono::steady_clock;
   bool screenSleepAllowed = true;
   while (!closed_ && !engine_.quitRequested()) {
-    const auto frameStart = clock::now();
+    const double frameStart = realNow();
     if (!pumpEvents()) break;
-    drawFrame();
+    // At rest the engine's frames still run at the paced rate, but the tree is walked for a
+    // changed picture only every few frames: a change nothing announced (a component's own
+    // update) shows at most kRestCheckEvery - 1 frames late, input and timers are seen at once.
+    if (atRest(kRestCheckEvery) && ++restFrames_ % kRestCheckEvery != 0) {
+      drag_.step(0);
+      lastStep_ = realNow();
+      engine_.frame();
+      ++stats_.frames;
+    } else {
+      restFrames_ = 0;
+      drawFrame();
+      inputSinceDraw_ = false;
+    }
     if (engine_.screenSleepAllowed() != screenSleepAllowed) {
       screenSleepAllowed = engine_.screenSleepAllowed();
       screenSleepAllowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
     }
-    const int target = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : options_.defaultFrameRate;
-    const auto period = std::chrono::duration<double>(1.0 / std::clamp(target, 1, 1000));
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<clock::duration>(period));
+    waitUntil(frameStart + 1.0 / pacedFrameRate());
   }
   return 0;
 }
@@ -302,6 +375,7 @@ void SdlFrontend::pointerUp(Vec2 canvas) {
 }
 
 void SdlFrontend::handle(const SDL_Event& event) {
+  inputSinceDraw_ = true;
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;

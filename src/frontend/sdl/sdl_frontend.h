@@ -4,7 +4,8 @@
 // render/scene_drawer.h) with shaped Persian text; open/exit tweens from the Animator flags;
 // pointer releases to the engine (which hit-tests buttons), drag, flick and wheel on scroll
 // views; Escape (and the Android back key) as back; the physical keyboard as text and key
-// presses (persian_keys.h); pause on minimise; frame pacing to the engine's target rate.
+// presses (persian_keys.h); pause on minimise; frame pacing to the engine's target rate, capped
+// at the display's refresh rate, with the time between frames spent waiting for input.
 //
 // Threading: everything here runs on the engine's main thread; SDL is used from no other.
 //
@@ -44,6 +45,7 @@ struct SdlFrontendOptions {
   int windowHeight = 800;
   bool highContrast = false;     // draw each palette colour as its high-contrast value
   bool softwareRenderer = false; // SDL's software renderer instead of the GPU one
+  bool reducedMotion = false;    // no tile reveal: marks are drawn in the frame they are applied
   std::string title = "Wordgame";
   int defaultFrameRate = 60;     // pacing when the engine sets no target frame rate
   std::string palettePath;       // empty: theme/palette.json in the engine's asset folder
@@ -85,6 +87,9 @@ class SdlFrontend {
   void setHighContrast(bool on);
   const SdlFrameStats& stats() const { return stats_; }
   const sdl::CanvasMapping& mapping() const { return mapping_; }
+  // Frames a second the loop runs at: the engine's target (or the default), at most the
+  // display's refresh rate (60 when the display does not say).
+  int pacedFrameRate() const;
   // Window pixels (as SDL mouse events report them) to canvas units.
   Vec2 windowToCanvas(int x, int y) const;
   SDL_Window* window() const { return window_; }
@@ -103,6 +108,18 @@ class SdlFrontend {
   void pointerUp(Vec2 canvas);
   Handle<ScrollView> scrollViewAt(int pixelX, int pixelY) const;
   double realNow() const;
+  int displayRefreshRate() const;
+  // Takes input until `deadline` (realNow() seconds).
+  void waitUntil(double deadline);
+  static constexpr int kUnknownRefreshRate = 60;
+  // Nothing changed for this many frames, no input, no tween or glide, nothing due within the
+  // next `framesAhead` frames: the picture is at rest.
+  bool atRest(int framesAhead);
+  static constexpr int kRestAfterFrames = 30;  // half a second at 60 Hz
+  static constexpr int kRestCheckEvery = 3;    // at rest, the tree is walked every third frame
+  int unchangedFrames_ = 0;
+  int restFrames_ = 0;
+  bool inputSinceDraw_ = false;
 
   Engine& engine_;
   SdlFrontendOptions options_;

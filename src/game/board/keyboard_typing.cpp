@@ -1,9 +1,13 @@
 #include "game/board/keyboard_typing.h"
 
+#include <vector>
+
 #include "engine/engine.h"
+#include "engine/geometry.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
 #include "game/board/ui_keyboard.h"
+#include "game/common/primary_button.h"
 #include "game/common/utf8_letters.h"
 
 namespace wordgame {
@@ -23,6 +27,30 @@ std::string asKeyLetter(const std::string& typed) {
   }
 }
 
+bool isWithin(const Object* object, const Object& ancestor) {
+  for (; object; object = object->parent()) {
+    if (object == &ancestor) return true;
+  }
+  return false;
+}
+
+bool isClosing(const Object* object) {
+  for (; object; object = object->parent()) {
+    if (const Animator* animator = object->get<Animator>(); animator && animator->get("Exit")) return true;
+  }
+  return false;
+}
+
+// Live, interactable buttons under `root`, in draw order; the marked one is put first.
+void collectButtons(Object& root, std::vector<Button*>& buttons, Button*& marked) {
+  if (!root.activeInHierarchy()) return;
+  if (Button* button = root.get<Button>(); button && button->isLive() && button->interactable) {
+    buttons.push_back(button);
+    if (!marked && root.get<PrimaryButton>()) marked = button;
+  }
+  for (const auto& child : root.children()) collectButtons(*child, buttons, marked);
+}
+
 }  // namespace
 
 void KeyboardTyping::update() {
@@ -30,22 +58,13 @@ void KeyboardTyping::update() {
   if (input.focused()) return;
   wordgame::GameHandler* handler = GameHandler.get();
   if (!handler) return;
+  if (input.textEntered().empty() && input.keysPressed().empty()) return;
 
-  if (!input.textEntered().empty()) {
-    auto letters = splitLetters(input.textEntered());
-    if (letters.ok()) {
-      const auto keys = handler->keys();
-      for (const std::string& typed : letters.value()) {
-        const std::string letter = asKeyLetter(typed);
-        for (KeyboardKey* key : keys) {
-          if (key->KeyWOrd == letter && key->isLive()) {
-            key->KeySelected();
-            break;
-          }
-        }
-      }
-    }
+  if (Object* panel = panelOverKeyboard()) {
+    if (input.keyPressed(Key::Enter)) pressPrimaryButton(*panel);
+    return;
   }
+  typeLetters(*handler);
   for (const KeyPress& press : input.keysPressed()) {
     if (press.key == Key::Backspace) {
       if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->Remove();
@@ -55,6 +74,46 @@ void KeyboardTyping::update() {
         if (auto* button = keyboard->Button_Submitte->get<Button>()) button->click();
       }
     }
+  }
+}
+
+void KeyboardTyping::typeLetters(wordgame::GameHandler& handler) {
+  if (engine().input().textEntered().empty()) return;
+  auto letters = splitLetters(engine().input().textEntered());
+  if (!letters.ok()) return;
+  const auto keys = handler.keys();
+  for (const std::string& typed : letters.value()) {
+    const std::string letter = asKeyLetter(typed);
+    for (KeyboardKey* key : keys) {
+      if (key->KeyWOrd == letter && key->isLive()) {
+        key->KeySelected();
+        break;
+      }
+    }
+  }
+}
+
+Object* KeyboardTyping::panelOverKeyboard() {
+  wordgame::UI_Keyboard* keyboard = UI_Keyboard.get();
+  if (!keyboard || !keyboard->isLive()) return nullptr;
+  Object& keys = keyboard->object();
+  const Rect area = worldRect(keys);
+  Object* hit = Input::hitTest(engine(), Vec2{area.x + area.w / 2, area.y + area.h / 2});
+  if (!hit || isWithin(hit, keys) || isClosing(hit)) return nullptr;
+  // The panel is the hit object's branch below the nearest object the keyboard shares with it.
+  Object* panel = hit;
+  while (panel->parent() && !isWithin(&keys, *panel->parent())) panel = panel->parent();
+  return panel;
+}
+
+void KeyboardTyping::pressPrimaryButton(Object& panel) {
+  std::vector<Button*> buttons;
+  Button* marked = nullptr;
+  collectButtons(panel, buttons, marked);
+  if (marked) {
+    marked->click();
+  } else if (buttons.size() == 1) {
+    buttons.front()->click();
   }
 }
 

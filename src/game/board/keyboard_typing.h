@@ -3,6 +3,12 @@
 // on-screen key that carries it (so marks go to that key), Backspace presses delete and Enter
 // presses the submit button while it is shown. Text meant for a focused input field is left
 // alone.
+//
+// While a panel is over the board the keyboard follows the taps: a tap there would hit the
+// panel, so letters and Backspace do nothing and Enter presses the panel's primary button (its
+// close or continue). "Over the board" is decided the way a tap is: the topmost raycast target
+// at the centre of the on-screen keyboard. A panel that is closing (its Animator's "Exit" set)
+// no longer holds the keyboard.
 #include "engine/component.h"
 #include "engine/ui.h"
 
@@ -18,6 +24,12 @@ class KeyboardTyping : public Component {
 
   void update() override;
   void fields(Fields& f) override;
+
+ private:
+  void typeLetters(wordgame::GameHandler& handler);
+  // The open panel over the on-screen keyboard, or null when a tap on it would reach it.
+  Object* panelOverKeyboard();
+  void pressPrimaryButton(Object& panel);
 };
 
 }  // namespace wordgame

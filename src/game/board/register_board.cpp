@@ -9,6 +9,8 @@
 #include "game/board/ui_keyboard.h"
 #include "game/board/word_element.h"
 #include "game/board/word_frame.h"
+#include "game/common/palette_text.h"
+#include "game/common/primary_button.h"
 #include "game/matchscreens/register_matchscreens.h"
 
 namespace wordgame {
@@ -22,6 +24,8 @@ void registerBoardComponents(ComponentRegistry& registry) {
   registry.add<IndicatorElement>("IndicatorElement");
   registry.add<TotorialsHandler>("TotorialsHandler");
   registry.add<KeyboardTyping>("KeyboardTyping");
+  registry.add<PaletteText>("PaletteText");
+  registry.add<PrimaryButton>("PrimaryButton");
   // The tutorial's result panels carry it; registering twice (here and by the match screens)
   // maps the name to the same type.
   registerMatchScreenComponents(registry);

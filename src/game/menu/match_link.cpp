@@ -1,21 +1,28 @@
 #include "game/menu/match_link.h"
 
-#include "engine/actions.h"
 #include "engine/engine.h"
+#include "game/matchlink/socket_handler.h"
 
 namespace wordgame {
 namespace {
 
-Result<void> callLink(Engine& engine, std::string_view method, const ActionArg& arg) {
+SocketHandler* link(Engine& engine) {
   ObjectRef socket = engine.find("socket");
-  if (!socket) return fail("no \"socket\" for " + std::string(method));
-  return invokeAction(*socket, "SocketHandler", method, arg);
+  return socket ? socket->get<SocketHandler>() : nullptr;
 }
 
 }  // namespace
 
-Result<void> startMatchOnLink(Engine& engine, int league) { return callLink(engine, "start", ActionArg(league)); }
+Result<void> startMatchOnLink(Engine& engine, int league) {
+  SocketHandler* socket = link(engine);
+  if (socket == nullptr) return fail("no \"socket\" to start a match");
+  return socket->start(league);
+}
 
-Result<void> cancelMatchOnLink(Engine& engine) { return callLink(engine, "CancelMatch", {}); }
+Result<void> cancelMatchOnLink(Engine& engine) {
+  SocketHandler* socket = link(engine);
+  if (socket == nullptr) return fail("no \"socket\" to cancel matchmaking");
+  return socket->CancelMatch();
+}
 
 }  // namespace wordgame

@@ -79,12 +79,12 @@ TEST(PaletteTest, MapsEachNormalColourToItsHighContrastValue) {
     const char* drawn;
   };
   const Case cases[] = {
-      {"#4CAF6A", "#F5793A"},      // tile.correct
+      {"#3A9558", "#F5793A"},      // tile.correct
       {"#E2B53E", "#85C0F9"},      // tile.included
       {"#4A4F5E", "#3A3A3C"},      // tile.wrong
       {"#14161F", "#000000"},      // background
       {"#000000B0", "#000000D0"},  // scrim: matched with its alpha
-      {"#4CAF6A80", "#F5793A80"},  // a fading tile keeps its alpha
+      {"#3A955880", "#F5793A80"},  // a fading tile keeps its alpha
       {"#123456", "#123456"},      // not a palette colour
   };
   for (const Case& c : cases) {
@@ -92,6 +92,21 @@ TEST(PaletteTest, MapsEachNormalColourToItsHighContrastValue) {
     EXPECT_EQ(palette.map(hex(c.scene), false), hex(c.scene)) << c.scene;
   }
   EXPECT_EQ(palette.named("accent"), hex("#5B7CFA"));
+}
+
+// The ratio the window's legibility rule and its pixel test use, against known values.
+TEST(PaletteTest, ContrastRatioMatchesKnownPairs) {
+  struct Case {
+    Rgba a, b;
+    float ratio;
+  };
+  const Rgba white{255, 255, 255, 255};
+  const Rgba black{0, 0, 0, 255};
+  for (const Case& c : {Case{white, black, 21.0f}, Case{black, white, 21.0f}, Case{white, white, 1.0f},
+                        Case{white, Rgba{0x85, 0xC0, 0xF9, 255}, 1.93f}, Case{white, Rgba{0xF5, 0x79, 0x3A, 255}, 2.73f},
+                        Case{white, Rgba{0x77, 0x77, 0x77, 255}, 4.48f}}) {
+    EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01f) << int(c.b.r) << "," << int(c.b.g) << "," << int(c.b.b);
+  }
 }
 
 TEST(PaletteTest, MalformedFilesAreRefusedWithTheEntryNamed) {

@@ -90,7 +90,7 @@ TEST_F(WindowTest, DrawsTilesFillsTextAndClipsScrollViews) {
   window->drawFrame();
   const RgbaImage image = capture();
   ASSERT_EQ(image.width, 720);
-  EXPECT_EQ(show(pixel(image, 150, 150)), "#4CAF6A") << "tile centre";
+  EXPECT_EQ(show(pixel(image, 150, 150)), "#3A9558") << "tile centre";
   EXPECT_EQ(show(pixel(image, 100, 100)), "#14161F") << "the tile's rounded corner shows the background";
   EXPECT_EQ(show(pixel(image, 200, 320)), "#E2B53E") << "bar: inside the 50% fill";
   EXPECT_EQ(show(pixel(image, 400, 320)), "#14161F") << "bar: beyond the fill";
@@ -99,7 +99,7 @@ TEST_F(WindowTest, DrawsTilesFillsTextAndClipsScrollViews) {
     for (int x = 100; x < 620; ++x) ink += pixel(image, x, y).r > 200;
   }
   EXPECT_GT(ink, 1500) << "the Persian label is drawn";
-  EXPECT_EQ(show(pixel(image, 300, 700)), "#4CAF6A") << "first row of the list, scrolled to the top";
+  EXPECT_EQ(show(pixel(image, 300, 700)), "#3A9558") << "first row of the list, scrolled to the top";
   EXPECT_EQ(show(pixel(image, 300, 820)), "#14161F") << "rows below the viewport are clipped";
   EXPECT_EQ(show(pixel(image, 200, 950)), "#5B7CFA") << "button";
   auto saved = window->savePng(WORDGAME_SDL_OUTPUT "/fixture.png");
@@ -210,7 +210,7 @@ TEST_F(WindowTest, PanelsFadeInOnOpenAndOutOnExit) {
     t.clock.advance(0.05);
     window->drawFrame();
   }
-  EXPECT_EQ(show(pixel(capture(), 150, 150)), "#4CAF6A") << "closed: nothing of the panel is drawn";
+  EXPECT_EQ(show(pixel(capture(), 150, 150)), "#3A9558") << "closed: nothing of the panel is drawn";
 }
 
 TEST(WindowCreation, FailsCleanlyWithoutADisplayOrWithOneThatDoesNotAnswer) {
@@ -232,6 +232,22 @@ TEST(WindowCreation, FailsCleanlyWithoutADisplayOrWithOneThatDoesNotAnswer) {
     setenv("DISPLAY", display.c_str(), 1);
     ASSERT_FALSE(created.ok()) << "a window was made where nobody can see it";
     EXPECT_NE(created.error().message.find(c.named), std::string::npos) << created.error().message;
+  }
+}
+
+// The scenes' frame rate is an upper bound: the loop never runs faster than the display shows
+// frames (60 Hz when the display does not say).
+TEST_F(WindowTest, FramesArePacedToTheDisplayAtMost) {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window->window());
+  const int refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  struct Case {
+    int target;
+    int expected;
+  };
+  for (const Case& c : {Case{300, refresh}, Case{std::max(1, refresh / 2), std::max(1, refresh / 2)}, Case{0, std::min(60, refresh)}}) {
+    t.engine.setTargetFrameRate(c.target);
+    EXPECT_EQ(window->pacedFrameRate(), c.expected) << "target " << c.target;
   }
 }
 

@@ -319,6 +319,47 @@ TEST_F(Tutorial, APhysicalKeyboardTypesDeletesAndSubmits) {
   EXPECT_EQ(keyLook("ت"), "Included");
 }
 
+// While a panel is over the board the physical keyboard follows the taps: letters and Backspace
+// reach nothing, and Enter presses the panel's primary button. A closing panel lets go at once.
+TEST_F(Tutorial, APhysicalKeyboardTypesNothingBehindAPanelAndEnterPressesItsButton) {
+  loadTutorial();
+  engine->input().text("تار");
+  engine->frame();
+  step(1.1);
+  const std::string first = kPanels + "UI_Tutorials01";
+  ASSERT_TRUE(live(first));
+  engine->input().text("یک");
+  engine->input().keyPress(Key::Backspace);
+  engine->frame();
+  EXPECT_EQ(board().Words, "تار");
+
+  engine->input().keyPress(Key::Enter);
+  engine->frame();
+  EXPECT_TRUE(at(first)->get<Animator>()->get("Exit")) << "Enter pressed the panel's close button";
+  EXPECT_EQ(board().ActiveIndex, 0);
+  engine->input().text("یک");
+  engine->frame();
+  EXPECT_EQ(board().Words, "تاریک");
+  step(1.1);
+  EXPECT_FALSE(live(first));
+}
+
+TEST_F(Tutorial, EnterOnAResultPressesItsPrimaryButtonOnly) {
+  loadTutorial();
+  guess(kAnswer);
+  ASSERT_TRUE(live(kWin));
+  engine->input().text("تاریک");
+  engine->input().keyPress(Key::Enter);
+  engine->frame();
+  EXPECT_EQ(board().Words, "");
+  EXPECT_TRUE(live(kCanvasPath + "/UI_SceneChange")) << "Enter pressed a button of the result";
+  log.takeLines();
+  step(1.2);
+  std::string lines;
+  for (const auto& line : log.takeLines()) lines += line + "\n";
+  EXPECT_NE(lines.find("Loading"), std::string::npos) << "continue (to \"Loading\"), not again:\n" << lines;
+}
+
 TEST_F(Tutorial, ArabicYehAlefMaksuraAndKafTypeThePersianKeys) {
   loadTutorial();
   engine->input().text("\u064A\u0643\u0649");  // as an Arabic keyboard layout types them

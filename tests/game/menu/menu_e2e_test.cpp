@@ -1,12 +1,13 @@
 // End to end: the real client, driven through the control protocol, against the real
 // wordgame-server on loopback over TLS: the main menu after the start-up, its header, the
-// unseen-results badge and the no-gold notice.
+// unseen-results badge, the no-gold notice, and a league match started or cancelled from a card.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "client_server_test.h"
+#include "support/https_client.h"
 #include "support/stomp_test_client.h"
 
 namespace wordgame::testing {
@@ -84,6 +85,47 @@ TEST_F(MenuEndToEnd, TheUnseenBadgeFollowsTheServersCount) {
   ok("wait scene MainMenu 10 0.05");
   ok("advance 0.5");
   ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
+}
+
+// The link's subscriptions are sent once CONNECTED named the player.
+void waitForLink(ClientServerTest& t) {
+  const std::string userId = t.ok("prefs get-string Username")["value"].get<std::string>();
+  t.ok("wait value socket SocketHandler.username " + userId + " 20 0.05");
+  t.ok("advance 0.5");
+}
+
+TEST_F(MenuEndToEnd, ALeagueMatchStartedFromACardReachesTheMatchSceneOnceTheBotJoins) {
+  startServer({"bot.wait.seconds=1"});
+  startClient();
+  enterMenu();
+  waitForLink(*this);
+  ok("tap " + kSafe + "MainPanel/Leagues/Content/League0/PlayButton");
+  ok("wait live " + kSafe + "UI_Matchmaking/Card/MatchMaking0 5 0.05");
+  ok("expect " + kSafe + "UI_Matchmaking/Card/MatchMaking1 active false");
+  ok("wait scene Multiplayer 20 0.05");
+}
+
+TEST_F(MenuEndToEnd, CancelDuringMatchmakingReturnsToTheMenuAndLeavesNoWaitingEntry) {
+  startServer({"bot.wait.seconds=60"});
+  startClient();
+  enterMenu();
+  waitForLink(*this);
+  ok("tap " + kSafe + "MainPanel/Leagues/Content/League0/PlayButton");
+  ok("wait live " + kSafe + "UI_Matchmaking 5 0.05");
+  ok("back");  // the back key in matchmaking is a cancel
+  ok("wait value " + kSafe + "UI_Matchmaking active false 10 0.05");
+  ok("wait live " + kSafe + "MainPanel 5 0.05");
+  EXPECT_EQ(ok("scene")["scene"], "MainMenu");
+  // Had the client still been waiting, a second player starting the same league would be paired
+  // with it at once.
+  server::testing::HttpsClient http(static_cast<unsigned short>(server->port()), server->caFile().string());
+  server::testing::StompTestClient other(static_cast<unsigned short>(server->port()), server->caFile().string(),
+                                         http.RegisterGuest());
+  other.Handshake();
+  other.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
+  while (auto frame = other.Next(2000)) {
+    EXPECT_EQ(frame->body.find("\"started\""), std::string::npos) << "paired with a cancelled entry: " << frame->body;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Fixture of the main-menu tests: a small "MainMenu" scene (fixtures/) with every panel the
 // controller names, some animated and some not, a manager with the profile and news holders,
-// and a stand-in realtime link ("socket" prefab) that records the calls it gets.
+// and the realtime link ("socket" prefab) on the recording WebSocket, its connection open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,25 +16,24 @@
 #include "game/common/preference_keys.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/menu/register_menu.h"
-#include "panel_recorder.h"
+#include "game/matchlink/register_matchlink.h"
+#include "platform/recording_websocket.h"
+#include "platform/json_read.h"
 
 namespace wordgame::testing {
-
-class SocketRecorder : public CallRecorder {
- public:
-  void actions(Actions& a) override { record(a, {"start", "CancelMatch"}); }
-};
 
 class MenuTest : public ::testing::Test {
  public:
   EngineRig rig;
+  RecordingWebSocketFactory webSockets{[this](std::function<void()> task) { rig.engine.post(std::move(task)); }};
   static constexpr double kAnim = 0.5;  // AnimTime in the fixture scene
 
   void SetUp() override {
     rig.engine.assets().setRoot(MENU_FIXTURES_DIR);
     registerBackendComponents(rig.engine.registry());
     registerMenuComponents(rig.engine.registry());
-    rig.engine.registry().add<SocketRecorder>("SocketHandler");
+    registerMatchLinkComponents(rig.engine.registry());
+    rig.engine.provide<WebSocketFactory>(&webSockets);
   }
 
   // Loads the menu with the profile given and runs its first frame (start()).
@@ -49,7 +48,13 @@ class MenuTest : public ::testing::Test {
     profile->Displayname = "مهمان";
     profile->level = 4;
     profile->LeaguesEnteryGold = {50, 100, 200, 0};
-    rig.step(0.0);
+    rig.step(0.0);  // the menu starts and makes "socket"
+    rig.step(0.0);  // the link starts and connects
+    if (RecordingWebSocket* link = webSockets.last()) {
+      link->deliverOpen();
+      rig.step(0.0);
+      link->clearSent();
+    }
   }
 
   MainMenuHandler& menu() { return *rig.engine.findPath("Canvas_MainMenu")->get<MainMenuHandler>(); }
@@ -65,9 +70,18 @@ class MenuTest : public ::testing::Test {
     for (const ObjectRef& entry : menu().OpenPanelStack) names.push_back(entry ? entry->name() : "<gone>");
     return names;
   }
+  // The match commands the link sent, as "start(league)" and "CancelMatch".
   std::vector<std::string> socketCalls() {
-    ObjectRef socket = rig.engine.find("socket");
-    return socket ? socket->get<SocketRecorder>()->calls : std::vector<std::string>{"<no socket>"};
+    RecordingWebSocket* link = webSockets.last();
+    if (link == nullptr) return {"<no connection>"};
+    std::vector<std::string> calls;
+    for (const std::string& text : link->sent()) {
+      if (text.find("destination:/topic/matcher/cancel") != std::string::npos) calls.push_back("CancelMatch");
+      if (text.find("destination:/topic/matcher/start") == std::string::npos) continue;
+      auto body = parseJson(text.substr(text.find("\n\n") + 2, text.find('\0') - text.find("\n\n") - 2));
+      calls.push_back("start(" + (body.ok() ? std::to_string(body.value().value("matchType", -1)) : "?") + ")");
+    }
+    return calls;
   }
 };
 

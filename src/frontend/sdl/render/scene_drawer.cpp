@@ -17,10 +17,20 @@ namespace {
 constexpr float kPressedShade = 0.82f;   // colour factor of a held button
 constexpr float kInputPadding = 18.0f;   // canvas units between an input field's edge and its text
 constexpr float kInputFontShare = 0.42f;  // input text size as a share of the field's height
+// The least contrast a text keeps with the opaque colour it stands on: 4.5 (the usual rule for
+// body text) in high contrast, 3 (large bold text, which board letters and labels are) otherwise.
+constexpr float kHighContrastMinimum = 4.5f;
+constexpr float kNormalMinimum = 3.0f;
 
 bool stretchesOverParent(const Object& object) {
   const RectLayout& r = object.rect();
   return r.anchorMin == Vec2{0, 0} && r.anchorMax == Vec2{1, 1};
+}
+
+// Exactly the parent's rectangle: a tile's look under its letter, a key's mark under its label.
+bool coversParent(const Object& object) {
+  return stretchesOverParent(object) && object.rect().position == Vec2{0, 0} && object.rect().size == Vec2{0, 0} &&
+         object.scale == Vec2{1, 1};
 }
 
 bool containsArabicScript(const std::string& utf8) {
@@ -31,20 +41,6 @@ bool containsArabicScript(const std::string& utf8) {
   });
 }
 
-
-float luminance(Rgba c) {
-  auto linear = [](uint8_t v) {
-    const float x = static_cast<float>(v) / 255.0f;
-    return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
-  };
-  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
-float contrast(Rgba a, Rgba b) {
-  const float la = luminance(a) + 0.05f;
-  const float lb = luminance(b) + 0.05f;
-  return la > lb ? la / lb : lb / la;
-}
 
 uint64_t fnv(uint64_t h, uint64_t v) {
   for (int i = 0; i < 8; ++i) {
@@ -82,6 +78,14 @@ struct SceneDrawer::Context {
   bool pressed = false;
   Rgba backdrop;  // the opaque colour under this object's text (its own or an ancestor's Image)
   std::vector<PixelRect>* clips = nullptr;
+  float squash = 1;        // a turning tile's vertical scale (render/reveal.h)
+  float squashCentre = 0;  // ... around this pixel row
+  PixelRect squashed(PixelRect r) const {
+    if (squash == 1) return r;
+    const int y0 = static_cast<int>(std::lround(squashCentre + (static_cast<float>(r.y) - squashCentre) * squash));
+    const int y1 = static_cast<int>(std::lround(squashCentre + (static_cast<float>(r.y + r.h) - squashCentre) * squash));
+    return PixelRect{r.x, y0, r.w, y1 - y0};
+  }
 };
 
 SceneDrawer::SceneDrawer(Painter& painter, TextCache& texts, SpriteCache& sprites, const Palette& palette,
@@ -99,7 +103,9 @@ void SceneDrawer::build(Engine& engine, const CanvasMapping& mapping, const Draw
   if (engine.time().frameCount() != tweenFrame_) {
     tweenFrame_ = engine.time().frameCount();
     tweens_.beginFrame(engine.time().deltaTime());
+    reveal_.beginFrame(tweenFrame_, engine.time().time());
   }
+  if (settings.reducedMotion) reveal_.clear();
   clearColor_ = palette_.map(palette_.named("background"), settings.highContrast);
 
   std::vector<PixelRect> clips;
@@ -113,6 +119,7 @@ void SceneDrawer::build(Engine& engine, const CanvasMapping& mapping, const Draw
   const Rect canvasRect{0, 0, kCanvasWidth, kCanvasHeight};
   for (Object* object : engine.roots()) drawObject(*object, canvasRect, Vec2{1, 1}, root);
   push(DrawOp{DrawOp::Kind::PopClip});
+  reveal_.endFrame();
 
   uint64_t h = 1469598103934665603ULL;
   h = fnv(h, clearColor_.packed());
@@ -140,12 +147,41 @@ Rgba SceneDrawer::resolve(const Color& color, const Context& context) const {
   return c;
 }
 
-void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context) {
-  if (!object.activeInHierarchy()) return;
+const Object* SceneDrawer::lookOf(const Object& child, bool requireLive) {
+  if ((requireLive && !child.activeInHierarchy()) || !coversParent(child)) return nullptr;
+  const Image* image = parts_.of(child).image;
+  if (!image || !image->enabled() || !image->sprite.empty()) return nullptr;
+  return &child;
+}
+
+SceneDrawer::Reveal SceneDrawer::revealLook(const Object& object, const Rect& rect) {
+  const auto& children = object.children();
+  // Most objects fail on their first two children's layout, before any component is looked at.
+  if (settings_.reducedMotion || children.size() < 2 || !coversParent(*children[0]) || !coversParent(*children[1])) {
+    return {};
+  }
+  const Object* base = lookOf(*children.front(), false);
+  if (!base) return {};
+  int looks = 0;
+  const Object* shown = nullptr;
+  for (const auto& child : children) {
+    if (!lookOf(*child, false)) continue;
+    ++looks;
+    if (child->activeInHierarchy()) shown = child.get();
+  }
+  if (looks < 2) return {};
+  const RevealTracker::Look look = reveal_.look(object, base, shown, rect.x + rect.w / 2);
+  return Reveal{look.draw, shown, look.squash};
+}
+
+void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context,
+                             bool forced) {
+  if (!forced && !object.activeInHierarchy()) return;
   const Rect rect = placeInParent(object, parentRect, parentScale);
   const Vec2 scale{parentScale.x * object.scale.x, parentScale.y * object.scale.y};
+  const UiParts parts = parts_.of(object);
 
-  if (const Animator* animator = object.get<Animator>(); animator && animator->isLive()) {
+  if (const Animator* animator = parts.animator; animator && animator->isLive()) {
     const TweenLook look = tweens_.look(*animator);
     context.alpha *= look.alpha;
     context.pendingScale *= look.scale;
@@ -159,7 +195,7 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     context.pendingScale = 1;
   }
   if (settings_.pressed.get() == &object) context.pressed = true;
-  if (const Image* image = object.get<Image>(); image && image->enabled() && image->sprite.empty()) {
+  if (const Image* image = parts.image; image && image->enabled() && image->sprite.empty()) {
     const Rgba own = palette_.map(toRgba(image->color), settings_.highContrast);
     if (own.a >= 200) context.backdrop = own;
   }
@@ -167,8 +203,8 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
   const PixelRect pixels = context.xf.pixels(rect);
   // The "Fill" child of a Slider shows the slider's value by its visible width.
   int clipsPushed = 0;
-  if (object.name() == "Fill" && object.parent()) {
-    if (const Slider* slider = object.parent()->get<Slider>(); slider && slider->isLive()) {
+  if (object.name().size() == 4 && object.name() == "Fill" && object.parent()) {
+    if (const Slider* slider = parts_.of(*object.parent()).slider; slider && slider->isLive()) {
       PixelRect visible = pixels;
       visible.w = static_cast<int>(std::lround(static_cast<float>(pixels.w) * slider->normalizedValue()));
       push(DrawOp{DrawOp::Kind::PushClip, visible});
@@ -177,40 +213,70 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     }
   }
 
-  drawOwnGraphics(object, rect, scale, context);
+  drawOwnGraphics(object, parts, rect, scale, context);
 
-  if (const ScrollView* view = object.get<ScrollView>(); view && view->isLive()) {
+  if (const ScrollView* view = parts.scrollView; view && view->isLive()) {
     scrollTargets_.push_back(ScrollTarget{object.getHandle<ScrollView>(), intersect(context.clips->back(), pixels)});
     push(DrawOp{DrawOp::Kind::PushClip, pixels});
     context.clips->push_back(intersect(context.clips->back(), pixels));
     ++clipsPushed;
   }
-  for (const auto& child : object.children()) drawObject(*child, rect, scale, context);
+  // A turning tile draws its old look in place of the new one for a while, folded vertically.
+  const Reveal reveal = revealLook(object, rect);
+  Context childContext = context;
+  if (reveal.squash != 1) {
+    childContext.squash = reveal.squash;
+    childContext.squashCentre = static_cast<float>(pixels.y) + static_cast<float>(pixels.h) / 2;
+  }
+  // A live child that covers this object with an opaque colour is what its later siblings'
+  // texts stand on.
+  for (const auto& child : object.children()) {
+    // The shown look gives way to the one the reveal still shows.
+    const Object* drawn = child.get();
+    const bool substituted = reveal.draw && reveal.shown && drawn == reveal.shown && reveal.draw != reveal.shown;
+    if (substituted) drawn = reveal.draw;
+    drawObject(*drawn, rect, scale, childContext, substituted);
+    if (const auto backdrop = coveringColour(*drawn, substituted)) childContext.backdrop = *backdrop;
+  }
   for (int i = 0; i < clipsPushed; ++i) {
     push(DrawOp{DrawOp::Kind::PopClip});
     context.clips->pop_back();
   }
 }
 
-void SceneDrawer::drawOwnGraphics(const Object& object, const Rect& canvasRect, Vec2 scale, const Context& context) {
+std::optional<Rgba> SceneDrawer::coveringColour(const Object& child, bool forced) {
+  if ((!forced && !child.activeInHierarchy()) || !coversParent(child)) return std::nullopt;
+  const Image* image = parts_.of(child).image;
+  if (!image || !image->enabled() || !image->sprite.empty()) return std::nullopt;
+  if (image->fillMethod != FillMethod::None && image->fillAmount < 1.0f) return std::nullopt;
+  const Rgba own = palette_.map(toRgba(image->color), settings_.highContrast);
+  if (own.a < 200) return std::nullopt;
+  return own;
+}
+
+void SceneDrawer::drawOwnGraphics(const Object& object, const UiParts& parts, const Rect& canvasRect, Vec2 scale,
+                                  const Context& context) {
   const PixelRect pixels = context.xf.pixels(canvasRect);
   if (intersect(pixels, context.clips->back()).empty()) return;
   for (const auto& component : object.components()) {
-    if (!component->enabled()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-      drawImage(object, pixels, context);
-      (void)image;
-    } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+    const uint8_t kind = parts_.kindOf(*component);
+    if (kind == 0 || !component->enabled()) continue;
+    if (kind & UiPartsTable::kImage) {
+      drawImage(object, parts, pixels, context);
+    } else if (kind & UiPartsTable::kText) {
+      const auto* text = static_cast<const Text*>(component.get());
       drawText(text->text, text->fontSize, resolve(text->color, context), static_cast<int>(text->alignment), text->rtl,
                text->bold, text->wrap, pixels, scale, context);
-    } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+    } else if (kind & UiPartsTable::kSlider) {
+      const auto* slider = static_cast<const Slider*>(component.get());
       if (object.child("Fill")) continue;  // the child shows the value
       Rgba accent = palette_.map(palette_.named("accent"), settings_.highContrast);
       accent.a = static_cast<uint8_t>(std::lround(255.0f * context.alpha));
       PixelRect bar = pixels;
       bar.w = static_cast<int>(std::lround(static_cast<float>(pixels.w) * slider->normalizedValue()));
       push(DrawOp{DrawOp::Kind::RoundedRect, bar, accent, pixels.h / 2});
-    } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
+    } else if (kind & UiPartsTable::kInputField) {
+      const auto* field = static_cast<const InputField*>(component.get());
       const bool empty = field->text.empty();
       const Rgba color = palette_.map(palette_.named(empty ? "text.dim" : "text.primary"), settings_.highContrast);
       Rgba c = color;
@@ -239,8 +305,10 @@ void SceneDrawer::drawOwnGraphics(const Object& object, const Rect& canvasRect, 
   }
 }
 
-void SceneDrawer::drawImage(const Object& object, const PixelRect& rect, const Context& context) {
-  const Image& image = *object.get<Image>();
+void SceneDrawer::drawImage(const Object& object, const UiParts& parts, const PixelRect& unsquashed, const Context& context) {
+  const Image& image = *parts.image;
+  (void)object;
+  const PixelRect rect = context.squashed(unsquashed);
   const Rgba color = resolve(image.color, context);
   if (color.a == 0 || rect.empty()) return;
   const int radius = static_cast<int>(std::lround(image.cornerRadius * context.xf.s));
@@ -263,7 +331,7 @@ void SceneDrawer::drawImage(const Object& object, const PixelRect& rect, const C
   if (clipped) push(DrawOp{DrawOp::Kind::PushClip, visible});
 
   // Buttons and panels stand off the surface with a soft drop shadow; cells lie flat.
-  const bool raised = !sprite && image.fillMethod == FillMethod::None && (object.get<Button>() || image.cornerRadius >= 20) &&
+  const bool raised = !sprite && image.fillMethod == FillMethod::None && (parts.button || image.cornerRadius >= 20) &&
                       color.a > 200 && !context.pressed;
   if (raised) {
     const int drop = std::clamp(radius / 3, 2, 10);
@@ -281,12 +349,14 @@ void SceneDrawer::drawImage(const Object& object, const PixelRect& rect, const C
 void SceneDrawer::drawText(const std::string& text, float fontSize, Rgba color, int alignment, bool rtl, bool bold,
                            bool wrap, const PixelRect& rect, Vec2 scale, const Context& context) {
   if (text.empty() || color.a == 0 || rect.w <= 0) return;
-  // High contrast promises legible text: a label whose colour is too close to what it stands on
-  // (white on the yellow accent) is drawn in black or white, whichever stands out more.
-  if (settings_.highContrast && contrast(color, context.backdrop) < 4.5f) {
-    const Rgba black{0, 0, 0, color.a};
-    const Rgba white{255, 255, 255, color.a};
-    color = contrast(black, context.backdrop) > contrast(white, context.backdrop) ? black : white;
+  // Every text stays legible on what it stands on: one too close to it (light letters on the
+  // yellow tile) is drawn in the palette's dark or light ink, whichever stands out more.
+  const float minimum = settings_.highContrast ? kHighContrastMinimum : kNormalMinimum;
+  if (contrastRatio(color, context.backdrop) < minimum) {
+    Rgba dark = palette_.map(palette_.named("background"), settings_.highContrast);
+    Rgba light = palette_.map(palette_.named("text.primary"), settings_.highContrast);
+    dark.a = light.a = color.a;
+    color = contrastRatio(dark, context.backdrop) > contrastRatio(light, context.backdrop) ? dark : light;
   }
   // Shaped at the window's scale only; a tween's scale stretches the texture instead, so a
   // popping panel does not re-shape its texts every frame.
@@ -311,8 +381,8 @@ void SceneDrawer::drawText(const std::string& text, float fontSize, Rgba color, 
   if (key.align == LineAlign::Left) x = rect.x - margin;
   if (key.align == LineAlign::Right) x = rect.x + rect.w - w + margin;
   const int y = rect.y + (rect.h - h) / 2;
-  const PixelRect dst{x, y, w, h};
-  if (intersect(dst, context.clips->back()).empty()) return;
+  const PixelRect dst = context.squashed(PixelRect{x, y, w, h});
+  if (dst.empty() || intersect(dst, context.clips->back()).empty()) return;
   push(DrawOp{DrawOp::Kind::Texture, dst, color, 0, 0, shaped->texture, shaped->ink()});
 }
 

@@ -10,6 +10,7 @@
 // list draws only what can still be seen at the end (draw_list.h, occlusion.h).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -19,9 +20,11 @@
 #include "frontend/sdl/render/canvas_mapping.h"
 #include "frontend/sdl/render/occlusion.h"
 #include "frontend/sdl/render/painter.h"
+#include "frontend/sdl/render/reveal.h"
 #include "frontend/sdl/render/sprite_cache.h"
 #include "frontend/sdl/render/text_cache.h"
 #include "frontend/sdl/render/tweens.h"
+#include "frontend/sdl/render/ui_parts.h"
 
 namespace wordgame::sdl {
 
@@ -33,6 +36,7 @@ struct ScrollTarget {
 
 struct DrawSettings {
   bool highContrast = false;
+  bool reducedMotion = false;  // no tile reveal: marks are drawn in the frame they appear
   ObjectRef pressed;  // the button under a held pointer, drawn pressed in
 };
 
@@ -49,18 +53,33 @@ class SceneDrawer {
   // drawn, empty when nothing differed.
   PixelRect executeChanged();
   uint64_t hash() const { return hash_; }
+  // A tile reveal runs: the next frame differs.
+  bool revealing() const { return reveal_.anyMoving(); }
   const std::vector<ScrollTarget>& scrollTargets() const { return scrollTargets_; }
   size_t opCount() const { return ops_.size(); }
 
  private:
   struct Transform;
   struct Context;
-  void drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context);
-  void drawOwnGraphics(const Object& object, const Rect& canvasRect, Vec2 scale, const Context& context);
-  void drawImage(const Object& object, const PixelRect& rect, const Context& context);
+  // `forced`: drawn although not live (a look the tile reveal still shows).
+  void drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context,
+                  bool forced = false);
+  // `child` as a look of a look group (render/reveal.h), or null.
+  const Object* lookOf(const Object& child, bool requireLive);
+  struct Reveal {
+    const Object* draw = nullptr;   // the look to draw
+    const Object* shown = nullptr;  // the live look it stands in for
+    float squash = 1;
+  };
+  Reveal revealLook(const Object& object, const Rect& rect);
+  void drawOwnGraphics(const Object& object, const UiParts& parts, const Rect& canvasRect, Vec2 scale,
+                       const Context& context);
+  void drawImage(const Object& object, const UiParts& parts, const PixelRect& rect, const Context& context);
   void drawText(const std::string& text, float fontSize, Rgba color, int alignment, bool rtl, bool bold, bool wrap,
                 const PixelRect& rect, Vec2 scale, const Context& context);
   Rgba resolve(const Color& color, const Context& context) const;
+  // The opaque colour a live child lays over all of its parent, if it does.
+  std::optional<Rgba> coveringColour(const Object& child, bool forced = false);
   void push(const DrawOp& op);
   void run(const PixelRect* within);
   PixelRect changedArea() const;
@@ -79,6 +98,8 @@ class SceneDrawer {
   uint64_t hash_ = 0;
   std::vector<DrawOp> drawnOps_;  // the list as last drawn
   Occlusion visible_;             // what of ops_ shows, found afresh for each run
+  UiPartsTable parts_;
+  RevealTracker reveal_;
   bool haveDrawn_ = false;
   uint64_t tweenFrame_ = ~uint64_t{0};
 };
