@@ -43,8 +43,12 @@ def avatar(name, r, base):
 
 def screen(name, title, children, components=(), animated=True, top_y=150):
     """A full-screen panel below the header: title, content and a close control at the bottom."""
-    comps = [image(BACKGROUND, 0, raycast=True)] + ([animator()] if animated else []) + list(components)
-    kids = [label("Title", top(top_y, (640, 64)), title, 44, TEXT_PRIMARY, bold=True)] + list(children)
+    comps = ([animator()] if animated else []) + list(components)
+    # A screen that keeps the header leaves it in view (and tappable) above its backdrop.
+    backdrop_top = 0 if top_y < 140 else 140
+    backdrop = node("Backdrop", rect((0, 0), (1, 1), pivot=(0.5, 1), position=(0, 0), size=(0, -backdrop_top)),
+                    [image(BACKGROUND, 0, raycast=True)])
+    kids = [backdrop, label("Title", top(top_y, (640, 64)), title, 44, TEXT_PRIMARY, bold=True)] + list(children)
     kids.append(button("CloseButton", rect((0.5, 1), pivot=(0.5, 1), position=(0, -24), size=(260, 80)), "بازگشت",
                        KEY_GENERAL, [menu_call("BackBtn")]))
     return node(name, FILL, comps, kids, active=False)
