@@ -34,7 +34,7 @@ void setContentHeight(const ObjectRef& content, float height) {
 }
 
 Object* copyRowObject(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& content, int index, float pitch,
-                      std::string_view owner) {
+                      std::string name, std::string_view owner) {
   if (!rowTemplate || !content) {
     engine.log().line(std::string(owner) + ": no row template or list content in the scene");
     return nullptr;
@@ -44,6 +44,7 @@ Object* copyRowObject(Engine& engine, const ObjectRef& rowTemplate, const Object
     engine.log().line(std::string(owner) + ": " + made.error().message);
     return nullptr;
   }
+  made.value()->setName(std::move(name));
   made.value()->rect().position.y += static_cast<float>(index) * pitch;
   made.value()->setActive(true);
   return made.value().get();

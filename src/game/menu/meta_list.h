@@ -24,14 +24,15 @@ float parseScore(const std::string& text);
 void clearRows(const ObjectRef& content);
 void setContentHeight(const ObjectRef& content, float height);
 // A live copy of `rowTemplate` under `content` as row `index`, `pitch` below the previous one
-// (the template's own offset is the first row's), or null (logged for `owner`).
+// (the template's own offset is the first row's), named `name` so tools can reach each row, or
+// null (logged for `owner`).
 Object* copyRowObject(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& content, int index, float pitch,
-                      std::string_view owner);
+                      std::string name, std::string_view owner);
 
 template <class Row>
 Row* copyRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& content, int index, float pitch,
              std::string_view owner) {
-  Object* made = copyRowObject(engine, rowTemplate, content, index, pitch, owner);
+  Object* made = copyRowObject(engine, rowTemplate, content, index, pitch, "Row" + std::to_string(index), owner);
   return made != nullptr ? made->get<Row>() : nullptr;
 }
 

@@ -135,7 +135,8 @@ void Shop::SetAvatarList() {
   for (int k = 1; k < entries; ++k) {
     const AvatarsInfo& entry = catalogue->avatars[static_cast<std::size_t>(k)];
     // Two items a row, right to left.
-    Object* made = copyRowObject(engine(), Button_AvatarShopItem, list, (k - 1) / 2, kItemPitch, "Shop");
+    Object* made = copyRowObject(engine(), Button_AvatarShopItem, list, (k - 1) / 2, kItemPitch,
+                                 "AvatarItem" + std::to_string(entry.Id), "Shop");
     if (made == nullptr) break;
     if ((k - 1) % 2 == 1) made->rect().position.x = -made->rect().position.x;
     auto* item = made->get<wordgame::Button_AvatarShopItem>();
