@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client_server_test.h"
+#include "support/stomp_test_client.h"
 
 namespace wordgame::testing {
 namespace {
@@ -40,6 +41,40 @@ TEST_F(MetaEndToEnd, BuyingAnAvatarWithGoldChangesTheGoldAndTheHeaderAvatar) {
   ok("expect Gamemanager userInfo.Avatar 4");
   // The shop's avatar tab marks it as the player's.
   ok("wait value " + kSafe + "UI_Shop/Avatars/Content/AvatarItem4/ImageSelected active true 10 0.05");
+}
+
+TEST_F(MetaEndToEnd, TheResultsAndTheLeaderboardShowWhatTheServerHoldsAfterTwoMatches) {
+  // Short league matches against a bot that never guesses end in draws.
+  startServer({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});
+  startClient();
+  enterMenu();
+  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
+  for (int match = 0; match < 2; ++match) {
+    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
+    link.Handshake();
+    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
+    link.Event("started");
+    link.Event("draw");
+  }
+  ok("load MainMenu");
+  ok("wait scene MainMenu 10 0.05");
+  ok("advance 1.2");
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Results");
+  ok("wait live " + kSafe + "UI_Results/ResultList/Content/Row1 10 0.05");
+  ok("expect " + kSafe + "UI_Results/ResultList/Content childCount 2");
+  for (const char* row : {"Row0", "Row1"}) {
+    const std::string base = kSafe + "UI_Results/ResultList/Content/" + row + "/";
+    ok("expect " + base + "ImageBackDraw active true");
+    ok("expect " + base + "ImageBackWin active false");
+    ok("expect " + base + "GeneralAvatar/ImageFrameWin active false");
+  }
+  ok("back");
+  ok("advance 0.6");
+  const std::string name = ok("prefs get-string Displayname")["value"].get<std::string>();
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Leaderboards");
+  ok("wait live " + kSafe + "UI_Leaderboards 10 0.05");
+  ok("wait text " + kSafe + "UI_Leaderboards/OwnWeekly/Name \"" + name + "\" 10 0.05");
+  ok("expect " + kSafe + "UI_Leaderboards/WeeklyList live true");
 }
 
 }  // namespace
