@@ -12,13 +12,6 @@ RIGHT = dict(anchor_min=(1, 0.5), pivot=(1, 0.5))
 LEFT = dict(anchor_min=(0, 0.5), pivot=(0, 0.5))
 
 
-def menu_call(method, arg=None):
-    c = call(CANVAS, "MainMenuHandler", method)
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
 def on(target, component, method, arg=None):
     c = call(target, component, method)
     if arg is not None:
@@ -26,8 +19,13 @@ def on(target, component, method, arg=None):
     return c
 
 
-def button(name, r, label, color, on_click, label_color=TEXT_PRIMARY, size=30, active=True):
-    return t.button_instance(name, r, label, color, on_click, label_color, active, size)
+def menu_call(method, arg=None):
+    return on(CANVAS, "MainMenuHandler", method, arg)
+
+
+def button(name, r, caption, color, on_click, label_color=TEXT_PRIMARY, size=30, active=True):
+    import make_menu_scene as m
+    return m.button(name, r, caption, color, on_click, label_color, size, active)
 
 
 def label(name, r, value, size=30, color=TEXT_PRIMARY, bold=False, align=1, rtl=True):
