@@ -16,7 +16,27 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# Registers wordgame:// links for this user: a desktop entry that runs the built client with the
+# link (which hands it to a running game), made the handler of x-scheme-handler/wordgame.
+# Skipped quietly where xdg-mime is missing.
+register_links() {
+  command -v xdg-mime >/dev/null 2>&1 || return 0
+  local apps=${XDG_DATA_HOME:-$HOME/.local/share}/applications
+  mkdir -p "$apps"
+  cat >"$apps/wordgame.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=wordgame
+Exec="$BUILD/src/app/wordgame" %u
+Terminal=false
+NoDisplay=true
+MimeType=x-scheme-handler/wordgame;
+EOF
+  xdg-mime default wordgame.desktop x-scheme-handler/wordgame >/dev/null 2>&1 || true
+}
+
 setup() {
+  register_links
   local missing=()
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -59,7 +79,7 @@ build_in() {
 }
 
 # Tests that hand work between threads (run under ThreadSanitizer by `./go tsan`).
-TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^server\.|^matchlink\.LinkTest\.Stress'
+TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^platform\.DeepLinkSocket|^server\.|^matchlink\.LinkTest\.Stress'
 
 
 # Builds the libFuzzer targets with clang and runs each for $1 seconds (default 30). New inputs

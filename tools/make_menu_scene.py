@@ -3,7 +3,7 @@
 
 The menu is content, laid out here in the tutorial's visual language (make_tutorial_scene.py: the
 same palette, cards, buttons and type sizes) so its repeated parts (three league cards, the
-placeholder panels, the avatar frames) stay consistent. Run it from anywhere after changing the
+meta screens, the avatar frames) stay consistent. Run it from anywhere after changing the
 layout; the file it writes is committed. Every colour is a palette colour, so the window's
 high-contrast setting covers the whole menu.
 """
@@ -262,7 +262,10 @@ def scene():
         "MatchMakingPanels": match_league_paths}}
     canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler],
                   [node("SafeArea", FILL, [{"type": "SafeArea", "fields": {}}], safe_children), loading, cover, enter])
-    return {"scene": "MainMenu", "objects": [canvas]}
+    # The advert manager of this screen: the interstitial and rewarded placements.
+    adverts = node("AdAdmin", FILL, [{"type": "AdAdmin", "fields": {"Agency": ["local", "local-second", "local-third"]}},
+                                     {"type": "VideoAds", "fields": {}}])
+    return {"scene": "MainMenu", "objects": [canvas, adverts]}
 
 
 def main():

@@ -1,8 +1,10 @@
 // Load run on loopback: N realtime clients play league matches (four wrong rows, then the
 // answer) against an in-process server for a fixed window. Each player thinks 0.5 to 1.5 times
 // --think-ms between rows. Bounded in clients and time, it
-// stops by itself. Prints matches per second and the submit-to-"submitted" latency.
-//   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N]
+// stops by itself. Prints matches per second and the submit-to-"submitted" latency. Before the
+// load it holds --idle silent connections from another loopback address and prints the resident
+// memory before, with and after them, and how long a request from a third address takes meanwhile.
+//   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000]
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -10,11 +12,15 @@
 #include <iostream>
 #include <thread>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/server.h"
 #include "core/random.h"
 #include "load_client.h"
+#include "support/https_client.h"
+#include "support/silent_connection.h"
 
 using namespace wordgame;
 
@@ -33,6 +39,12 @@ double Percentile(std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
   auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(index, sorted.size() - 1)];
+}
+
+template <class Done>
+void WaitUntil(Done done, std::chrono::seconds bound) {
+  auto until = std::chrono::steady_clock::now() + bound;
+  while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 long ResidentKiB() {
@@ -55,7 +67,8 @@ int main(int argc, char** argv) {
   const int seconds = Flag(argc, argv, "--seconds", 10, 1, 120);
   const int think_ms = Flag(argc, argv, "--think-ms", 250, 0, 10000);
   const int server_threads = Flag(argc, argv, "--server-threads", 0, 0, 64);
-  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(2 * clients + 64))
+  const int idle = Flag(argc, argv, "--idle", 5000, 0, 8000);
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(2 * (clients + idle) + 64))
     std::cerr << "warning: the open-file limit " << files.rlim_cur << " is too low for " << clients
               << " clients; raise it (ulimit -n) or pass --clients\n";
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-load-" + server::SecretHex(6));
@@ -69,7 +82,10 @@ int main(int argc, char** argv) {
   options.answers = {"پرنده"};
   options.overrides = {{"bot.wait.seconds", "100000"},
                        {"account.start.gold", "1000000000"},
-                       {"match.duration.seconds", "[3600,3600,3600,3600]"}};
+                       {"match.duration.seconds", "[3600,3600,3600,3600]"},
+                       {"connections.max", std::to_string(clients + idle + 100)},
+                       {"connections.per.address.max", std::to_string(clients + idle + 100)},
+                       {"connections.first.bytes.seconds", "600"}};
   auto created = server::Server::Create(options, clock, log);
   if (!created || !created.value()->Start()) {
     std::cerr << "server did not start\n";
@@ -93,10 +109,42 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Idle connections: what each costs the server before it sends a byte, and whether the memory
+  // goes back once they close. Another client is timed meanwhile.
+  long rss_before_idle = 0, rss_with_idle = 0, rss_after_idle = 0;
+  std::vector<double> served_ms;
+  if (idle > 0) {
+    malloc_trim(0);
+    rss_before_idle = ResidentKiB();
+    std::vector<int> silent;
+    for (int i = 0; i < idle; ++i)
+      if (int fd = server::testing::SilentConnection(srv.port(), "127.0.0.2"); fd >= 0) silent.push_back(fd);
+    WaitUntil([&] { return srv.connections().Open() >= silent.size(); }, std::chrono::seconds(30));
+    rss_with_idle = ResidentKiB();
+    server::testing::HttpsClient other(srv.port(), ca);
+    other.FromAddress("127.0.0.3");
+    for (int i = 0; i < 20; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      if (other.Post("/api/launch", R"({"version":1})").status == 200)
+        served_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    for (int fd : silent) close(fd);
+    WaitUntil([&] { return srv.connections().Open() == 0; }, std::chrono::seconds(30));
+    rss_after_idle = ResidentKiB();
+    std::sort(served_ms.begin(), served_ms.end());
+    std::cout << "idle connections " << silent.size() << ": RSS " << rss_before_idle / 1024 << " MiB before, "
+              << rss_with_idle / 1024 << " MiB with them ("
+              << (silent.empty() ? 0.0 : static_cast<double>(rss_with_idle - rss_before_idle) / static_cast<double>(silent.size()))
+              << " KiB each), " << rss_after_idle / 1024 << " MiB after they closed\n"
+              << "request from another address while they were held: p50 " << Percentile(served_ms, 0.5)
+              << " ms, max " << (served_ms.empty() ? 0 : served_ms.back()) << " ms (" << served_ms.size() << "/20 served)\n";
+  }
+
   bench::LoadPlan plan{srv.port(), {"ستاره", "آسمان", "مدرسه", "پنجره"}, "پرنده", std::chrono::milliseconds(think_ms)};
   bench::LoadTotals totals;
-  boost::asio::io_context io;
   boost::asio::ssl::context tls(boost::asio::ssl::context::tls_client);
+  auto client_io = std::make_unique<boost::asio::io_context>();
+  auto& io = *client_io;
   tls.load_verify_file(ca);
   tls.set_verify_mode(boost::asio::ssl::verify_peer);
   std::vector<std::shared_ptr<bench::LoadClient>> players;
@@ -126,8 +174,13 @@ int main(int argc, char** argv) {
   std::vector<double> samples;
   for (auto& p : players) samples.insert(samples.end(), p->latencies_ms().begin(), p->latencies_ms().end());
   std::sort(samples.begin(), samples.end());
-  srv.Stop();
+  // Memory once every client has gone (the client side's too) and a server tick has run.
   players.clear();
+  client_io.reset();
+  WaitUntil([&] { return srv.connections().Open() == 0; }, std::chrono::seconds(30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  long rss_after_clients = ResidentKiB();
+  srv.Stop();
   created.value().reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -140,6 +193,6 @@ int main(int argc, char** argv) {
             << "submit->submitted ms: p50 " << Percentile(samples, 0.50) << "  p90 " << Percentile(samples, 0.90)
             << "  p99 " << Percentile(samples, 0.99) << "  max " << (samples.empty() ? 0 : samples.back()) << "\n"
             << "error-queue answers " << totals.errors << ", transport failures " << totals.failures
-            << ", process RSS " << rss / 1024 << " MiB\n";
+            << ", process RSS " << rss / 1024 << " MiB, " << rss_after_clients / 1024 << " MiB after they left\n";
   return totals.connected == clients && totals.failures == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/http.hpp>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace wordgame::bench {
@@ -20,7 +21,8 @@ namespace websocket = beast::websocket;
 std::string RegisterGuest(unsigned short port, const std::string& ca_file) {
   try {
     return server::testing::HttpsClient(port, ca_file).RegisterGuest();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    std::cerr << "registration: " << e.what() << "\n";
     return {};  // counted as a client that could not start
   }
 }

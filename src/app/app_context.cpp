@@ -22,6 +22,12 @@ struct AppContext::PostGate {
   }
 };
 
+std::filesystem::path deepLinkSocketFor(const AppFlags& flags) {
+  if (flags.deepLinkSocket) return *flags.deepLinkSocket;
+  // Headless runs (tests, automation) run many at once: they listen only where told to.
+  return flags.headless ? std::filesystem::path() : defaultDeepLinkSocket();
+}
+
 Result<AppSettings> resolveSettings(const AppFlags& flags) {
   auto settings = readAppSettings(flags.configFile.value_or(WORDGAME_CONFIG_FILE));
   if (!settings.ok()) return settings.error();
@@ -71,8 +77,10 @@ AppContext::~AppContext() {
 void AppContext::providePlatformServices() {
   Engine& engine = *engine_;
   Executor executor = [gate = gate_](std::function<void()> task) { gate->post(std::move(task)); };
-  auto provided = wordgame::providePlatformServices(engine, settings_, platform_,
-                                                    PlatformOptions{!flags_.headless, executor});
+  PlatformOptions options{!flags_.headless, executor};
+  options.launchLink = flags_.deepLink.value_or("");
+  options.deepLinkSocket = deepLinkSocketFor(flags_);
+  auto provided = wordgame::providePlatformServices(engine, settings_, platform_, options);
   if (!provided.ok()) {
     // Without a working HTTP client no peer can be reached: every request fails as unanswered.
     engine.log().line("HTTP client unavailable: " + provided.error().message);

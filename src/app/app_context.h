@@ -2,6 +2,7 @@
 // Everything the client runs on, built exactly as the app builds it: settings (config file +
 // flags), services, the engine with every component type registered, and the platform services
 // game code reaches through engine.service<...>(). Tests use this to get the app's engine.
+#include <filesystem>
 #include <memory>
 
 #include "app/app_flags.h"
@@ -19,6 +20,10 @@ class Reachability;
 }  // namespace wordgame
 
 namespace wordgame::app {
+
+// Where this run takes deep links from a second process: --deeplink-socket, else the runtime
+// directory's socket for a window run; empty (nowhere) for a headless run without the flag.
+std::filesystem::path deepLinkSocketFor(const AppFlags& flags);
 
 // The settings: the config file (--config, else the build's config/client.json), then flags.
 Result<AppSettings> resolveSettings(const AppFlags& flags);

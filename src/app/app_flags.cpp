@@ -1,5 +1,6 @@
 #include "app/app_flags.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace wordgame::app {
@@ -14,6 +15,7 @@ std::optional<std::string>* stringSlot(AppFlags& flags, std::string_view name) {
   if (name == "--assets") return &flags.assetsDir;
   if (name == "--config") return &flags.configFile;
   if (name == "--script") return &flags.scriptFile;
+  if (name == "--deeplink-socket") return &flags.deepLinkSocket;
   return nullptr;
 }
 
@@ -21,7 +23,7 @@ bool takesValue(std::string_view name) {
   return name == "--server" || name == "--ca-file" || name == "--store-page" ||
          name == "--version-code" || name == "--prefs-dir" || name == "--assets" ||
          name == "--config" || name == "--script" || name == "--control" || name == "--clock" ||
-         name == "--scene" || name == "--seed";
+         name == "--scene" || name == "--seed" || name == "--deeplink-socket";
 }
 
 Result<void> applyValue(AppFlags& flags, const std::string& name, const std::string& value) {
@@ -70,6 +72,17 @@ Result<void> applyValue(AppFlags& flags, const std::string& name, const std::str
   return fail("unknown flag " + name);
 }
 
+// SCHEME:REST with an RFC 3986 scheme.
+bool isLinkArgument(std::string_view arg) {
+  const auto colon = arg.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  if (!std::isalpha(static_cast<unsigned char>(arg[0]))) return false;
+  for (char c : arg.substr(0, colon)) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Result<AppFlags> parseFlags(const std::vector<std::string>& args) {
@@ -93,6 +106,11 @@ Result<AppFlags> parseFlags(const std::vector<std::string>& args) {
       continue;
     }
     if (!arg.starts_with("--")) {
+      // The desktop opens the game with a link as its one plain argument.
+      if (isLinkArgument(arg) && !flags.deepLink) {
+        flags.deepLink = arg;
+        continue;
+      }
       return fail("unexpected argument \"" + arg + "\" (see --help)");
     }
     std::string value;
@@ -131,6 +149,10 @@ std::string usageText() {
   --clock manual|steady  manual: time moves only when a command advances it (default steady)
   --scene NAME        first scene (default "Loading")
   --seed N            seed of the random source (default: from the time)
+  --deeplink-socket FILE  where a running game takes deep links from a second process
+                      (default: $XDG_RUNTIME_DIR/wordgame-deeplink.sock, window runs only)
+  LINK                a deep link (wordgame://signin?CODE): handed to the running game if one
+                      listens, else opened by this one
   --help              this text
 Control commands and the script format are described in docs/automation.md.
 )";

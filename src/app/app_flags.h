@@ -29,6 +29,8 @@ struct AppFlags {
   std::uint64_t seed = 0;               // --seed N (0: seeded from the time)
   bool seedGiven = false;
   bool help = false;                    // --help
+  std::optional<std::string> deepLink;  // a link given as the one plain argument (wordgame://...)
+  std::optional<std::string> deepLinkSocket;  // --deeplink-socket FILE (default: in the runtime directory)
 };
 
 // Parses argv (without argv[0]). Errors name the flag.

@@ -1,5 +1,6 @@
 // wordgame: the client. Reads flags and settings, builds the engine with every component type,
-// loads the first scene and hands over to the front end.
+// loads the first scene and hands over to the front end. Started with a link while another game
+// runs, it hands the link over and exits.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/app_context.h"
 #include "app/app_flags.h"
 #include "app/front_end.h"
+#include "platform/deep_link_socket.h"
 
 int main(int argc, char** argv) {
   using namespace wordgame::app;
@@ -19,6 +21,15 @@ int main(int argc, char** argv) {
   if (flags.value().help) {
     std::cout << usageText();
     return 0;
+  }
+
+  // A second process opened with a link hands it to the running game and ends there.
+  if (const auto& link = flags.value().deepLink) {
+    if (auto socket = deepLinkSocketFor(flags.value()); !socket.empty()) {
+      auto handed = wordgame::handDeepLinkOff(socket, *link);
+      if (handed.ok() && handed.value()) return 0;
+      if (!handed.ok()) std::cerr << "wordgame: " << handed.error().message << "; opening the link here\n";
+    }
   }
 
   auto app = AppContext::create(flags.value(), frontEndAudioSink(flags.value()));

@@ -34,6 +34,18 @@ Result<void> readString(const Json& object, const char* key, std::string_view pa
   return {};
 }
 
+// Reads one optional number 0..1 into `out`.
+Result<void> readRate(const Json& object, const char* key, std::string_view path, std::string_view origin,
+                      double& out) {
+  auto it = object.find(key);
+  if (it == object.end()) return {};
+  if (!it->is_number()) return settingError(origin, path, "must be a number");
+  const double value = it->get<double>();
+  if (!(value >= 0 && value <= 1)) return settingError(origin, path, "out of range 0..1");
+  out = value;
+  return {};
+}
+
 Result<void> checkKnownMembers(const Json& object, std::initializer_list<std::string_view> known,
                                std::string_view prefix, std::string_view origin) {
   for (const auto& [key, value] : object.items()) {
@@ -46,7 +58,8 @@ Result<void> checkKnownMembers(const Json& object, std::initializer_list<std::st
 
 Result<void> readAdverts(const Json& adverts, std::string_view origin, AdvertSettings& out) {
   if (!adverts.is_object()) return settingError(origin, "adverts", "must be an object");
-  if (auto known = checkKnownMembers(adverts, {"accountId", "interstitial", "rewarded", "banner"},
+  if (auto known = checkKnownMembers(adverts,
+                                     {"accountId", "interstitial", "rewarded", "banner", "fillRate", "failureRate"},
                                      "adverts.", origin);
       !known.ok())
     return known;
@@ -57,7 +70,9 @@ Result<void> readAdverts(const Json& adverts, std::string_view origin, AdvertSet
     return r;
   if (auto r = readString(adverts, "rewarded", "adverts.rewarded", origin, out.rewarded); !r.ok())
     return r;
-  return readString(adverts, "banner", "adverts.banner", origin, out.banner);
+  if (auto r = readString(adverts, "banner", "adverts.banner", origin, out.banner); !r.ok()) return r;
+  if (auto r = readRate(adverts, "fillRate", "adverts.fillRate", origin, out.fillRate); !r.ok()) return r;
+  return readRate(adverts, "failureRate", "adverts.failureRate", origin, out.failureRate);
 }
 
 std::filesystem::path userDataDir() {

@@ -15,6 +15,9 @@ struct AdvertSettings {
   std::string interstitial = "Interstitial_Android";
   std::string rewarded = "Rewarded_Android";
   std::string banner = "Banner_Android";
+  // The local advert provider: the chance that a load fills and that a show fails.
+  double fillRate = 1.0;
+  double failureRate = 0.0;
 };
 
 struct AppSettings {

@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "platform/beast_websocket_factory.h"
 #include "platform/curl_http_client.h"
+#include "platform/local_advert_provider.h"
+#include "platform/system_deep_links.h"
 #include "platform/system_os_services.h"
 #include "platform/system_reachability.h"
 
@@ -25,12 +27,34 @@ Result<void> providePlatformServices(Engine& engine, const AppSettings& settings
   owner.analytics = std::make_unique<LogAnalytics>(logLine);
   engine.provide<Analytics>(owner.analytics.get());
 
+  LocalAdvertOptions adverts;
+  adverts.fillRate = settings.adverts.fillRate;
+  adverts.failureRate = settings.adverts.failureRate;
+  adverts.rewardedPlacement = settings.adverts.rewarded;
+  owner.adverts = std::make_unique<LocalAdvertProvider>(engine, adverts);
+  engine.provide<AdvertService>(owner.adverts.get());
+
   Executor executor = options.executor
                           ? options.executor
                           : Executor([&engine](std::function<void()> task) { engine.post(std::move(task)); });
   owner.websockets = std::make_unique<BeastWebSocketFactory>(
       BeastWebSocketFactoryOptions{settings.caFile, executor, logLine});
   engine.provide<WebSocketFactory>(owner.websockets.get());
+
+  owner.deepLinks = std::make_unique<SystemDeepLinks>(executor, options.launchLink, logLine);
+  engine.provide<DeepLinks>(owner.deepLinks.get());
+  if (!options.deepLinkSocket.empty()) {
+    // The listener's thread may not touch the log (main thread only): it posts its lines.
+    auto postLine = [executor, &log](const std::string& line) { executor([&log, line] { log.line(line); }); };
+    auto listener = DeepLinkListener::listen(
+        options.deepLinkSocket, [links = owner.deepLinks.get()](std::string url) { links->deliver(std::move(url)); },
+        postLine);
+    if (listener.ok()) {
+      owner.deepLinkListener = std::move(listener.value());
+    } else {
+      log.line("Deep links from other processes not received: " + listener.error().message);
+    }
+  }
 
   auto http = CurlHttpClient::create(CurlHttpOptions{settings.caFile, std::move(executor)});
   if (!http.ok()) return http.error();

@@ -120,6 +120,11 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   EXPECT_TRUE(flags.value().highContrast);
   EXPECT_TRUE(flags.value().reducedMotion);
   EXPECT_EQ(parseFlags({}).value().scene, "Loading");
+  // The desktop opens the game with a link as its one plain argument.
+  auto opened = parseFlags({"--deeplink-socket", "/run/s.sock", "wordgame://signin?a%2Fb"});
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
+  EXPECT_EQ(opened.value().deepLink, std::optional<std::string>("wordgame://signin?a%2Fb"));
+  EXPECT_EQ(opened.value().deepLinkSocket, std::optional<std::string>("/run/s.sock"));
 
   struct Case {
     std::vector<std::string> args;
@@ -134,6 +139,8 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
       {{"--version-code", "12x"}, "--version-code must be"},
       {{"--prefs-dir="}, "non-empty"},
       {{"stray"}, "unexpected argument"},
+      {{"wordgame://signin?a", "wordgame://signin?b"}, "unexpected argument"},
+      {{"1:not-a-scheme"}, "unexpected argument"},
       {{"--control", "stdio", "--script", "x"}, "cannot be used together"},
   };
   for (const auto& c : cases) {

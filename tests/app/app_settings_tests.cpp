@@ -16,7 +16,8 @@ TEST(AppSettings, ReadsEveryMember) {
     "caFile": "/etc/wordgame/ca.pem",
     "storePage": "https://store.example.test/app",
     "versionCode": 42,
-    "adverts": {"accountId": "1234567", "interstitial": "I", "rewarded": "R", "banner": "B"}
+    "adverts": {"accountId": "1234567", "interstitial": "I", "rewarded": "R", "banner": "B",
+                "fillRate": 0.25, "failureRate": 1}
   })", "test");
   ASSERT_TRUE(settings.ok()) << settings.error().message;
   const auto& s = settings.value();
@@ -29,6 +30,8 @@ TEST(AppSettings, ReadsEveryMember) {
   EXPECT_EQ(s.adverts.interstitial, "I");
   EXPECT_EQ(s.adverts.rewarded, "R");
   EXPECT_EQ(s.adverts.banner, "B");
+  EXPECT_DOUBLE_EQ(s.adverts.fillRate, 0.25);
+  EXPECT_DOUBLE_EQ(s.adverts.failureRate, 1.0);
 }
 
 TEST(AppSettings, AbsentMembersKeepDefaults) {
@@ -84,6 +87,9 @@ TEST(AppSettings, BadFilesGiveMessagesNamingTheProblem) {
       {R"({"adverts": []})", "member \"adverts\": must be an object"},
       {R"({"adverts": {"banner": 3}})", "member \"adverts.banner\": must be a string"},
       {R"({"adverts": {"bannr": "x"}})", "member \"adverts.bannr\": unknown member"},
+      {R"({"adverts": {"fillRate": 1.5}})", "member \"adverts.fillRate\": out of range 0..1"},
+      {R"({"adverts": {"failureRate": -0.1}})", "member \"adverts.failureRate\": out of range 0..1"},
+      {R"({"adverts": {"fillRate": "all"}})", "member \"adverts.fillRate\": must be a number"},
       {"\xff\xfe{}", "not valid JSON"},
   };
   for (const auto& c : cases) {

@@ -79,6 +79,9 @@ TEST(CommandParser, ParsesEachCommandWithItsArguments) {
   auto expect = std::get<ExpectCommand>(parse("expect Canvas_Demo/Panel Animator.flags.Open true"));
   EXPECT_EQ(expect.selector, "Animator.flags.Open");
   EXPECT_EQ(expect.expected, "true");
+  EXPECT_EQ(std::get<AdvertsCommand>(parse("adverts no-fill")).mode, AdvertMode::NoFill);
+  EXPECT_EQ(std::get<AdvertsCommand>(parse("adverts auto")).mode, AdvertMode::Auto);
+  EXPECT_EQ(std::get<DeepLinkCommand>(parse("deeplink \"wordgame://signin?a b\"")).url, "wordgame://signin?a b");
   auto call = std::get<CallCommand>(parse("call Canvas_Demo DemoController SetCount 3"));
   EXPECT_EQ(call.argument, std::optional<std::string>("3"));
 }
@@ -108,6 +111,8 @@ TEST(CommandParser, RejectsBadCommandsWithAReason) {
       {"frames -3", "integer"},
       {"key space", "unknown key"},
       {"network maybe", "unknown network state"},
+      {"adverts sometimes", "unknown advert mode"},
+      {"deeplink", "wrong number of words"},
       {"snapshot a b", "unexpected word"},
       {"prefs set-int gold lots", "not a 32-bit integer"},
       {"prefs set-int gold 4294967296", "not a 32-bit integer"},

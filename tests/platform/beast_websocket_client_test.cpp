@@ -379,10 +379,12 @@ TEST_F(BeastWebSocketClientTest, AStageThatGetsNoAnswerTimesOut) {
 }
 
 TEST_F(BeastWebSocketClientTest, NoHandlerRunsOnceTheClientIsGone) {
-  TestWssServer server(trust_->pki, TestWssOptions{.greeting = "hello"});
+  // The server never reads, so the ping stays unanswered until the client is destroyed.
+  TestWssServer server(trust_->pki, TestWssOptions{.readMessages = false, .greeting = "hello"});
   Recorder recorder;
   // Destroyed while connecting, while open with a ping waiting on a stalled server, and with
-  // notifications still queued: none of them reaches the recorder afterwards.
+  // notifications still queued: none of them reaches the recorder afterwards. (No close() before
+  // the reset: a finished close rightly reports the waiting ping as unanswered.)
   auto connecting = client(server.url(), recorder);
   connecting->connect();
   connecting.reset();
@@ -393,7 +395,6 @@ TEST_F(BeastWebSocketClientTest, NoHandlerRunsOnceTheClientIsGone) {
   ASSERT_TRUE(recorder.waitForMessages(1));
   std::atomic<bool> pingReported{false};
   open->ping(10000ms, [&](bool) { pingReported = true; });
-  open->close();
   open.reset();
   const std::size_t eventsBefore = recorder.events.size();
   queue_.runUntil([] { return false; }, 1s);  // runs whatever is still queued

@@ -31,6 +31,9 @@ TEST(PlatformServices, AreProvidedToTheEngine) {
   EXPECT_EQ(parts.engine.service<Reachability>(), owner.reachability.get());
   ASSERT_EQ(parts.engine.service<OsServices>(), owner.os.get());
   EXPECT_EQ(parts.engine.service<Analytics>(), owner.analytics.get());
+  EXPECT_EQ(parts.engine.service<AdvertService>(), owner.adverts.get());
+  EXPECT_EQ(parts.engine.service<DeepLinks>(), owner.deepLinks.get());
+  EXPECT_EQ(owner.deepLinkListener, nullptr);  // no socket asked for
   EXPECT_EQ(owner.os->versionCode(), 12);
   // A loopback server counts as reachable through the loopback interface alone.
   EXPECT_TRUE(owner.reachability->reachable());
@@ -64,6 +67,33 @@ TEST(PlatformServices, ACaFileThatDoesNotExistYetStillGivesAnHttpClientAndSocket
   EXPECT_FALSE(socket->send("x").ok());
   EXPECT_NE(parts.engine.service<Reachability>(), nullptr);
   EXPECT_NE(parts.engine.service<OsServices>(), nullptr);
+}
+
+TEST(PlatformServices, TheAdvertRatesAndTheDeepLinkOptionsReachTheirServices) {
+  EngineParts parts;
+  AppSettings settings;
+  settings.caFile = "/nonexistent/ca.pem";  // the HTTP client fails; the others are still made
+  settings.adverts.fillRate = 0;
+  const auto dir = std::filesystem::temp_directory_path() / ("wordgame-ps-links-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  PlatformOptions options{false, {}};
+  options.launchLink = "wordgame://signin?at-start";
+  options.deepLinkSocket = dir / "s.sock";
+  PlatformServices owner;
+  (void)providePlatformServices(parts.engine, settings, owner, options);
+  std::vector<std::string> events;
+  auto* adverts = parts.engine.service<AdvertService>();
+  adverts->initialize("5123401", false, {});
+  adverts->load("Rewarded_Android", {{}, [&](const std::string&, const std::string& error, const std::string&) {
+                                       events.push_back(error);
+                                     }});
+  parts.engine.frame();
+  EXPECT_EQ(events, std::vector<std::string>{"NO_FILL"});
+  EXPECT_EQ(owner.deepLinks->launchLink(), "wordgame://signin?at-start");
+  ASSERT_NE(owner.deepLinkListener, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dir / "s.sock"));
+  owner.deepLinkListener.reset();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -66,8 +66,10 @@ TEST_F(RealtimeErrorsTest, FramesBeforeConnectAndForeignQueuesGetAnErrorFrame) {
   StompTestClient client(server_.port(), server_.ca_file(), token);
   client.SendText("SEND\ndestination:/topic/match/fetch\n\n\0"s);
   EXPECT_EQ(client.Next()->command, "ERROR");
-  client.SendText("CONNECT\naccept-version:1.0\n\n\0"s);
-  EXPECT_EQ(client.Next()->command, "ERROR") << "only 1.2";
+  for (const char* versions : {"1.0", "1.20", "1.1,11.2", "1.2.1"}) {
+    client.SendText("CONNECT\naccept-version:"s + versions + "\n\n\0"s);
+    EXPECT_EQ(client.Next()->command, "ERROR") << "only 1.2, not " << versions;
+  }
   client.Handshake();
   client.SendText("SUBSCRIBE\nid:x\nreceipt:x\ndestination:/user/" + other + "/queue/match\n\n\0"s);
   auto refused = client.Next();
@@ -76,6 +78,59 @@ TEST_F(RealtimeErrorsTest, FramesBeforeConnectAndForeignQueuesGetAnErrorFrame) {
   EXPECT_EQ(client.Next()->command, "ERROR");
   client.Send("/topic/match/fetch");
   EXPECT_EQ(client.NextError()["type"], "notready") << "still connected and subscribed";
+}
+
+TEST_F(RealtimeErrorsTest, WithoutAnErrorQueueUnreadableFramesGetAnErrorFrame) {
+  StompTestClient client(server_.port(), server_.ca_file(), http_.RegisterGuest());
+  client.SendText("CONNECT\naccept-version:1.2\nhost:\n\n\0"s);
+  ASSERT_EQ(client.Next()->command, "CONNECTED");
+  const std::string unreadable[] = {
+      "SEND\ndestination:/topic/nowhere\n\n\0"s,
+      "SEND\ndestination:/topic/match/submit\n\n[1]\0"s,
+      "SEND\ndestination:/topic/match/submit\n\n{\"word\":5}\0"s,
+      "SEND\ndestination:/topic/matcher/start\n\n{}\0"s,
+      "SEND\nno colon\n\n\0"s,
+  };
+  for (const auto& text : unreadable) {
+    client.SendText(text);
+    auto answer = client.Next();
+    ASSERT_TRUE(answer) << "no answer to " << text;
+    EXPECT_EQ(answer->command, "ERROR") << text;
+  }
+  EXPECT_TRUE(client.Sync().empty()) << "one answer each, and the connection stays";
+}
+
+TEST_F(RealtimeErrorsTest, StandardClientsGetTheStompSubprotocol) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"v10.stomp, v11.stomp, v12.stomp", "v12.stomp"}, {"v12.stomp", "v12.stomp"}, {"v10.stomp,v11.stomp", ""}, {"", ""}};
+  std::string token = http_.RegisterGuest();
+  for (const auto& [offered, selected] : cases) {
+    StompTestClient client(server_.port(), server_.ca_file(), token, offered);
+    EXPECT_EQ(client.subprotocol(), selected) << offered;
+    client.Handshake();
+  }
+}
+
+TEST_F(RealtimeErrorsTest, AClientThatDoesNotReadIsDroppedOnceAndDetached) {
+  Player reader = Join(server_, http_);
+  StompTestClient slow(server_.port(), server_.ca_file(), http_.RegisterGuest());
+  slow.Handshake();
+  ASSERT_EQ(server_.server().broker().Sessions(), 2u);
+  // Every frame asks for a 60 KiB receipt, which the slow client never reads.
+  const std::string frame = "SEND\ndestination:/topic/rooms/present\nreceipt:" + std::string(60 * 1024, 'r') + "\n\n\0"s;
+  const char* dropped = "dropping a client that does not read";
+  for (int i = 0; i < 400 && !server_.log().Contains(dropped); ++i) {
+    try {
+      slow.SendText(frame);
+    } catch (const boost::system::system_error&) {
+      break;  // the server has closed the connection
+    }
+  }
+  EXPECT_TRUE(Eventually([&] { return server_.server().broker().Sessions() == 1; })) << "the slow client is detached";
+  auto lines = server_.log().Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(dropped) != std::string::npos; }), 1);
+  reader.Start(3);
+  EXPECT_EQ(reader.link->Event("started")["league"], 3) << "everyone else is still served";
 }
 
 }  // namespace

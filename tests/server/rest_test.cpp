@@ -94,6 +94,18 @@ TEST_F(RestTest, EveryProtectedEndpointWantsAKnownToken) {
   }
 }
 
+TEST_F(RestTest, TheBearerSchemeIsReadInAnyCase) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"Bearer " + token_, "200"}, {"bearer " + token_, "200"}, {"BEARER  " + token_, "200"},
+      {"Basic " + token_, "401"},  {"Bearer" + token_, "401"},  {"bearer", "401"},
+  };
+  for (const auto& [authorization, status] : cases) {
+    std::string answer = http_.Raw("GET /api/account HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " + authorization +
+                                   "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.1 ") + status) << authorization.substr(0, 8);
+  }
+}
+
 TEST_F(RestTest, SettingsAreJsonTextInStrings) {
   auto result = http_.Post("/api/settings/list",
                            R"({"ids":["match.prize.winner.grail","match.prize.winner.gold","match.entry.gold",)"

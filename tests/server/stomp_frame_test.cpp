@@ -56,6 +56,29 @@ TEST(StompFrame, RefusesMalformedFrames) {
   EXPECT_TRUE(heartbeat->command.empty());
 }
 
+TEST(StompFrame, CapsTheNumberOfHeaderLines) {
+  auto frame_with = [](std::size_t lines, const std::string& line) {
+    std::string text = "SEND\n";
+    for (std::size_t i = 0; i < lines; ++i) text += line;
+    return text + "\n" + '\0';
+  };
+  auto at_cap = ParseStompFrame(frame_with(kMaxHeaderLines, "a:1\n"));
+  ASSERT_TRUE(at_cap.ok()) << at_cap.error();
+  EXPECT_EQ(at_cap->headers.size(), 1u) << "repeats are dropped, the first kept";
+  EXPECT_FALSE(ParseStompFrame(frame_with(kMaxHeaderLines + 1, "a:1\n")).ok());
+  // A whole 64 KiB message of one-character headers is refused, not compared pair by pair.
+  EXPECT_FALSE(ParseStompFrame(frame_with(64 * 1024 / 3, "a:\n")).ok());
+}
+
+TEST(StompFrame, ListsMustNameAnEntryExactly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"1.2", true},   {"1.0,1.1,1.2", true}, {"1.1, 1.2", true}, {"1.20", false},
+      {"11.2", false}, {"1.1", false},        {"", false},        {"1.2.1,1.0", false},
+      {"\t1.2\t,x", true}, {"1.,2", false},
+  };
+  for (const auto& [list, offered] : cases) EXPECT_EQ(ListNames(list, "1.2"), offered) << list;
+}
+
 TEST(StompFrame, SerialisesWithEscapesExceptInConnected) {
   EXPECT_EQ(SerialiseStompFrame({"MESSAGE", {{"a", "x:y\nz"}}, "{}"}), "MESSAGE\na:x\\cy\\nz\n\n{}\0"s);
   EXPECT_EQ(SerialiseStompFrame({"CONNECTED", {{"version", "1.2"}, {"user-name", "7"}}, ""}),

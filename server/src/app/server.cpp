@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include "net/certificates.h"
 #include "net/http_session.h"
 #include "store/schema.h"
@@ -55,8 +58,9 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   s.records_->UseWriter(s.writer_.get());
   if (aborted && aborted.value() > 0)
     log.Line("closed " + std::to_string(aborted.value()) + " matches left open by the last run; fees refunded");
+  s.outbox_ = std::make_unique<CommitOrderedOutbox>(*s.writer_, s.broker_);
   s.game_ = std::make_unique<GameService>(GameDeps{*s.db_, *s.accounts_, *s.records_, *s.leaderboard_, *s.settings_,
-                                                   s.dictionary_, clock, s.random_, log, s.broker_});
+                                                   s.dictionary_, clock, s.random_, log, *s.outbox_});
   s.rest_ = std::make_unique<RestApi>(RestDeps{*s.accounts_, *s.auth_codes_, *s.catalog_, *s.leaderboard_,
                                                *s.records_, *s.news_, *s.settings_, clock, log});
 
@@ -66,6 +70,8 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
                      asio::ssl::context::single_dh_use, ec);
   SSL_CTX_set_min_proto_version(s.tls_.native_handle(), TLS1_2_VERSION);
+  // An idle TLS connection gives its record buffers back until it reads or writes again.
+  SSL_CTX_set_mode(s.tls_.native_handle(), SSL_MODE_RELEASE_BUFFERS);
   s.tls_.use_certificate_chain_file(paths.server_chain, ec);
   if (!ec) s.tls_.use_private_key_file(paths.server_key, asio::ssl::context::pem, ec);
   if (ec) return Error{"cannot load the server certificate: " + ec.message()};
@@ -94,6 +100,13 @@ Status Server::Start() {
     // Renamed into place so a reader never sees a half-written file.
     std::filesystem::rename(temp, options_.port_file);
   }
+  rlimit files{};
+  constexpr rlim_t kReservedDescriptors = 64;
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur > kReservedDescriptors)
+    descriptor_limit_ = static_cast<std::size_t>(files.rlim_cur - kReservedDescriptors);
+  auto limits = Limits();
+  log_.Line("connections: at most " + std::to_string(limits.total) + ", " + std::to_string(limits.per_address) +
+            " per address");
   Accept();
   if (options_.auto_tick) {
     ticker_ = std::make_unique<asio::steady_timer>(io_);
@@ -116,19 +129,62 @@ void Server::Accept() {
       });
       return;
     }
-    {
-      socket.set_option(asio::ip::tcp::no_delay(true), ec);
-      std::make_shared<HttpSession>(std::move(socket), tls_,
-                                    SessionServices{*rest_, *accounts_, *game_, broker_, log_})
-          ->Run();
-    }
+    Admit(std::move(socket));
     Accept();
   });
 }
 
+ConnectionLimits Server::Limits() const {
+  auto setting = [&](const char* key) {
+    double value = settings_->Number(key);
+    return value >= 1 ? static_cast<std::size_t>(value) : std::size_t{1};
+  };
+  ConnectionLimits limits{setting("connections.max"), setting("connections.per.address.max")};
+  // Each connection is one descriptor; the listener, the database and the log need a few more.
+  if (descriptor_limit_ > 0) limits.total = std::min(limits.total, descriptor_limit_);
+  return limits;
+}
+
+void Server::Admit(asio::ip::tcp::socket socket) {
+  boost::system::error_code ec;
+  auto peer = socket.remote_endpoint(ec);
+  if (ec) return;
+  auto slot = limiter_.Admit(peer.address(), Limits());
+  if (!slot) {
+    // Refused before any TLS work: the client learns at once instead of waiting.
+    socket.close(ec);
+    return;
+  }
+  socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  auto wait = std::chrono::milliseconds(
+      static_cast<long long>(std::clamp(settings_->Number("connections.first.bytes.seconds"), 0.05, 600.0) * 1000));
+  std::make_shared<HttpSession>(std::move(socket), tls_, SessionServices{*rest_, *accounts_, *game_, broker_, log_},
+                                std::move(*slot), wait)
+      ->Run();
+}
+
 void Server::Tick() {
   settings_->Refresh();
+  GiveMemoryBack();
+  auto now = std::chrono::steady_clock::now();
+  if (now >= next_refusal_report_) {
+    // One line a few seconds at most, however many connections a flood brings.
+    if (auto refused = limiter_.TakeRefused(); refused > 0)
+      log_.Line("refused " + std::to_string(refused) + " connections over the caps");
+    next_refusal_report_ = now + std::chrono::seconds(5);
+  }
   game_->Tick();
+}
+
+void Server::GiveMemoryBack() {
+  // The allocator keeps what closed connections freed; once many have closed, it is handed back
+  // to the system, so a burst of connections does not leave the server large for good.
+  std::size_t open = limiter_.Open();
+  connections_peak_ = std::max(connections_peak_, open);
+  if (connections_peak_ - open >= 256 && open < connections_peak_ / 2) {
+    malloc_trim(0);
+    connections_peak_ = open;
+  }
 }
 
 void Server::ScheduleTick() {
@@ -156,6 +212,8 @@ void Server::Stop() {
   for (auto& thread : threads_)
     if (thread.joinable()) thread.join();
   threads_.clear();
+  // What waits behind the last rows is delivered while the broker still exists.
+  if (writer_) writer_->Flush();
   log_.Line("stopped");
 }
 

@@ -17,8 +17,10 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/result.h"
+#include "game/commit_ordered_outbox.h"
 #include "game/game_service.h"
 #include "net/broker.h"
+#include "net/connection_limiter.h"
 #include "net/rest_api.h"
 #include "store/auth_codes.h"
 #include "store/background_writer.h"
@@ -56,12 +58,17 @@ class Server {
   GameService& game() { return *game_; }
   Settings& settings() { return *settings_; }
   Broker& broker() { return broker_; }
+  Database& database() { return *db_; }
+  const ConnectionLimiter& connections() const { return limiter_; }
   const Dictionary& dictionary() const { return dictionary_; }
 
  private:
   Server(const ServerOptions& options, const Clock& clock, Log& log);
   void Accept();
+  void Admit(boost::asio::ip::tcp::socket socket);
+  ConnectionLimits Limits() const;
   void ScheduleTick();
+  void GiveMemoryBack();
 
   ServerOptions options_;
   const Clock& clock_;
@@ -78,9 +85,14 @@ class Server {
   std::unique_ptr<NewsStore> news_;
   Dictionary dictionary_;
   Broker broker_;
+  std::unique_ptr<CommitOrderedOutbox> outbox_;
   std::unique_ptr<GameService> game_;
   std::unique_ptr<RestApi> rest_;
 
+  ConnectionLimiter limiter_;  // outlives the sessions, which end with io_
+  std::size_t descriptor_limit_ = 0;
+  std::size_t connections_peak_ = 0;  // since memory was last handed back; ticks only
+  std::chrono::steady_clock::time_point next_refusal_report_;
   boost::asio::io_context io_;
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_server};
   std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;

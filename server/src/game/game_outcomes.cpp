@@ -9,25 +9,31 @@ namespace wordgame::server {
 void GameService::Apply(Match& match, const Verdicts& verdicts) {
   if (verdicts.empty()) return;
   // One commit for everything an outcome changes: fewer disk writes while the game waits.
-  auto db_lock = d_.db.Lock();
+  // When the unit cannot begin the outcome still stands in memory and is told to the players;
+  // the record stays open, so the next start closes it as "aborted" with the fees given back.
   Transaction tx(d_.db);
+  if (!tx.ok()) d_.log.Line("cannot record an outcome: " + d_.db.LastError());
   for (const auto& [index, outcome] : verdicts) ApplyOutcome(match, match.seats[index], outcome);
   if (!verdicts.empty() && match.Decided()) {
     auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
     if (!ended) d_.log.Line("cannot close match record: " + ended.error());
   }
-  if (!tx.Commit()) d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
+  if (tx.ok() && !tx.Commit()) d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
 }
 
 void GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
   seat.outcome = outcome;
   auto recorded = d_.records.SetOutcome(match.id, seat.account, OutcomeName(outcome));
   if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error());
-  auto account = d_.accounts.Get(seat.account);
-  if (!account) return;
-  auto league = static_cast<std::size_t>(match.league);
   bool current = CurrentMatch(seat.account) == &match;
   nlohmann::ordered_json event = {{"event", OutcomeName(outcome)}, {"current", current}, {"answer", match.answer_text}};
+  auto account = d_.accounts.Get(seat.account);
+  if (!account) {
+    // The database did not answer: the player still learns the outcome, without its prizes.
+    if (!seat.bot) SendEvent(seat.account, event);
+    return;
+  }
+  auto league = static_cast<std::size_t>(match.league);
   LevelState before{account->level, account->xp};
   LevelState after = before;
   if (outcome == Outcome::Victory) {

@@ -82,8 +82,13 @@ void GameService::Cancel(AccountId player) {
 }
 
 void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
-  auto db_lock = d_.db.Lock();
   Transaction tx(d_.db);  // fees and the match record land together or not at all
+  if (!tx.ok()) {
+    d_.log.Line("cannot start a match: " + d_.db.LastError());
+    for (std::size_t i = 0; i < players.size(); ++i)
+      if (!is_bot[i]) SendError(players[i], "room", "notready");
+    return;
+  }
   auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
   std::vector<SeatRecord> paid;
   for (std::size_t i = 0; i < players.size(); ++i) {

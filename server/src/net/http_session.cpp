@@ -5,23 +5,44 @@
 namespace wordgame::server {
 
 namespace {
-constexpr auto kHandshakeTimeout = std::chrono::seconds(15);
+constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
 constexpr auto kRequestTimeout = std::chrono::seconds(60);
 constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 constexpr const char* kRealtimePath = "/websocket/app/websocket";
 }  // namespace
 
-HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl::context& tls, SessionServices services)
-    : stream_(std::move(socket), tls), services_(services) {
+HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl::context& tls, SessionServices services,
+                         ConnectionLimiter::Slot slot, std::chrono::milliseconds first_bytes_wait)
+    : tcp_(std::move(socket)), tls_(tls), first_bytes_timer_(tcp_.get_executor()), first_bytes_wait_(first_bytes_wait),
+      slot_(std::move(slot)), services_(services) {
   beast::error_code ec;
-  auto remote = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
+  auto remote = tcp_.socket().remote_endpoint(ec);
   loopback_ = !ec && remote.address().is_loopback();
 }
 
 void HttpSession::Run() {
-  beast::get_lowest_layer(stream_).expires_after(kHandshakeTimeout);
-  stream_.async_handshake(boost::asio::ssl::stream_base::server,
-                          beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
+  // A connection that sends nothing is closed when the wait ends; until its first byte it holds
+  // only the socket and this small object.
+  first_bytes_timer_.expires_after(first_bytes_wait_);
+  first_bytes_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec) return;  // the bytes came first
+    beast::error_code ignored;
+    self->tcp_.socket().close(ignored);
+  });
+  // One byte is read, not waited for: a readiness wait can miss bytes that came before it began.
+  tcp_.socket().async_read_some(boost::asio::buffer(&first_byte_, 1),
+                                beast::bind_front_handler(&HttpSession::OnFirstByte, shared_from_this()));
+}
+
+void HttpSession::OnFirstByte(beast::error_code ec, std::size_t bytes) {
+  first_bytes_timer_.cancel();
+  // The client hung up (or the wait ended) before a byte: no TLS state for that.
+  if (ec || bytes == 0) return;
+  stream_.emplace(std::move(tcp_), tls_);
+  beast::get_lowest_layer(*stream_).expires_after(kHandshakeTimeout);
+  // The byte already read is handed to the handshake as the start of the client's hello.
+  stream_->async_handshake(boost::asio::ssl::stream_base::server, boost::asio::buffer(&first_byte_, 1),
+                           [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHandshake(ec); });
 }
 
 void HttpSession::OnHandshake(beast::error_code ec) {
@@ -33,8 +54,8 @@ void HttpSession::ReadRequest() {
   parser_.emplace();
   parser_->body_limit(kMaxBodyBytes);
   parser_->header_limit(16 * 1024);
-  beast::get_lowest_layer(stream_).expires_after(kRequestTimeout);
-  http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+  beast::get_lowest_layer(*stream_).expires_after(kRequestTimeout);
+  http::async_read(*stream_, buffer_, *parser_, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
 }
 
 void HttpSession::OnRead(beast::error_code ec, std::size_t) {
@@ -72,14 +93,15 @@ void HttpSession::Upgrade() {
     return Reply(std::move(response));
   }
   services_.log.Line("realtime connection for account " + std::to_string(account->id));
-  std::make_shared<StompSession>(std::move(stream_), account->id, services_.game, services_.broker, services_.log)
+  std::make_shared<StompSession>(std::move(*stream_), account->id, services_.game, services_.broker, services_.log,
+                                std::move(slot_))
       ->Run(std::move(request));
 }
 
 void HttpSession::Reply(HttpResponse response) {
   bool keep_alive = response.keep_alive();
   pending_ = std::make_shared<HttpResponse>(std::move(response));
-  http::async_write(stream_, *pending_,
+  http::async_write(*stream_, *pending_,
                     beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this(), keep_alive));
 }
 
@@ -91,9 +113,9 @@ void HttpSession::OnWrite(bool keep_alive, beast::error_code ec, std::size_t) {
 }
 
 void HttpSession::Close() {
-  beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
-  stream_.async_shutdown([self = shared_from_this()](beast::error_code) {
-    beast::get_lowest_layer(self->stream_).close();
+  beast::get_lowest_layer(*stream_).expires_after(std::chrono::seconds(5));
+  stream_->async_shutdown([self = shared_from_this()](beast::error_code) {
+    beast::get_lowest_layer(*self->stream_).close();
   });
 }
 

@@ -1,14 +1,18 @@
-// One TLS connection from its handshake on: HTTP requests answered by the REST API, until a
-// request asks to upgrade to the realtime WebSocket, which then takes the stream over.
+// One connection from its accept on: it waits for the client's first byte with no TLS state and
+// no buffers (an idle connection costs little), then the TLS handshake, then HTTP requests answered
+// by the REST API, until a request asks to upgrade to the realtime WebSocket, which then takes the
+// stream and the connection's slot over.
 #pragma once
 
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <memory>
 #include <optional>
 
+#include "net/connection_limiter.h"
 #include "net/rest_api.h"
 #include "net/stomp_session.h"
 
@@ -24,10 +28,12 @@ struct SessionServices {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl::context& tls, SessionServices services);
+  HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl::context& tls, SessionServices services,
+              ConnectionLimiter::Slot slot, std::chrono::milliseconds first_bytes_wait);
   void Run();
 
  private:
+  void OnFirstByte(beast::error_code ec, std::size_t bytes);
   void OnHandshake(beast::error_code ec);
   void ReadRequest();
   void OnRead(beast::error_code ec, std::size_t bytes);
@@ -36,7 +42,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void OnWrite(bool keep_alive, beast::error_code ec, std::size_t bytes);
   void Close();
 
-  TlsStream stream_;
+  beast::tcp_stream tcp_;              // until the first bytes arrive
+  std::optional<TlsStream> stream_;   // from then on
+  boost::asio::ssl::context& tls_;
+  boost::asio::steady_timer first_bytes_timer_;
+  std::chrono::milliseconds first_bytes_wait_;
+  char first_byte_ = 0;
+  ConnectionLimiter::Slot slot_;
   SessionServices services_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;

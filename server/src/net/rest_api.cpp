@@ -1,5 +1,6 @@
 #include "net/rest_api.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace wordgame::server {
@@ -90,6 +91,18 @@ HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& c
   return response;
 }
 
+std::string BearerToken(const HttpRequest& request) {
+  // "Bearer" is an authentication scheme name, and those are case-insensitive.
+  std::string_view auth = request[http::field::authorization];
+  constexpr std::string_view kScheme = "bearer";
+  if (auth.size() <= kScheme.size() || auth[kScheme.size()] != ' ') return {};
+  for (std::size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(auth[i])) != kScheme[i]) return {};
+  auth.remove_prefix(kScheme.size());
+  while (!auth.empty() && auth.front() == ' ') auth.remove_prefix(1);
+  return std::string(auth);
+}
+
 HttpResponse RestApi::Route(Call& call) {
   const auto& req = call.request;
   auto method = req.method();
@@ -101,8 +114,7 @@ HttpResponse RestApi::Route(Call& call) {
   if (path == "/api/gauth-consent" && get) return ConsentPage(call);
   if (path == "/api/gauth-consent" && post) return ConsentChoice(call);
   if (path == "/api/google-authenticate" && post) {
-    std::string auth(req[http::field::authorization]);
-    if (auth.rfind("Bearer ", 0) == 0) call.account = d_.accounts.FindByToken(auth.substr(7));
+    call.account = d_.accounts.FindByToken(BearerToken(req));
     return GoogleAuthenticate(call);
   }
 
@@ -114,8 +126,7 @@ HttpResponse RestApi::Route(Call& call) {
     if (path.rfind(prefix, 0) == 0) known = true;
   if (!known) return ErrorResponse(req, http::status::not_found, "no such endpoint");
 
-  std::string auth(req[http::field::authorization]);
-  if (auth.rfind("Bearer ", 0) == 0) call.account = d_.accounts.FindByToken(auth.substr(7));
+  call.account = d_.accounts.FindByToken(BearerToken(req));
   if (!call.account) return ErrorResponse(req, http::status::unauthorized, "missing or unknown token");
 
   if (path == "/api/account" && get) return GetAccount(call);

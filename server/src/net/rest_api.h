@@ -85,6 +85,8 @@ HttpResponse ErrorResponse(const HttpRequest& request, http::status status, cons
 std::optional<nlohmann::json> JsonBody(const HttpRequest& request);
 std::optional<long long> IntegerField(const nlohmann::json& value);
 std::string QueryValue(const std::string& query, const std::string& key);
+// The token of an "Authorization: Bearer TOKEN" header (scheme in any case); empty without one.
+std::string BearerToken(const HttpRequest& request);
 std::string PercentDecode(const std::string& text);
 
 }  // namespace wordgame::server

@@ -1,6 +1,7 @@
 #include "net/stomp_frame.h"
 
 #include <charconv>
+#include <unordered_set>
 
 namespace wordgame::server {
 
@@ -71,9 +72,11 @@ Result<StompFrame> ParseStompFrame(std::string_view text) {
     if (c <= ' ' || c >= 0x7F) return Error{"command is not a plain word"};
   frame.command = std::string(line);
   bool escaped = frame.command != "CONNECT" && frame.command != "CONNECTED";
-  while (true) {
+  std::unordered_set<std::string> seen;  // names already kept: the first occurrence wins
+  for (std::size_t lines = 0;; ++lines) {
     if (!NextLine(text, pos, line)) return Error{"headers are not ended by a blank line"};
     if (line.empty()) break;
+    if (lines == kMaxHeaderLines) return Error{"too many header lines"};
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return Error{"header line without a colon"};
     std::string name, value;
@@ -84,7 +87,7 @@ Result<StompFrame> ParseStompFrame(std::string_view text) {
       name = std::string(line.substr(0, colon));
       value = std::string(line.substr(colon + 1));
     }
-    if (!frame.Header(name)) frame.headers.emplace_back(std::move(name), std::move(value));
+    if (seen.insert(name).second) frame.headers.emplace_back(std::move(name), std::move(value));
   }
   std::string_view rest = text.substr(pos);
   std::size_t body_end;
@@ -118,6 +121,18 @@ std::string SerialiseStompFrame(const StompFrame& frame) {
   out += frame.body;
   out.push_back('\0');
   return out;
+}
+
+bool ListNames(std::string_view list, std::string_view item) {
+  while (true) {
+    auto comma = list.find(',');
+    auto entry = list.substr(0, comma);
+    while (!entry.empty() && (entry.front() == ' ' || entry.front() == '\t')) entry.remove_prefix(1);
+    while (!entry.empty() && (entry.back() == ' ' || entry.back() == '\t')) entry.remove_suffix(1);
+    if (entry == item) return !item.empty();
+    if (comma == std::string_view::npos) return false;
+    list.remove_prefix(comma + 1);
+  }
 }
 
 }  // namespace wordgame::server

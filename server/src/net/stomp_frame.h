@@ -22,8 +22,16 @@ struct StompFrame {
   std::string HeaderOr(std::string_view name, std::string fallback = {}) const;
 };
 
+// More header lines than any client needs make a frame malformed: parsing stays cheap whatever
+// a 64 KiB message holds.
+constexpr std::size_t kMaxHeaderLines = 64;
+
 // A text made only of line ends (a heart-beat) parses to a frame with an empty command.
 Result<StompFrame> ParseStompFrame(std::string_view text);
 std::string SerialiseStompFrame(const StompFrame& frame);
+
+// True when a comma-separated list ("accept-version", a WebSocket subprotocol offer) names
+// `item` exactly; spaces and tabs around an entry do not count.
+bool ListNames(std::string_view list, std::string_view item);
 
 }  // namespace wordgame::server

@@ -6,12 +6,17 @@ namespace wordgame::server {
 
 namespace {
 constexpr std::size_t kMaxMessageBytes = 64 * 1024;
-// A client that does not read its messages is dropped rather than allowed to grow the queue.
+// A client that does not read its messages is dropped rather than allowed to grow the queue:
+// past this many frames, or this many bytes (a frame may be up to 64 KiB).
 constexpr std::size_t kMaxQueuedFrames = 4096;
+constexpr std::size_t kMaxQueuedBytes = 1024 * 1024;
+// The STOMP 1.2 subprotocol name; standard STOMP clients offer it in the upgrade.
+constexpr std::string_view kStompSubprotocol = "v12.stomp";
 }  // namespace
 
-StompSession::StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log)
-    : ws_(std::move(stream)), account_(account), game_(game), broker_(broker), log_(log) {}
+StompSession::StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log,
+                           ConnectionLimiter::Slot slot)
+    : ws_(std::move(stream)), slot_(std::move(slot)), account_(account), game_(game), broker_(broker), log_(log) {}
 
 StompSession::~StompSession() { broker_.Detach(account_, this); }
 
@@ -23,6 +28,11 @@ void StompSession::Run(HttpRequest upgrade) {
   ws_.set_option(timeouts);
   ws_.read_message_max(kMaxMessageBytes);
   ws_.text(true);
+  // Selected when offered; a client that offers no subprotocol (the game's own) gets none.
+  if (ListNames(upgrade[http::field::sec_websocket_protocol], kStompSubprotocol))
+    ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+      response.set(http::field::sec_websocket_protocol, kStompSubprotocol);
+    }));
   ws_.async_accept(upgrade, beast::bind_front_handler(&StompSession::OnAccept, shared_from_this()));
 }
 
@@ -53,11 +63,7 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
   if (!frame) {
     // The standard would close the connection; we answer and keep it, so one bad frame
     // does not cost the player the match.
-    if (connected_ && !error_queue_sub_.empty()) {
-      game_.RejectCommand(account_, "malformed");
-    } else {
-      SendError("malformed frame: " + frame.error());
-    }
+    RejectFrame("malformed", "malformed frame: " + frame.error());
   } else if (!frame->command.empty()) {
     // The edge of the realtime module: an error thrown while handling one frame is logged and
     // the connection reads on.
@@ -73,8 +79,7 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
 void StompSession::HandleFrame(const StompFrame& frame) {
   const std::string& command = frame.command;
   if (command == "CONNECT" || command == "STOMP") {
-    std::string versions = frame.HeaderOr("accept-version", "1.0");
-    if (versions.find("1.2") == std::string::npos) return SendError("only STOMP 1.2 is spoken here");
+    if (!ListNames(frame.HeaderOr("accept-version", "1.0"), "1.2")) return SendError("only STOMP 1.2 is spoken here");
     if (!connected_) broker_.Attach(account_, shared_from_this());
     connected_ = true;
     return SendFrame({"CONNECTED",
@@ -126,7 +131,7 @@ void StompSession::HandleSend(const StompFrame& frame) {
   nlohmann::json body = nlohmann::json::object();
   if (!frame.body.empty()) {
     body = nlohmann::json::parse(frame.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) return game_.RejectCommand(account_, "bad_body");
+    if (body.is_discarded() || !body.is_object()) return RejectFrame("bad_body", "the body is not a JSON object");
   }
   auto integer = [&](const char* key) -> std::optional<int> {
     auto it = body.find(key);
@@ -142,25 +147,32 @@ void StompSession::HandleSend(const StompFrame& frame) {
   };
   if (destination == "/topic/matcher/start") {
     auto league = integer("matchType");
-    if (!league) return game_.RejectCommand(account_, "bad_body");
+    if (!league) return RejectFrame("bad_body", "matchType must be a small integer");
     return game_.Start(account_, *league);
   }
   if (destination == "/topic/matcher/cancel") return game_.Cancel(account_);
   if (destination == "/topic/match/fetch") return game_.Fetch(account_);
   if (destination == "/topic/match/submit" || destination == "/topic/match/validate") {
     auto word = text("word");
-    if (!word) return game_.RejectCommand(account_, "bad_body");
+    if (!word) return RejectFrame("bad_body", "word must be a text");
     if (destination == "/topic/match/submit") return game_.Submit(account_, *word);
     return game_.Validate(account_, *word);
   }
   if (destination == "/topic/match/hint") {
     auto kind = integer("type");
-    if (!kind) return game_.RejectCommand(account_, "bad_body");
+    if (!kind) return RejectFrame("bad_body", "type must be a small integer");
     return game_.Hint(account_, *kind);
   }
   if (destination == "/topic/matcher/absent") return game_.SetPresence(account_, false);
   if (destination == "/topic/rooms/present") return game_.SetPresence(account_, true);
-  game_.RejectCommand(account_, "unknown_destination");
+  RejectFrame("unknown_destination", "no such destination: " + Printable(destination, 64));
+}
+
+void StompSession::RejectFrame(const std::string& type, const std::string& message) {
+  // Told on the error queue when the client listens there, else as an ERROR frame: an unread
+  // frame never goes unanswered.
+  if (connected_ && !error_queue_sub_.empty()) return game_.RejectCommand(account_, type);
+  SendError(message);
 }
 
 void StompSession::SendReceipt(const StompFrame& frame) {
@@ -198,11 +210,17 @@ void StompSession::CloseNow() {
 }
 
 void StompSession::Write(std::string text) {
-  if (outgoing_.size() >= kMaxQueuedFrames) {
+  if (dropped_) return;
+  if (outgoing_.size() >= kMaxQueuedFrames || queued_bytes_ + text.size() > kMaxQueuedBytes) {
+    // Closed like any other end of the connection: no more reads, no more deliveries.
     log_.Line("realtime: dropping a client that does not read");
+    dropped_ = closing_ = true;
+    connected_ = false;
+    broker_.Detach(account_, this);
     beast::get_lowest_layer(ws_).close();
     return;
   }
+  queued_bytes_ += text.size();
   outgoing_.push_back(std::move(text));
   if (outgoing_.size() > 1) return;
   ws_.async_write(boost::asio::buffer(outgoing_.front()),
@@ -210,10 +228,12 @@ void StompSession::Write(std::string text) {
 }
 
 void StompSession::OnWrite(beast::error_code ec, std::size_t) {
-  if (ec) {
+  if (ec || dropped_) {
     outgoing_.clear();
-    return Fail(ec, "write");
+    queued_bytes_ = 0;
+    return ec ? Fail(ec, "write") : void();
   }
+  queued_bytes_ -= outgoing_.front().size();
   outgoing_.pop_front();
   if (outgoing_.empty() && closing_) return CloseNow();
   if (!outgoing_.empty())

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "game/game_service.h"
 #include "net/broker.h"
+#include "net/connection_limiter.h"
 #include "net/rest_api.h"
 #include "net/stomp_frame.h"
 
@@ -24,7 +25,8 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 class StompSession final : public QueueSink, public std::enable_shared_from_this<StompSession> {
  public:
-  StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log);
+  StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log,
+               ConnectionLimiter::Slot slot);
   ~StompSession() override;
   void Run(HttpRequest upgrade);
   void Deliver(Queue queue, const std::string& json_body) override;
@@ -38,6 +40,8 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   void HandleSend(const StompFrame& frame);
   void SendFrame(StompFrame frame);
   void SendError(const std::string& message);
+  // A frame or body the server cannot read: on the error queue, or as an ERROR frame.
+  void RejectFrame(const std::string& type, const std::string& message);
   void SendReceipt(const StompFrame& frame);
   void Write(std::string text);
   void OnWrite(beast::error_code ec, std::size_t bytes);
@@ -45,14 +49,17 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   void Fail(beast::error_code ec, const char* stage);
 
   websocket::stream<TlsStream> ws_;
+  ConnectionLimiter::Slot slot_;
   AccountId account_;
   GameService& game_;
   Broker& broker_;
   Log& log_;
   beast::flat_buffer buffer_;
   std::deque<std::string> outgoing_;
+  std::size_t queued_bytes_ = 0;
   bool connected_ = false;
   bool closing_ = false;
+  bool dropped_ = false;  // closed for not reading; nothing more is written
   std::string user_queue_sub_, shared_queue_sub_, error_queue_sub_;
   std::uint64_t next_message_id_ = 0;
 };

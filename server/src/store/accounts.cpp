@@ -27,7 +27,7 @@ Account ReadAccount(const Statement& stmt) {
 
 std::optional<Account> One(Database& db, const std::string& where, auto bind) {
   auto lock = db.Lock();
-  auto stmt = db.Prepare(std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where);
+  auto stmt = db.Prepare(lock, std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where);
   bind(stmt);
   if (!stmt.Step()) return std::nullopt;
   return ReadAccount(stmt);
@@ -39,7 +39,7 @@ Result<Account> AccountStore::Create(AccountKind kind, const std::string& name, 
   auto lock = db_.Lock();
   // A clash of random 63-bit tags is practically impossible; retry a few times all the same.
   for (int attempt = 0; attempt < 4; ++attempt) {
-    auto stmt = db_.Prepare(
+    auto stmt = db_.Prepare(lock,
         "INSERT INTO accounts(name, email, gold, tag, level, xp, mwin, mloss, avatar, is_bot, created) "
         "VALUES (?1, NULL, ?2, ?3, 1, 0, 0, 0, 0, ?4, ?5)");
     stmt.Bind(1, name).Bind(2, gold).Bind(3, SecretPositive64())
@@ -47,7 +47,7 @@ Result<Account> AccountStore::Create(AccountKind kind, const std::string& name, 
     if (stmt.Run()) {
       AccountId id = db_.LastInsertId();
       if (name.empty()) {
-        auto rename = db_.Prepare("UPDATE accounts SET name = ?1 WHERE id = ?2");
+        auto rename = db_.Prepare(lock, "UPDATE accounts SET name = ?1 WHERE id = ?2");
         rename.Bind(1, "مهمان " + std::to_string(id)).Bind(2, id).Run();
       }
       auto account = Get(id);
@@ -61,7 +61,7 @@ Result<std::string> AccountStore::IssueToken(AccountId id, TimePoint now) {
   std::string token = SecretHex(32);
   if (token.empty()) return Error{"random generator failed"};
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("INSERT INTO tokens(hash, account_id, created) VALUES (?1, ?2, ?3)");
+  auto stmt = db_.Prepare(lock, "INSERT INTO tokens(hash, account_id, created) VALUES (?1, ?2, ?3)");
   if (!stmt.Bind(1, Sha256Hex(token)).Bind(2, id).Bind(3, UnixMillis(now)).Run())
     return Error{"cannot store token: " + db_.LastError()};
   return token;
@@ -71,7 +71,7 @@ std::optional<Account> AccountStore::FindByToken(const std::string& token) {
   if (token.empty() || token.size() > 256) return std::nullopt;
   std::string hash = Sha256Hex(token);
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("SELECT account_id FROM tokens WHERE hash = ?1");
+  auto stmt = db_.Prepare(lock, "SELECT account_id FROM tokens WHERE hash = ?1");
   stmt.Bind(1, hash);
   if (!stmt.Step()) return std::nullopt;
   return Get(stmt.Int(0));
@@ -87,7 +87,7 @@ std::optional<Account> AccountStore::FindByEmail(const std::string& email) {
 
 std::vector<Account> AccountStore::Bots() {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare(std::string("SELECT ") + kColumns + " FROM accounts WHERE is_bot = 1 ORDER BY id");
+  auto stmt = db_.Prepare(lock, std::string("SELECT ") + kColumns + " FROM accounts WHERE is_bot = 1 ORDER BY id");
   std::vector<Account> bots;
   while (stmt.Step()) bots.push_back(ReadAccount(stmt));
   return bots;
@@ -96,7 +96,7 @@ std::vector<Account> AccountStore::Bots() {
 namespace {
 Status RunUpdate(Database& db, const char* sql, auto bind) {
   auto lock = db.Lock();
-  auto stmt = db.Prepare(sql);
+  auto stmt = db.Prepare(lock, sql);
   bind(stmt);
   if (!stmt.Run()) return Error{db.LastError()};
   return Ok();
@@ -120,7 +120,7 @@ Status AccountStore::SetAvatar(AccountId id, int avatar) {
 
 bool AccountStore::SpendGold(AccountId id, std::int64_t amount) {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("UPDATE accounts SET gold = gold - ?1 WHERE id = ?2 AND gold >= ?1");
+  auto stmt = db_.Prepare(lock, "UPDATE accounts SET gold = gold - ?1 WHERE id = ?2 AND gold >= ?1");
   return stmt.Bind(1, amount).Bind(2, id).Run() && db_.Changes() == 1;
 }
 

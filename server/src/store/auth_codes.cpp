@@ -13,7 +13,7 @@ Result<std::string> AuthCodeStore::Create(const SignInIdentity& who, TimePoint n
   std::string code = SecretHex(24);
   if (code.empty()) return Error{"random generator failed"};
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("INSERT INTO auth_codes(hash, email, name, expires) VALUES (?1, ?2, ?3, ?4)");
+  auto stmt = db_.Prepare(lock, "INSERT INTO auth_codes(hash, email, name, expires) VALUES (?1, ?2, ?3, ?4)");
   if (!stmt.Bind(1, Sha256Hex(code)).Bind(2, who.email).Bind(3, who.name)
            .Bind(4, UnixMillis(now) + kCodeLifetimeMillis).Run())
     return Error{db_.LastError()};
@@ -23,7 +23,7 @@ Result<std::string> AuthCodeStore::Create(const SignInIdentity& who, TimePoint n
 std::optional<SignInIdentity> AuthCodeStore::Consume(const std::string& code, TimePoint now) {
   if (code.empty() || code.size() > 256) return std::nullopt;
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare(
+  auto stmt = db_.Prepare(lock,
       "UPDATE auth_codes SET used = 1 WHERE hash = ?1 AND used = 0 AND expires > ?2 RETURNING email, name");
   stmt.Bind(1, Sha256Hex(code)).Bind(2, UnixMillis(now));
   if (!stmt.Step()) return std::nullopt;

@@ -6,8 +6,12 @@
 namespace wordgame::server {
 
 namespace {
-constexpr std::size_t kWakeAtRows = 256;
-constexpr auto kBatchInterval = std::chrono::milliseconds(20);
+// How long the first row of a group waits for others. Under load the rows that arrive while one
+// commit runs make the next group anyway; the window only gathers a few more, so it is kept far
+// below the 20 ms a player may wait for "submitted" (2 ms cost 2 ms of median latency for no
+// measurable gain in throughput).
+constexpr auto kGroupWindow = std::chrono::microseconds(500);
+constexpr std::size_t kMaxGroupRows = 512;
 }  // namespace
 
 BackgroundWriter::BackgroundWriter(Database& db, std::string path, Log& log)
@@ -19,7 +23,7 @@ BackgroundWriter::BackgroundWriter(Database& db, std::string path, Log& log)
   } else {
     sqlite3_busy_timeout(checkpoint_db_, 1000);
     auto lock = db_.Lock();
-    db_.Exec("PRAGMA wal_autocheckpoint=0");
+    db_.Exec(lock, "PRAGMA wal_autocheckpoint=0");
   }
   thread_ = std::thread([this] { Run(); });
 }
@@ -34,21 +38,34 @@ BackgroundWriter::~BackgroundWriter() {
   Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
   if (checkpoint_db_) {
     auto lock = db_.Lock();
-    db_.Exec("PRAGMA wal_autocheckpoint=1000");
+    db_.Exec(lock, "PRAGMA wal_autocheckpoint=1000");
   }
   sqlite3_close(checkpoint_db_);
 }
 
 void BackgroundWriter::Append(PendingRow row) {
-  bool full;
+  bool wake;
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(row));
-    full = queue_.size() >= kWakeAtRows;
+    if (queued_rows_ == 0) first_row_at_ = std::chrono::steady_clock::now();
+    wake = queue_.empty() || queued_rows_ + 1 == kMaxGroupRows;
+    queue_.emplace_back(std::move(row));
+    ++queued_rows_;
   }
-  // The writer also wakes on its own every few milliseconds; waking it for each row would cost
-  // the game a system call per row.
-  if (full) wake_.notify_one();
+  // Only the first entry and a full group wake the writer: a wake per row would cost the game a
+  // system call per row.
+  if (wake) wake_.notify_one();
+}
+
+void BackgroundWriter::AfterQueued(std::function<void()> action) {
+  std::unique_lock lock(mutex_);
+  if (queue_.empty() && !writing_) {
+    // Run under the mutex, so nothing queued after this call can overtake it.
+    action();
+    return;
+  }
+  // The writer is busy or woken already: it takes this entry with the group after the current one.
+  queue_.emplace_back(std::move(action));
 }
 
 void BackgroundWriter::Flush() {
@@ -69,16 +86,18 @@ void BackgroundWriter::Run() {
   auto next_checkpoint = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   std::unique_lock lock(mutex_);
   while (true) {
-    auto until = std::min(next_checkpoint, std::chrono::steady_clock::now() + kBatchInterval);
-    wake_.wait_until(lock, until, [this] {
-      return stopping_ || flush_requested_ || queue_.size() >= kWakeAtRows;
-    });
+    wake_.wait_until(lock, next_checkpoint, [this] { return stopping_ || !queue_.empty(); });
+    if (queued_rows_ > 0)
+      wake_.wait_until(lock, first_row_at_ + kGroupWindow, [this] {
+        return stopping_ || flush_requested_ || queued_rows_ >= kMaxGroupRows;
+      });
     if (!queue_.empty()) {
-      std::deque<PendingRow> batch;
-      batch.swap(queue_);
+      std::deque<Entry> group;
+      group.swap(queue_);
+      queued_rows_ = 0;
       writing_ = true;
       lock.unlock();
-      WriteBatch(batch);
+      WriteGroup(group);
       lock.lock();
       writing_ = false;
     }
@@ -93,17 +112,33 @@ void BackgroundWriter::Run() {
   }
 }
 
-void BackgroundWriter::WriteBatch(std::deque<PendingRow>& batch) {
-  auto lock = db_.Lock();
-  Transaction tx(db_);
-  for (const auto& row : batch) {
-    auto stmt = db_.Prepare(
-        "INSERT INTO match_rows(match_id, account_id, idx, word, marks, after_loss) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    if (!stmt.Bind(1, row.match).Bind(2, row.account).Bind(3, static_cast<std::int64_t>(row.index)).Bind(4, row.word)
-             .Bind(5, row.marks).Bind(6, row.after_loss ? 1 : 0).Run())
-      log_.Line("cannot record a row: " + db_.LastError());
+void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
+  std::size_t rows = 0;
+  for (const auto& entry : group) rows += std::holds_alternative<PendingRow>(entry) ? 1 : 0;
+  if (rows > 0) {
+    Transaction tx(db_);
+    bool written = tx.ok();
+    for (const auto& entry : group) {
+      const auto* row = std::get_if<PendingRow>(&entry);
+      if (!row || !written) continue;
+      auto stmt = db_.Prepare(tx.lock(),
+          "INSERT INTO match_rows(match_id, account_id, idx, word, marks, after_loss) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+      written = stmt.Bind(1, row->match).Bind(2, row->account).Bind(3, static_cast<std::int64_t>(row->index))
+                    .Bind(4, row->word).Bind(5, row->marks).Bind(6, row->after_loss ? 1 : 0).Run();
+    }
+    if (!written || !tx.Commit())
+      log_.Line("cannot record " + std::to_string(rows) + " rows: " + db_.LastError());
   }
-  if (!tx.Commit()) log_.Line("cannot commit rows: " + db_.LastError());
+  // The game goes on from its own state either way; its messages leave in order after the commit.
+  for (auto& entry : group) {
+    auto* action = std::get_if<std::function<void()>>(&entry);
+    if (!action) continue;
+    try {
+      (*action)();
+    } catch (const std::exception& e) {
+      log_.Line(std::string("writer: internal error: ") + e.what());
+    }
+  }
 }
 
 }  // namespace wordgame::server

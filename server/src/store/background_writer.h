@@ -1,13 +1,20 @@
-// Keeps slow disk work off the game's path. Evaluated rows are appended in batches, one
-// transaction per batch, by a writer thread; and the WAL is checkpointed from a second
-// connection, so the fsync of a checkpoint never runs while the game waits on the database.
+// Keeps slow disk work off the game's path, and lets an answer follow the commit of what it
+// answers. Evaluated rows are queued by the game and committed in groups by a writer thread: the
+// first row of a group waits at most a short window for company, then one transaction writes the
+// whole group. Work queued with AfterQueued() (the game's messages) waits behind the rows queued
+// before it, so a player hears "submitted" only once the row is in the database, and everything
+// still runs in the order it was queued. The WAL is checkpointed from a second connection, so the
+// fsync of a checkpoint never runs while the game waits on the database.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include "core/log.h"
 #include "store/database.h"
@@ -27,13 +34,18 @@ struct PendingRow {
 class BackgroundWriter {
  public:
   BackgroundWriter(Database& db, std::string path, Log& log);
-  ~BackgroundWriter();  // writes what is queued, checkpoints, and stops
+  ~BackgroundWriter();  // writes what is queued, runs what waits behind it, checkpoints, stops
   void Append(PendingRow row);
+  // Runs `action` once every row queued before it is committed: at once, on the calling thread,
+  // when nothing is queued or being written; otherwise on the writer thread after that commit.
+  void AfterQueued(std::function<void()> action);
+  // Returns once everything queued so far is written and run.
   void Flush();
 
  private:
+  using Entry = std::variant<PendingRow, std::function<void()>>;
   void Run();
-  void WriteBatch(std::deque<PendingRow>& batch);
+  void WriteGroup(std::deque<Entry>& group);
   void Checkpoint(int mode);
 
   Database& db_;
@@ -42,7 +54,9 @@ class BackgroundWriter {
   sqlite3* checkpoint_db_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
-  std::deque<PendingRow> queue_;
+  std::deque<Entry> queue_;
+  std::size_t queued_rows_ = 0;
+  std::chrono::steady_clock::time_point first_row_at_;
   bool stopping_ = false;
   bool writing_ = false;
   bool flush_requested_ = false;

@@ -20,15 +20,16 @@ const std::vector<ProductEntry>& DefaultProducts() {
 }
 
 Status CatalogStore::Seed() {
-  auto lock = db_.Lock();
   Transaction tx(db_);
+  if (!tx.ok()) return Error{db_.LastError()};
+  const auto& lock = tx.lock();
   for (const auto& avatar : DefaultAvatars()) {
-    auto stmt = db_.Prepare("INSERT OR IGNORE INTO avatars(id, price) VALUES (?1, ?2)");
+    auto stmt = db_.Prepare(lock, "INSERT OR IGNORE INTO avatars(id, price) VALUES (?1, ?2)");
     if (!stmt.Bind(1, static_cast<std::int64_t>(avatar.id)).Bind(2, static_cast<std::int64_t>(avatar.price)).Run())
       return Error{db_.LastError()};
   }
   for (const auto& product : DefaultProducts()) {
-    auto stmt = db_.Prepare("INSERT OR IGNORE INTO products(id, price, gold) VALUES (?1, ?2, ?3)");
+    auto stmt = db_.Prepare(lock, "INSERT OR IGNORE INTO products(id, price, gold) VALUES (?1, ?2, ?3)");
     if (!stmt.Bind(1, product.id).Bind(2, static_cast<std::int64_t>(product.price))
              .Bind(3, static_cast<std::int64_t>(product.gold)).Run())
       return Error{db_.LastError()};
@@ -39,7 +40,7 @@ Status CatalogStore::Seed() {
 
 std::vector<AvatarEntry> CatalogStore::Avatars() {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("SELECT id, price FROM avatars ORDER BY id");
+  auto stmt = db_.Prepare(lock, "SELECT id, price FROM avatars ORDER BY id");
   std::vector<AvatarEntry> avatars;
   while (stmt.Step()) avatars.push_back({static_cast<int>(stmt.Int(0)), static_cast<int>(stmt.Int(1))});
   return avatars;
@@ -47,7 +48,7 @@ std::vector<AvatarEntry> CatalogStore::Avatars() {
 
 std::vector<ProductEntry> CatalogStore::Products() {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("SELECT id, price, gold FROM products ORDER BY rowid");
+  auto stmt = db_.Prepare(lock, "SELECT id, price, gold FROM products ORDER BY rowid");
   std::vector<ProductEntry> products;
   while (stmt.Step()) products.push_back({stmt.Text(0), static_cast<int>(stmt.Int(1)), static_cast<int>(stmt.Int(2))});
   return products;
@@ -55,7 +56,7 @@ std::vector<ProductEntry> CatalogStore::Products() {
 
 std::optional<AvatarEntry> CatalogStore::FindAvatar(int id) {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("SELECT id, price FROM avatars WHERE id = ?1");
+  auto stmt = db_.Prepare(lock, "SELECT id, price FROM avatars WHERE id = ?1");
   stmt.Bind(1, static_cast<std::int64_t>(id));
   if (!stmt.Step()) return std::nullopt;
   return AvatarEntry{static_cast<int>(stmt.Int(0)), static_cast<int>(stmt.Int(1))};
@@ -63,7 +64,7 @@ std::optional<AvatarEntry> CatalogStore::FindAvatar(int id) {
 
 std::optional<ProductEntry> CatalogStore::FindProduct(const std::string& id) {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("SELECT id, price, gold FROM products WHERE id = ?1");
+  auto stmt = db_.Prepare(lock, "SELECT id, price, gold FROM products WHERE id = ?1");
   stmt.Bind(1, id);
   if (!stmt.Step()) return std::nullopt;
   return ProductEntry{stmt.Text(0), static_cast<int>(stmt.Int(1)), static_cast<int>(stmt.Int(2))};
@@ -74,7 +75,7 @@ bool CatalogStore::Owns(AccountId account, int avatar) {
   if (!entry) return false;
   if (entry->price == 0) return true;
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("SELECT 1 FROM avatar_owned WHERE account_id = ?1 AND avatar_id = ?2");
+  auto stmt = db_.Prepare(lock, "SELECT 1 FROM avatar_owned WHERE account_id = ?1 AND avatar_id = ?2");
   stmt.Bind(1, account).Bind(2, static_cast<std::int64_t>(avatar));
   return stmt.Step();
 }
@@ -92,11 +93,12 @@ UnlockOutcome CatalogStore::Unlock(AccountId account, int avatar) {
   auto lock = db_.Lock();
   if (Owns(account, avatar)) return UnlockOutcome::AlreadyOwned;
   Transaction tx(db_);
-  auto spend = db_.Prepare("UPDATE accounts SET gold = gold - ?1 WHERE id = ?2 AND gold >= ?1");
+  if (!tx.ok()) return UnlockOutcome::Failed;
+  auto spend = db_.Prepare(lock, "UPDATE accounts SET gold = gold - ?1 WHERE id = ?2 AND gold >= ?1");
   if (!spend.Bind(1, static_cast<std::int64_t>(entry->price)).Bind(2, account).Run())
     return UnlockOutcome::Failed;
   if (db_.Changes() != 1) return UnlockOutcome::NotEnoughGold;
-  auto own = db_.Prepare("INSERT INTO avatar_owned(account_id, avatar_id) VALUES (?1, ?2)");
+  auto own = db_.Prepare(lock, "INSERT INTO avatar_owned(account_id, avatar_id) VALUES (?1, ?2)");
   if (!own.Bind(1, account).Bind(2, static_cast<std::int64_t>(avatar)).Run()) return UnlockOutcome::Failed;
   return tx.Commit() ? UnlockOutcome::Unlocked : UnlockOutcome::Failed;
 }
@@ -105,16 +107,17 @@ ClaimOutcome CatalogStore::Claim(AccountId account, const std::string& product, 
                                  TimePoint now) {
   auto entry = FindProduct(product);
   if (!entry) return ClaimOutcome::UnknownProduct;
-  auto lock = db_.Lock();
   Transaction tx(db_);
-  auto count = db_.Prepare(
+  if (!tx.ok()) return ClaimOutcome::Failed;
+  const auto& lock = tx.lock();
+  auto count = db_.Prepare(lock,
       "SELECT COUNT(*) FROM product_claims WHERE account_id = ?1 AND product_id = ?2 AND at > ?3");
   count.Bind(1, account).Bind(2, product).Bind(3, UnixMillis(now) - 24LL * 3600 * 1000);
   if (!count.Step()) return ClaimOutcome::Failed;
   if (count.Int(0) >= daily_limit) return ClaimOutcome::LimitReached;
-  auto insert = db_.Prepare("INSERT INTO product_claims(account_id, product_id, at) VALUES (?1, ?2, ?3)");
+  auto insert = db_.Prepare(lock, "INSERT INTO product_claims(account_id, product_id, at) VALUES (?1, ?2, ?3)");
   if (!insert.Bind(1, account).Bind(2, product).Bind(3, UnixMillis(now)).Run()) return ClaimOutcome::Failed;
-  auto credit = db_.Prepare("UPDATE accounts SET gold = gold + ?1 WHERE id = ?2");
+  auto credit = db_.Prepare(lock, "UPDATE accounts SET gold = gold + ?1 WHERE id = ?2");
   if (!credit.Bind(1, static_cast<std::int64_t>(entry->gold)).Bind(2, account).Run())
     return ClaimOutcome::Failed;
   return tx.Commit() ? ClaimOutcome::Claimed : ClaimOutcome::Failed;

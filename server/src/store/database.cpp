@@ -3,7 +3,7 @@
 namespace wordgame::server {
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+  if (!db || sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
     stmt_ = nullptr;
     failed_ = true;
   }
@@ -75,8 +75,9 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
   }
   auto db = std::unique_ptr<Database>(new Database(raw));
   sqlite3_busy_timeout(raw, 5000);
-  if (!db->Exec("PRAGMA journal_mode=WAL") || !db->Exec("PRAGMA synchronous=NORMAL") ||
-      !db->Exec("PRAGMA foreign_keys=ON"))
+  auto lock = db->Lock();
+  if (!db->Exec(lock, "PRAGMA journal_mode=WAL") || !db->Exec(lock, "PRAGMA synchronous=NORMAL") ||
+      !db->Exec(lock, "PRAGMA foreign_keys=ON"))
     return Error{"cannot configure database: " + db->LastError()};
   return db;
 }
@@ -86,7 +87,15 @@ Database::~Database() {
   sqlite3_close(db_);
 }
 
-Statement Database::Prepare(std::string_view sql) {
+std::string Database::LastError() const {
+  // Read under the lock that guards refusing_; the caller may hold it already (it is recursive).
+  std::lock_guard lock(mutex_);
+  if (refusing_ > 0) return refusal_;
+  return sqlite3_errmsg(db_);
+}
+
+Statement Database::Prepare(const DbLock& lock, std::string_view sql) {
+  if (!Holds(lock) || refusing_ > 0) return Statement(nullptr, std::string_view());
   std::string key(sql);
   auto it = cache_.find(key);
   if (it == cache_.end()) {
@@ -101,15 +110,42 @@ Statement Database::Prepare(std::string_view sql) {
   return Statement(db_, it->second.stmt, &it->second.in_use);
 }
 
-bool Database::Exec(std::string_view sql) {
+bool Database::Exec(const DbLock& lock, std::string_view sql) {
+  if (!Holds(lock) || refusing_ > 0) return false;
   // Only fixed texts of this program come here; values always go through Statement::Bind.
   return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 std::int64_t Database::DataVersion() {
   auto lock = Lock();
-  Statement stmt = Prepare("PRAGMA data_version");
+  Statement stmt = Prepare(lock, "PRAGMA data_version");
   return stmt.Step() ? stmt.Int(0) : -1;
+}
+
+Transaction::Transaction(Database& db) : db_(db), lock_(db.Lock()), state_(State::Own) {
+  if (db_.refusing_ > 0) {
+    state_ = State::Failed;
+  } else if (db_.InTransaction()) {
+    state_ = State::Joined;
+  } else if (!db_.Exec(lock_, "BEGIN IMMEDIATE")) {
+    state_ = State::Failed;
+    db_.refusal_ = std::string("cannot begin a transaction: ") + sqlite3_errmsg(db_.db_);
+  }
+  if (state_ == State::Failed) ++db_.refusing_;
+}
+
+Transaction::~Transaction() {
+  if (state_ == State::Failed) --db_.refusing_;
+  if (state_ == State::Own) db_.Exec(lock_, "ROLLBACK");
+}
+
+bool Transaction::Commit() {
+  if (state_ == State::Failed) return false;
+  if (state_ == State::Joined || state_ == State::Done) return true;
+  // A COMMIT that fails leaves the transaction open; the destructor then rolls it back.
+  if (!db_.Exec(lock_, "COMMIT")) return false;
+  state_ = State::Done;
+  return true;
 }
 
 }  // namespace wordgame::server

@@ -7,14 +7,15 @@ namespace wordgame::server {
 
 Result<MatchId> MatchRecords::Create(int league, const std::string& answer, TimePoint now,
                                      const std::vector<SeatRecord>& seats) {
-  auto lock = db_.Lock();
   Transaction tx(db_);
-  auto match = db_.Prepare("INSERT INTO matches(league, answer, created, ended, status) VALUES (?1, ?2, ?3, NULL, 'playing')");
+  if (!tx.ok()) return Error{db_.LastError()};
+  const auto& lock = tx.lock();
+  auto match = db_.Prepare(lock, "INSERT INTO matches(league, answer, created, ended, status) VALUES (?1, ?2, ?3, NULL, 'playing')");
   if (!match.Bind(1, static_cast<std::int64_t>(league)).Bind(2, answer).Bind(3, UnixMillis(now)).Run())
     return Error{db_.LastError()};
   MatchId id = db_.LastInsertId();
   for (std::size_t seat = 0; seat < seats.size(); ++seat) {
-    auto player = db_.Prepare("INSERT INTO match_players(match_id, account_id, seat, fee) VALUES (?1, ?2, ?3, ?4)");
+    auto player = db_.Prepare(lock, "INSERT INTO match_players(match_id, account_id, seat, fee) VALUES (?1, ?2, ?3, ?4)");
     if (!player.Bind(1, id).Bind(2, seats[seat].account).Bind(3, static_cast<std::int64_t>(seat))
              .Bind(4, seats[seat].fee).Run())
       return Error{db_.LastError()};
@@ -30,7 +31,7 @@ Status MatchRecords::AddRow(MatchId match, AccountId account, int index, const s
     return Ok();
   }
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare(
+  auto stmt = db_.Prepare(lock,
       "INSERT INTO match_rows(match_id, account_id, idx, word, marks, after_loss) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   if (!stmt.Bind(1, match).Bind(2, account).Bind(3, static_cast<std::int64_t>(index)).Bind(4, word)
            .Bind(5, marks).Bind(6, after_loss ? 1 : 0).Run())
@@ -40,14 +41,14 @@ Status MatchRecords::AddRow(MatchId match, AccountId account, int index, const s
 
 Status MatchRecords::SetOutcome(MatchId match, AccountId account, const std::string& outcome) {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("UPDATE match_players SET outcome = ?1 WHERE match_id = ?2 AND account_id = ?3");
+  auto stmt = db_.Prepare(lock, "UPDATE match_players SET outcome = ?1 WHERE match_id = ?2 AND account_id = ?3");
   if (!stmt.Bind(1, outcome).Bind(2, match).Bind(3, account).Run()) return Error{db_.LastError()};
   return Ok();
 }
 
 Status MatchRecords::End(MatchId match, const std::string& status, TimePoint now) {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("UPDATE matches SET ended = ?1, status = ?2 WHERE id = ?3");
+  auto stmt = db_.Prepare(lock, "UPDATE matches SET ended = ?1, status = ?2 WHERE id = ?3");
   if (!stmt.Bind(1, UnixMillis(now)).Bind(2, status).Bind(3, match).Run()) return Error{db_.LastError()};
   return Ok();
 }
@@ -55,7 +56,7 @@ Status MatchRecords::End(MatchId match, const std::string& status, TimePoint now
 std::vector<HistoryRow> MatchRecords::History(AccountId account, int limit) {
   auto lock = db_.Lock();
   // Only finished matches with an opponent are history; the solo match has no opponent to show.
-  auto stmt = db_.Prepare(
+  auto stmt = db_.Prepare(lock,
       "SELECT o.account_id, a.name, a.avatar, a.level, m.answer, me.outcome "
       "FROM match_players me JOIN matches m ON m.id = me.match_id "
       "JOIN match_players o ON o.match_id = me.match_id AND o.account_id <> me.account_id "
@@ -71,7 +72,7 @@ std::vector<HistoryRow> MatchRecords::History(AccountId account, int limit) {
 
 long long MatchRecords::UnseenCount(AccountId account) {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare(
+  auto stmt = db_.Prepare(lock,
       "SELECT COUNT(*) FROM match_players me WHERE me.account_id = ?1 AND me.outcome IS NOT NULL "
       "AND me.seen = 0 AND EXISTS (SELECT 1 FROM match_players o WHERE o.match_id = me.match_id "
       "AND o.account_id <> me.account_id)");
@@ -81,21 +82,22 @@ long long MatchRecords::UnseenCount(AccountId account) {
 
 Status MatchRecords::ClearUnseen(AccountId account) {
   auto lock = db_.Lock();
-  auto stmt = db_.Prepare("UPDATE match_players SET seen = 1 WHERE account_id = ?1 AND outcome IS NOT NULL");
+  auto stmt = db_.Prepare(lock, "UPDATE match_players SET seen = 1 WHERE account_id = ?1 AND outcome IS NOT NULL");
   if (!stmt.Bind(1, account).Run()) return Error{db_.LastError()};
   return Ok();
 }
 
 Result<int> MatchRecords::AbortUnfinished(TimePoint now) {
   if (writer_) writer_->Flush();
-  auto lock = db_.Lock();
   Transaction tx(db_);
-  auto refund = db_.Prepare(
+  if (!tx.ok()) return Error{db_.LastError()};
+  const auto& lock = tx.lock();
+  auto refund = db_.Prepare(lock,
       "UPDATE accounts SET gold = gold + (SELECT IFNULL(SUM(p.fee), 0) FROM match_players p "
       "JOIN matches m ON m.id = p.match_id WHERE m.ended IS NULL AND p.account_id = accounts.id "
       "AND p.outcome IS NULL)");
   if (!refund.Run()) return Error{db_.LastError()};
-  auto close = db_.Prepare("UPDATE matches SET ended = ?1, status = 'aborted' WHERE ended IS NULL");
+  auto close = db_.Prepare(lock, "UPDATE matches SET ended = ?1, status = 'aborted' WHERE ended IS NULL");
   if (!close.Bind(1, UnixMillis(now)).Run()) return Error{db_.LastError()};
   int closed = db_.Changes();
   if (!tx.Commit()) return Error{db_.LastError()};

@@ -49,7 +49,7 @@ constexpr const char* kTables[] = {
 Status CreateSchema(Database& db) {
   auto lock = db.Lock();
   for (const char* sql : kTables)
-    if (!db.Exec(sql)) return Error{"cannot create schema: " + db.LastError()};
+    if (!db.Exec(lock, sql)) return Error{"cannot create schema: " + db.LastError()};
   return Ok();
 }
 

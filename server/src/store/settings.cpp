@@ -26,6 +26,9 @@ const std::vector<SettingDefault>& SettingDefaults() {
       {"products.claim.daily.limit", "10", "claims per package and account in 24 hours"},
       {"leaderboard.size", "50", "rows on a leaderboard"},
       {"auth.deeplink", "\"wordgame://signin\"", "deep link the sign-in page redirects to"},
+      {"connections.max", "10000", "open connections at most (kept below the descriptor limit)"},
+      {"connections.per.address.max", "1000", "open connections from one peer address at most"},
+      {"connections.first.bytes.seconds", "5", "a new connection that sends nothing for this long is closed"},
   };
   return defaults;
 }
@@ -64,7 +67,7 @@ Status Settings::Store(const std::string& key, const std::string& text) {
   if (!value) return Error{value.error()};
   {
     auto db_lock = db_.Lock();
-    auto stmt = db_.Prepare(
+    auto stmt = db_.Prepare(db_lock,
         "INSERT INTO settings(key, value) VALUES (?1, ?2) "
         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     if (!stmt.Bind(1, key).Bind(2, value.value().dump()).Run()) return Error{db_.LastError()};
@@ -78,7 +81,7 @@ void Settings::LoadStored() {
   std::map<std::string, nlohmann::json> loaded;
   {
     auto db_lock = db_.Lock();
-    auto stmt = db_.Prepare("SELECT key, value FROM settings");
+    auto stmt = db_.Prepare(db_lock, "SELECT key, value FROM settings");
     while (stmt.Step()) {
       // A row written by hand that no longer fits its key is skipped, so defaults stay in force.
       auto value = ValidateSetting(stmt.Text(0), stmt.Text(1));

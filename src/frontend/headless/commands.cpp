@@ -75,6 +75,15 @@ Result<Command> parseNetwork(Args args) {
   return badArgument("network on|off|auto", "unknown network state \"" + args[0] + "\"");
 }
 
+Result<Command> parseAdverts(Args args) {
+  static constexpr std::pair<std::string_view, AdvertMode> kModes[] = {
+      {"fill", AdvertMode::Fill}, {"no-fill", AdvertMode::NoFill},
+      {"show-error", AdvertMode::ShowError}, {"auto", AdvertMode::Auto}};
+  for (auto [name, mode] : kModes)
+    if (args[0] == name) return Command{AdvertsCommand{mode}};
+  return badArgument("adverts fill|no-fill|show-error|auto", "unknown advert mode \"" + args[0] + "\"");
+}
+
 Result<Command> parseSnapshot(Args args) {
   SnapshotCommand command;
   for (const auto& word : args) {
@@ -221,6 +230,9 @@ const std::vector<CommandSpec>& commandTable() {
       {"expect", 3, 3, "expect PATH SELECTOR VALUE",
        [](Args a) -> Result<Command> { return Command{ExpectCommand{a[0], a[1], a[2]}}; }},
       {"help", 0, 0, "help", plain<HelpCommand>()},
+      {"adverts", 1, 1, "adverts fill|no-fill|show-error|auto", parseAdverts},
+      {"deeplink", 1, 1, "deeplink URL",
+       [](Args a) -> Result<Command> { return Command{DeepLinkCommand{a[0]}}; }},
   };
   return table;
 }
@@ -282,7 +294,8 @@ std::string_view commandSummary() {
          "snapshot [PATH] [all]; prefs get-int|get-float|get-string KEY; "
          "prefs set-int|set-float|set-string KEY VALUE; prefs erase KEY; prefs erase-all; prefs keys; "
          "scene; load SCENE; log; call PATH COMPONENT METHOD [ARG]; "
-         "wait scene NAME|live PATH|text PATH VALUE|value PATH SELECTOR VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help";
+         "wait scene NAME|live PATH|text PATH VALUE|value PATH SELECTOR VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help; "
+         "adverts fill|no-fill|show-error|auto; deeplink URL";
 }
 
 }  // namespace wordgame::control

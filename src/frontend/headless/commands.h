@@ -67,13 +67,17 @@ struct ExpectCommand {                                       // expect PATH SELE
   std::string expected;   // read by the type of the value found (text, number, bool, JSON)
 };
 struct HelpCommand {};
+// adverts fill|no-fill|show-error|auto: what the advert service does next (auto: its settings).
+enum class AdvertMode { Fill, NoFill, ShowError, Auto };
+struct AdvertsCommand { AdvertMode mode = AdvertMode::Auto; };
+struct DeepLinkCommand { std::string url; };                 // deeplink URL
 
 using Command = std::variant<TapCommand, PointerCommand, BackCommand, TypeCommand, KeyCommand,
                              AdvanceCommand, FramesCommand, NetworkCommand, PauseCommand,
                              QuitCommand, SnapshotCommand, PrefsGetCommand, PrefsSetCommand,
                              PrefsEraseCommand, PrefsEraseAllCommand, PrefsKeysCommand,
                              SceneCommand, LoadSceneCommand, LogCommand, CallCommand, WaitCommand,
-                             ExpectCommand, HelpCommand>;
+                             ExpectCommand, HelpCommand, AdvertsCommand, DeepLinkCommand>;
 
 // Limits that keep one command from running for hours by mistake.
 inline constexpr double kMaxAdvanceSeconds = 24 * 3600;

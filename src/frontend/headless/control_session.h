@@ -54,6 +54,8 @@ class ControlSession {
   Json handle(const WaitCommand&);
   Json handle(const ExpectCommand&);
   Json handle(const HelpCommand&);
+  Json handle(const AdvertsCommand&);
+  Json handle(const DeepLinkCommand&);
 
   // Runs one frame (stopping early is up to the caller via finished()).
   void runFrame();

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/backend/scene_controllers.h"
+#include "game/backend/sign_in_link.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "platform/app_settings.h"
@@ -17,15 +18,6 @@ namespace wordgame {
 namespace {
 
 constexpr std::size_t kLoggedBodyLimit = 2000;
-
-// A bearer token goes into a header line: printable ASCII without blanks only.
-bool isUsableToken(const std::string& token) {
-  if (token.empty() || token.size() > 4096) return false;
-  for (char c : token) {
-    if (c <= 0x20 || c >= 0x7f) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -53,6 +45,8 @@ void NetHandler::actions(Actions& a) {
   a("ChangeAvatar", [this](const ActionArg& x) { ChangeAvatar(x.asInt()); });
   a("CheckAdPackag", [this](const ActionArg& x) { CheckAdPackag(x.asString()); });
   a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
+  a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
+  a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
   a("ChangeScene", [this](const ActionArg& x) {
     std::string name = x.asString();
     startRoutine([this, name] { return ChangeScene(name); });
@@ -212,12 +206,6 @@ void NetHandler::recordScene() { sceneName = engine().activeSceneName(); }
 userInfo* NetHandler::holder() { return object().get<userInfo>(); }
 
 void NetHandler::send(HttpMethod method, std::string_view path, std::string body, Handler handler) {
-  send(method, path, std::move(body), BoundHandler([handler](NetHandler& me, const HttpResponse& answer) {
-         (me.*handler)(answer);
-       }));
-}
-
-void NetHandler::send(HttpMethod method, std::string_view path, std::string body, BoundHandler handler) {
   auto* http = engine().service<HttpClient>();
   if (!client) SetHttpeClient();
   if (http == nullptr) {

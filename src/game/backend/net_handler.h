@@ -56,6 +56,9 @@ class NetHandler : public Component {
   Routine ChangeScene(std::string name);
   void GetUserInfo();
   void SetLeaugeInfo();
+  // Sign-in and account (net_handler_account.cpp).
+  void SetRegisterGmail(const std::string& authCode);
+  void SetUserDisplayName(const std::string& DisplayName);
 
   // Catalogue and social requests (net_handler_catalogue.cpp).
   void Bestuserweekly();
@@ -75,11 +78,9 @@ class NetHandler : public Component {
   void onLaunch(const HttpResponse& answer);
 
  private:
-  using Handler = void (NetHandler::*)(const HttpResponse&);
-  using BoundHandler = std::function<void(NetHandler&, const HttpResponse&)>;
+  // A member handler (&NetHandler::onLaunch) or a callable that carries what the request sent.
+  using Handler = std::function<void(NetHandler&, const HttpResponse&)>;
   void send(HttpMethod method, std::string_view path, std::string body, Handler handler);
-  // The same for a handler that needs what the request carried (an id).
-  void send(HttpMethod method, std::string_view path, std::string body, BoundHandler handler);
   std::string requestUrl(std::string_view path) const;
   void recordScene();
   // Parses the body into `response`; false (logged) when it is not JSON.
@@ -103,6 +104,8 @@ class NetHandler : public Component {
   void onChangeAvatar(const HttpResponse& answer, int id);
   void onClaim(const HttpResponse& answer);
   void onOtherProfile(const HttpResponse& answer);
+  void onSignIn(const HttpResponse& answer);
+  void onDisplayName(const HttpResponse& answer, const std::string& sentName);
   userInfo* holder();
   // Calls `method` of the main menu's controller on "Canvas_MainMenu"; a failure is logged.
   void callMenu(std::string_view method, const ActionArg& arg = {});

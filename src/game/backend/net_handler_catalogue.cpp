@@ -70,7 +70,10 @@ bool blank(const std::string& body) {
   return body.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-Object* namedObject(Engine& engine, std::string_view name) { return findObjectNamed(engine, name); }
+// A panel of the current screen's controller (its field of that name, else an object so named).
+Object* screenPanel(Engine& engine, std::string_view name) {
+  return controllerPanel(engine, engine.activeSceneName(), name);
+}
 
 }  // namespace
 
@@ -88,12 +91,12 @@ void NetHandler::callMenu(std::string_view method, const ActionArg& arg) {
 
 void NetHandler::Bestuserweekly() {
   send(HttpMethod::Get, "api/leaderboard/user-weekly/compound", "",
-       BoundHandler([](NetHandler& me, const HttpResponse& answer) { me.onLeaderboard(answer, true); }));
+       Handler([](NetHandler& me, const HttpResponse& answer) { me.onLeaderboard(answer, true); }));
 }
 
 void NetHandler::BestAllUser() {
   send(HttpMethod::Get, "api/leaderboard/user-total/compound", "",
-       BoundHandler([](NetHandler& me, const HttpResponse& answer) { me.onLeaderboard(answer, false); }));
+       Handler([](NetHandler& me, const HttpResponse& answer) { me.onLeaderboard(answer, false); }));
 }
 
 void NetHandler::onLeaderboard(const HttpResponse& answer, bool weekly) {
@@ -152,7 +155,7 @@ void NetHandler::onHistory(const HttpResponse& answer) {
     }
   }
   callMenu("OpenUI_Results");
-  if (Object* loading = namedObject(engine(), "UI_Loading")) loading->setActive(false);
+  if (Object* loading = screenPanel(engine(), "UI_Loading")) loading->setActive(false);
   ClearNotifHistory();
 }
 
@@ -183,7 +186,7 @@ void NetHandler::ClearNotifHistory() {
 
 void NetHandler::onClearUnseen(const HttpResponse& answer) {
   if (!succeeded(answer)) return OpenErrorconnection();
-  if (Object* badge = namedObject(engine(), "ImageNotification")) badge->setActive(false);
+  if (Object* badge = screenPanel(engine(), "ImageNotification")) badge->setActive(false);
 }
 
 // --- News --------------------------------------------------------------------------------------
@@ -237,7 +240,7 @@ void NetHandler::onAvatarList(const HttpResponse& answer) {
 
 void NetHandler::UnlockAvatar(int id) {
   send(HttpMethod::Post, "api/assets/unlock?assetId=" + std::to_string(id), "{}",
-       BoundHandler([id](NetHandler& me, const HttpResponse& answer) { me.onUnlockAvatar(answer, id); }));
+       Handler([id](NetHandler& me, const HttpResponse& answer) { me.onUnlockAvatar(answer, id); }));
 }
 
 void NetHandler::onUnlockAvatar(const HttpResponse& answer, int id) {
@@ -260,17 +263,17 @@ void NetHandler::ChangeAvatar(int id) {
   Json body;
   body["avatar"] = id;
   send(HttpMethod::Post, "api/account", writeJson(body),
-       BoundHandler([id](NetHandler& me, const HttpResponse& answer) { me.onChangeAvatar(answer, id); }));
+       Handler([id](NetHandler& me, const HttpResponse& answer) { me.onChangeAvatar(answer, id); }));
 }
 
 void NetHandler::onChangeAvatar(const HttpResponse& answer, int id) {
   if (!succeeded(answer)) return OpenErrorconnection();
-  if (Object* header = namedObject(engine(), "UI_Header")) {
+  if (Object* header = screenPanel(engine(), "UI_Header")) {
     auto shown = invokeAction(*header, "Header", "SetAvatar", ActionArg(id));
     if (!shown.ok()) engine().log().line(shown.error().message);
   }
   if (userInfo* info = holder()) info->Avatar = id;
-  if (Object* shop = namedObject(engine(), "UI_Shop")) {
+  if (Object* shop = screenPanel(engine(), "UI_Shop")) {
     auto rebuilt = invokeAction(*shop, "Shop", "SetAvatarList");
     if (!rebuilt.ok()) engine().log().line(rebuilt.error().message);
   }
@@ -303,7 +306,7 @@ void NetHandler::CheckAdPackag(const std::string& productId) {
   recordScene();
   // The overlay of the screen that asked; the scenes without one show nothing.
   if (sceneName == "MainMenu" || sceneName == "Multiplayer" || sceneName == "Singleplayer") {
-    if (Object* loading = namedObject(engine(), "UI_Loading")) loading->setActive(true);
+    if (Object* loading = screenPanel(engine(), "UI_Loading")) loading->setActive(true);
   }
   send(HttpMethod::Get, "api/products/" + productId + "/claim", "", &NetHandler::onClaim);
 }
@@ -312,7 +315,7 @@ void NetHandler::onClaim(const HttpResponse& answer) {
   if (!succeeded(answer)) return OpenErrorconnection();
   recordScene();
   if (sceneName != "MainMenu" && sceneName != "Multiplayer" && sceneName != "Singleplayer") return;
-  Object* shop = namedObject(engine(), "UI_Shop");
+  Object* shop = screenPanel(engine(), "UI_Shop");
   if (shop == nullptr) return stopAt("claim", "no \"UI_Shop\" in " + sceneName);
   auto rewarded = invokeAction(*shop, "Shop", "GetReward");
   if (!rewarded.ok()) engine().log().line(rewarded.error().message);
@@ -344,7 +347,7 @@ void NetHandler::onOtherProfile(const HttpResponse& answer) {
   // One argument reaches a named operation, so the five values travel as one JSON array:
   // [avatar, loss, win, name, level].
   Json info = Json::array({avatar, loss.value(), win.value(), name.value(), level.value()});
-  if (Object* panel = namedObject(engine(), "UI_OtherPlayerStats")) {
+  if (Object* panel = screenPanel(engine(), "UI_OtherPlayerStats")) {
     auto set = invokeAction(*panel, "UI_OtherPlayerStats", "SetInfo", ActionArg(writeJson(info)));
     if (!set.ok()) engine().log().line(set.error().message);
   }

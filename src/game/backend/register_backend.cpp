@@ -2,6 +2,8 @@
 
 #include "engine/registry.h"
 #include "game/backend/friend_list.h"
+#include "game/backend/account_recover_panel.h"
+#include "game/backend/login_deep_link.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
@@ -17,6 +19,8 @@ void registerBackendComponents(ComponentRegistry& registry) {
   registry.add<AvatarsStatus>("AvatarsStatus");
   registry.add<products>("products");
   registry.add<FriendList>("FriendList");
+  registry.add<LoginDeepLink>("LoginDeepLink");
+  registry.add<AccountRecoverPanel>("AccountRecoverPanel");
 }
 
 }  // namespace wordgame

@@ -2,6 +2,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/tree_snapshot.h"
 
 namespace wordgame {
 namespace {
@@ -51,6 +52,22 @@ void OnceLogger::report(Engine& engine, const Result<void>& outcome) {
   if (outcome.error().message == last_) return;
   last_ = outcome.error().message;
   engine.log().line(last_);
+}
+
+Object* controllerPanel(Engine& engine, std::string_view scene, std::string_view field) {
+  auto controller = controllerForScene(scene);
+  if (!controller) return nullptr;
+  ObjectRef canvas = engine.find(controller->objectName);
+  if (!canvas) return nullptr;
+  for (const auto& component : canvas->components()) {
+    if (component->typeName() != controller->componentName) continue;
+    const Json named = inspectFields(*component);
+    auto it = named.find(std::string(field));
+    if (it != named.end() && it->is_string()) {
+      if (ObjectRef panel = engine.findPath(it->get<std::string>(), IncludeInactive::Yes)) return panel.get();
+    }
+  }
+  return findIn(*canvas, field, nullptr);
 }
 
 Object* findObjectNamed(Engine& engine, std::string_view name, const Object* except) {

@@ -43,6 +43,12 @@ class OnceLogger {
   std::string last_;
 };
 
+// A panel of the controller of scene `scene`: the object its controller names in the field
+// `field` (UI_Loading, UI_Shop, UI_PlayerStats), else the first object of that name under the
+// controller's object (inactive ones included). Null in a scene without a controller, or when
+// there is neither.
+Object* controllerPanel(Engine& engine, std::string_view scene, std::string_view field);
+
 // The first object named `name` anywhere in the tree (scene roots, then persistent roots;
 // inactive objects included), skipping `except`.
 Object* findObjectNamed(Engine& engine, std::string_view name, const Object* except = nullptr);

@@ -16,10 +16,14 @@
 #include "game/board/word_element.h"
 #include "game/board/word_frame.h"
 #include "tutorial_session.h"
+#include "pixel_checks.h"
 #include "xvfb_main.h"
 
 namespace wordgame::sdl {
 namespace {
+
+using test::near;
+using test::pixelAt;
 
 const std::string kCanvas = "Canvas_Tutorial";
 const std::string kPanels = kCanvas + "/UI_Tutorials/";
@@ -43,11 +47,6 @@ class TutorialWindowTest : public ::testing::Test {
 
   std::unique_ptr<test::TutorialSession> session;
 };
-
-Rgba pixelAt(const RgbaImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-  return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
-}
 
 // `color` seen through a scrim of `scrim` (black with alpha).
 Rgba throughScrim(Rgba color, Rgba scrim) {
@@ -75,10 +74,6 @@ float letterContrast(const RgbaImage& image, const PixelRect& area) {
     best = std::max(best, contrastRatio(c, tileColour));
   }
   return best;
-}
-
-bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 TEST_F(TutorialWindowTest, ThreeEvaluatedRowsUnderTheOpenInstructionPanel) {

@@ -20,6 +20,8 @@ class CatalogueTest : public BackendTest {
     ASSERT_TRUE(rig.answer("api/settings/list", 200, "[]"));
     rig.run(0.5);
     ASSERT_EQ(rig.engine.activeSceneName(), "MainMenu");
+    // The overlay a screen shows before it asks; the answers that hide it find it shown.
+    rig.engine.findPath("Canvas_MainMenu/UI_Loading", IncludeInactive::Yes)->setActive(true);
   }
   template <class T>
   T* holder() {

@@ -11,6 +11,7 @@
 
 #include "engine_rig.h"
 #include "game/backend/net_handler.h"
+#include "game/ads/register_ads.h"
 #include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
@@ -68,6 +69,7 @@ class LinkTest : public ::testing::Test {
     rig.engine.assets().setRoot(WORDGAME_ASSETS_DIR);
     ComponentRegistry& registry = rig.engine.registry();
     registerBackendComponents(registry);
+    registerAdsComponents(registry);
     registerStartupComponents(registry);
     registerBoardComponents(registry);
     registerMenuComponents(registry);

@@ -10,13 +10,14 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine_rig.h"
-#include "platform/recording_websocket.h"
+#include "game/ads/register_ads.h"
 #include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "game/matchlink/register_matchlink.h"
 #include "game/menu/register_menu.h"
 #include "game/startup/register_startup.h"
+#include "platform/recording_websocket.h"
 
 namespace wordgame::testing {
 
@@ -38,6 +39,7 @@ class StartupTest : public ::testing::Test {
     fs::copy_file(fs::path(STARTUP_FIXTURES_DIR) / "Tutorial.json", assets / "scenes" / "Tutorial.json");
     rig.engine.assets().setRoot(assets.string());
     registerBackendComponents(rig.engine.registry());
+    registerAdsComponents(rig.engine.registry());
     registerStartupComponents(rig.engine.registry());
     registerMenuComponents(rig.engine.registry());
     registerMatchLinkComponents(rig.engine.registry());

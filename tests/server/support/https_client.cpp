@@ -19,7 +19,7 @@ namespace http = beast::http;
 namespace {
 // Connects, verifies the certificate for 127.0.0.1 against the CA, and runs `use` on the stream.
 template <class Use>
-auto WithTls(unsigned short port, const std::string& ca_file, Use use) {
+auto WithTls(unsigned short port, const std::string& ca_file, const std::string& source, Use use) {
   asio::io_context io;
   asio::ssl::context tls(asio::ssl::context::tls_client);
   tls.load_verify_file(ca_file);
@@ -27,6 +27,11 @@ auto WithTls(unsigned short port, const std::string& ca_file, Use use) {
   beast::ssl_stream<beast::tcp_stream> stream(io, tls);
   X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
   beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
+  if (!source.empty()) {
+    auto& socket = beast::get_lowest_layer(stream).socket();
+    socket.open(asio::ip::tcp::v4());
+    socket.bind(asio::ip::tcp::endpoint(asio::ip::make_address(source), 0));
+  }
   beast::get_lowest_layer(stream).connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
   stream.handshake(asio::ssl::stream_base::client);
   return use(stream);
@@ -35,7 +40,7 @@ auto WithTls(unsigned short port, const std::string& ca_file, Use use) {
 
 HttpResult HttpsClient::Request(const std::string& method, const std::string& target, const std::string& body,
                                 const std::string& token, const std::string& content_type) const {
-  return WithTls(port_, ca_file_, [&](auto& stream) {
+  return WithTls(port_, ca_file_, source_, [&](auto& stream) {
     http::request<http::string_body> req{http::string_to_verb(method), target, 11};
     req.set(http::field::host, "127.0.0.1");
     if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
@@ -65,7 +70,7 @@ HttpResult HttpsClient::Post(const std::string& target, const std::string& body,
 }
 
 std::string HttpsClient::Raw(const std::string& bytes) const {
-  return WithTls(port_, ca_file_, [&](auto& stream) {
+  return WithTls(port_, ca_file_, source_, [&](auto& stream) {
     asio::write(stream, asio::buffer(bytes));
     std::string answer;
     char chunk[4096];

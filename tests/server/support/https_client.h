@@ -17,6 +17,8 @@ struct HttpResult {
 class HttpsClient {
  public:
   HttpsClient(unsigned short port, std::string ca_file) : port_(port), ca_file_(std::move(ca_file)) {}
+  // Connects from this loopback address (127.0.0.2, ...), so the server sees another peer.
+  void FromAddress(std::string source) { source_ = std::move(source); }
   HttpResult Get(const std::string& target, const std::string& token = {}) const;
   HttpResult Post(const std::string& target, const std::string& body, const std::string& token = {},
                   const std::string& content_type = "application/json") const;
@@ -30,6 +32,7 @@ class HttpsClient {
                      const std::string& token, const std::string& content_type) const;
   unsigned short port_;
   std::string ca_file_;
+  std::string source_;
 };
 
 }  // namespace wordgame::server::testing

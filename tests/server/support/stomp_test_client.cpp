@@ -31,7 +31,8 @@ TestFrame ReadTestFrame(const std::string& text) {
   return frame;
 }
 
-StompTestClient::StompTestClient(unsigned short port, const std::string& ca_file, const std::string& token) {
+StompTestClient::StompTestClient(unsigned short port, const std::string& ca_file, const std::string& token,
+                                 const std::string& subprotocols) {
   tls_.load_verify_file(ca_file);
   tls_.set_verify_mode(asio::ssl::verify_peer);
   ws_ = std::make_unique<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>(io_, tls_);
@@ -41,7 +42,13 @@ StompTestClient::StompTestClient(unsigned short port, const std::string& ca_file
   tcp.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
   ws_->next_layer().handshake(asio::ssl::stream_base::client);
   tcp.expires_never();
-  ws_->handshake("127.0.0.1:" + std::to_string(port), "/websocket/app/websocket?access_token=" + token);
+  if (!subprotocols.empty())
+    ws_->set_option(websocket::stream_base::decorator([subprotocols](websocket::request_type& request) {
+      request.set(beast::http::field::sec_websocket_protocol, subprotocols);
+    }));
+  websocket::response_type answer;
+  ws_->handshake(answer, "127.0.0.1:" + std::to_string(port), "/websocket/app/websocket?access_token=" + token);
+  subprotocol_ = std::string(answer[beast::http::field::sec_websocket_protocol]);
   ws_->text(true);
 }
 

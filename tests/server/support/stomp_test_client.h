@@ -29,7 +29,9 @@ TestFrame ReadTestFrame(const std::string& text);
 
 class StompTestClient {
  public:
-  StompTestClient(unsigned short port, const std::string& ca_file, const std::string& token);
+  // `subprotocols` is offered in the upgrade when not empty ("v10.stomp, v12.stomp").
+  StompTestClient(unsigned short port, const std::string& ca_file, const std::string& token,
+                  const std::string& subprotocols = {});
   ~StompTestClient();
 
   // CONNECT, CONNECTED, then the match, shared and error subscriptions with their receipts.
@@ -48,6 +50,8 @@ class StompTestClient {
   std::vector<TestFrame> Sync();
 
   const std::string& user_name() const { return user_name_; }
+  // The subprotocol the server selected in its upgrade answer; empty when none.
+  const std::string& subprotocol() const { return subprotocol_; }
   const std::string& error_subscription() const { return error_sub_; }
 
  private:
@@ -55,7 +59,7 @@ class StompTestClient {
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_client};
   std::unique_ptr<boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>> ws_;
   boost::beast::flat_buffer buffer_;
-  std::string user_name_, match_sub_, shared_sub_, error_sub_;
+  std::string user_name_, match_sub_, shared_sub_, error_sub_, subprotocol_;
   int next_id_ = 0;
 };
 

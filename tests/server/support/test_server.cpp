@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/random.h"
 
@@ -26,6 +27,15 @@ bool LogRecorder::Contains(const std::string& text) const {
   for (const auto& line : lines_)
     if (line.find(text) != std::string::npos) return true;
   return false;
+}
+
+bool Eventually(const std::function<bool()>& done, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // and a log the test can read. Nothing ticks by itself; Advance() moves time and ticks once.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,10 @@ struct TestServerOptions {
   // The answers to draw from; one word pins the answer of every match.
   std::vector<std::string> answers;
 };
+
+// Checks `done` until it holds or `seconds` of real time pass; for what another thread or the
+// kernel finishes (a socket closed, a session detached), never in place of the manual clock.
+bool Eventually(const std::function<bool()>& done, double seconds = 10);
 
 class TestServer {
  public:

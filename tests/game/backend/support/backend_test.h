@@ -28,6 +28,7 @@ class BackendTest : public ::testing::Test {
     rig.engine.registry().add<PanelRecorder>("Canvas_MultiPlayer");
     for (const char* screen : {"Header", "Shop", "UI_OtherPlayerStats"})
       rig.engine.registry().add<ScreenRecorder>(screen);
+    rig.engine.registry().add<PanelRecorder>("UI_State");
   }
 
   NetHandler* net() {

@@ -1,8 +1,8 @@
 #pragma once
 // An engine on the manual clock with the platform doubles the backend and start-up components
 // reach through the service locator: the recording HTTP client (answers are queued for the next
-// frame, as the real client's are), a switchable reachability, record-only OS services and the
-// analytics stand-in. Time moves only through step().
+// frame, as the real client's are), a switchable reachability, record-only OS services, the
+// analytics stand-in and the deep links. Time moves only through step().
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "platform/app_settings.h"
 #include "platform/recording_http_client.h"
 #include "platform/reachability.h"
+#include "platform/system_deep_links.h"
 #include "platform/system_os_services.h"
 
 namespace wordgame::testing {
@@ -48,6 +49,8 @@ class EngineRig {
   SystemOsServices os{SystemOsOptions{42, false, [this] { engine.quit(); }, {}, "true"}};
   std::vector<std::string> analyticsLines;
   LogAnalytics analytics{[this](const std::string& line) { analyticsLines.push_back(line); }};
+  SystemDeepLinks deepLinks{[this](std::function<void()> task) { engine.post(std::move(task)); }, "",
+                            [this](const std::string& line) { log.line(line); }};
 
   EngineRig() {
     settings.serverBaseUrl = "https://127.0.0.1:9/";
@@ -58,6 +61,7 @@ class EngineRig {
     engine.provide<AppSettings>(&settings);
     engine.provide<OsServices>(&os);
     engine.provide<Analytics>(&analytics);
+    engine.provide<DeepLinks>(&deepLinks);
   }
 
   // Runs `frames` frames, each after moving the clock by `seconds`.

@@ -25,13 +25,14 @@ class CallRecorder : public Component {
   }
 };
 
-// A scene controller: the panel operations of every screen and the main menu's own.
+// A scene controller (and the profile screen): the panel operations of every screen, the main
+// menu's own and the profile's SetInfo.
 class PanelRecorder : public CallRecorder {
  public:
   void actions(Actions& a) override {
     record(a, {"OpenUI_Panel_NoConnection", "OpenUI_Panel_GeneralError", "OpenUI_Panel_Update",
                "OpenUI_Panel_ServerDown", "OpenUI_Leaderboards", "OpenUI_Results", "ChangeImageNotificationStatus",
-               "BackBtn", "OpenUI_OtherPlayerStats"});
+               "BackBtn", "OpenUI_OtherPlayerStats", "SetInfo"});
   }
 };
 

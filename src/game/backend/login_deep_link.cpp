@@ -1,0 +1,78 @@
+#include "game/backend/login_deep_link.h"
+
+#include "engine/engine.h"
+#include "game/backend/net_handler.h"
+#include "game/backend/sign_in_link.h"
+#include "platform/app_settings.h"
+#include "platform/deep_links.h"
+#include "platform/os_services.h"
+
+namespace wordgame {
+
+std::string consentPageUrl(const std::string& serverAddress) {
+  return serverAddress + "api/gauth-consent?variant=2";
+}
+
+LoginDeepLink* LoginDeepLink::Instance(Engine& engine) {
+  auto* links = engine.service<DeepLinks>();
+  if (links == nullptr) return nullptr;
+  return dynamic_cast<LoginDeepLink*>(links->receiverOwner().get());
+}
+
+void LoginDeepLink::actions(Actions& a) {
+  a("onDeepLinkActivated", [this](const ActionArg& x) { onDeepLinkActivated(x.asString()); });
+  a("OpenSignInPage", [this] { OpenSignInPage(); });
+}
+
+void LoginDeepLink::awake() {
+  auto* links = engine().service<DeepLinks>();
+  if (links == nullptr) {
+    engine().log().line("LoginDeepLink: no deep-link service");
+    return;
+  }
+  if (links->receiverOwner()) return;  // a receiver runs already; this copy stays inert
+  auto self = handleTo(this);
+  links->subscribe(ref(), [self](const std::string& url) {
+    if (LoginDeepLink* me = self.get()) me->onDeepLinkActivated(url);
+  });
+  const std::string opened = links->launchLink();
+  if (!opened.empty()) {
+    onDeepLinkActivated(opened);
+  } else {
+    deeplinkURL = "[none]";
+  }
+  engine().dontDestroyOnLoad(object().ref());
+}
+
+void LoginDeepLink::onDeepLinkActivated(const std::string& url) {
+  deeplinkURL = url;
+  auto code = signInCodeFromLink(url);
+  if (!code.ok()) {
+    engine().log().line("Deep link ignored (" + code.error().message + "): " + linkWithoutQuery(url));
+    return;
+  }
+  ObjectRef manager = engine().find("Gamemanager");
+  NetHandler* net = manager ? manager->get<NetHandler>() : nullptr;
+  if (net == nullptr || !net->isLive()) {
+    engine().log().line("Deep link ignored (no active manager): " + linkWithoutQuery(url));
+    return;
+  }
+  engine().log().line("Deep link: signing in");
+  net->SetRegisterGmail(code.value());
+}
+
+void LoginDeepLink::OpenSignInPage() {
+  std::string server;
+  if (ObjectRef manager = engine().find("Gamemanager"))
+    if (auto* net = manager->get<NetHandler>()) server = net->ServerAddress;
+  if (server.empty())
+    if (const auto* settings = engine().service<AppSettings>()) server = settings->serverBaseUrl;
+  auto* os = engine().service<OsServices>();
+  if (os == nullptr || server.empty()) {
+    engine().log().line("LoginDeepLink: cannot open the sign-in page");
+    return;
+  }
+  (void)os->openUrl(consentPageUrl(server));
+}
+
+}  // namespace wordgame

@@ -1,0 +1,92 @@
+// A unit of work whose BEGIN fails writes nothing: not its own statements, not those of a unit
+// nested in it, and a match start that cannot begin takes no fee and records no match.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/random.h"
+#include "store/database.h"
+#include "support/match_players.h"
+
+namespace wordgame::server {
+namespace {
+
+using namespace testing;
+
+// An authorizer that refuses BEGIN, the way a full disk or a broken journal refuses it.
+int RefuseBegin(void*, int action, const char* what, const char*, const char*, const char*) {
+  return action == SQLITE_TRANSACTION && what && std::string_view(what) == "BEGIN" ? SQLITE_DENY : SQLITE_OK;
+}
+
+void SetBeginRefused(Database& db, bool refused) {
+  auto lock = db.Lock();
+  sqlite3_set_authorizer(db.native_handle(), refused ? RefuseBegin : nullptr, nullptr);
+}
+
+std::int64_t Count(Database& db, const std::string& table) {
+  auto lock = db.Lock();
+  auto stmt = db.Prepare(lock, "SELECT COUNT(*) FROM " + table);
+  return stmt.Step() ? stmt.Int(0) : -1;
+}
+
+TEST(Transaction, NothingRunsWhileAUnitThatCouldNotBeginIsOpen) {
+  auto dir = std::filesystem::temp_directory_path() / ("wordgame-tx-" + SecretHex(6));
+  std::filesystem::create_directories(dir);
+  auto opened = Database::Open((dir / "t.db").string());
+  ASSERT_TRUE(opened.ok());
+  Database& db = *opened.value();
+  {
+    auto lock = db.Lock();
+    ASSERT_TRUE(db.Exec(lock, "CREATE TABLE t(x)"));
+  }
+  SetBeginRefused(db, true);
+  {
+    Transaction tx(db);
+    EXPECT_FALSE(tx.ok());
+    EXPECT_FALSE(db.Prepare(tx.lock(), "INSERT INTO t VALUES (1)").Run()) << "no autocommit write";
+    {
+      Transaction nested(db);
+      EXPECT_FALSE(nested.ok()) << "a nested unit does not begin on its own";
+      EXPECT_FALSE(db.Prepare(nested.lock(), "INSERT INTO t VALUES (2)").Run());
+    }
+    EXPECT_NE(db.LastError().find("cannot begin"), std::string::npos) << db.LastError();
+    EXPECT_FALSE(tx.Commit());
+  }
+  SetBeginRefused(db, false);
+  EXPECT_EQ(Count(db, "t"), 0);
+  {
+    Transaction tx(db);
+    ASSERT_TRUE(tx.ok());
+    EXPECT_TRUE(db.Prepare(tx.lock(), "INSERT INTO t VALUES (3)").Run());
+    EXPECT_TRUE(tx.Commit());
+  }
+  EXPECT_EQ(Count(db, "t"), 1) << "the database works again once units begin";
+  opened.value().reset();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Transaction, AMatchThatCannotBeginTakesNoFeeAndRecordsNothing) {
+  TestServer server(MatchServerOptions());
+  HttpsClient http(server.port(), server.ca_file());
+  Player a = Join(server, http);
+  Player b = Join(server, http);
+  Database& db = server.server().database();
+  SetBeginRefused(db, true);
+  a.Start(0);
+  b.Start(0);
+  const nlohmann::json notready = {{"entity", "room"}, {"type", "notready"}};
+  EXPECT_EQ(a.link->NextError(), notready);
+  EXPECT_EQ(b.link->NextError(), notready);
+  SetBeginRefused(db, false);
+  for (const Player* p : {&a, &b}) EXPECT_EQ(http.Get("/api/account", p->token).Json()["gold"], 500);
+  EXPECT_EQ(Count(db, "matches"), 0);
+  EXPECT_EQ(Count(db, "match_players"), 0);
+
+  a.Start(0);
+  b.Start(0);
+  EXPECT_EQ(a.link->Event("started")["league"], 0) << "the same players start once the database begins again";
+  EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450);
+}
+
+}  // namespace
+}  // namespace wordgame::server
