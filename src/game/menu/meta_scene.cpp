@@ -1,6 +1,5 @@
 #include "game/menu/meta_scene.h"
 
-#include "engine/tree_snapshot.h"
 #include "engine/ui.h"
 #include "game/backend/scene_controllers.h"
 
@@ -25,20 +24,8 @@ void callMainMenu(Engine& engine, std::string_view method, const ActionArg& arg)
 }
 
 void showSceneLoading(Engine& engine, std::string_view sceneName, bool shown) {
-  auto controller = controllerForScene(sceneName);
-  if (!controller || controller->objectName == "Canvas-Loading") return;
-  ObjectRef canvas = engine.find(controller->objectName);
-  if (!canvas) return;
-  // The overlay is the controller's scene-set "UI_Loading" field, read by its declared name so
-  // the match screens need not be known here.
-  for (const auto& component : canvas->components()) {
-    if (component->typeName() != controller->componentName) continue;
-    const Json named = inspectFields(*component);
-    auto it = named.find("UI_Loading");
-    if (it == named.end() || !it->is_string()) continue;
-    if (ObjectRef overlay = engine.findPath(it->get<std::string>(), IncludeInactive::Yes)) overlay->setActive(shown);
-    return;
-  }
+  if (sceneName != "MainMenu" && sceneName != "Multiplayer" && sceneName != "Singleplayer") return;
+  if (Object* overlay = controllerPanel(engine, sceneName, "UI_Loading")) overlay->setActive(shown);
 }
 
 }  // namespace wordgame

@@ -43,6 +43,44 @@ TEST_F(MetaEndToEnd, BuyingAnAvatarWithGoldChangesTheGoldAndTheHeaderAvatar) {
   ok("wait value " + kSafe + "UI_Shop/Avatars/Content/AvatarItem4/ImageSelected active true 10 0.05");
 }
 
+TEST_F(MetaEndToEnd, ARenameInPersianReachesTheServerAndShowsOnTheLeaderboard) {
+  startServer();
+  startClient();
+  enterMenu();
+  const std::string stats = kSafe + "UI_PlayerStats/";
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Profile");
+  ok("wait live " + stats + "PlayerName 5 0.05");
+  ok("call " + stats + "PlayerName InputField SetText پرستو");
+  ok("expect " + stats + "Button_Registername live true");
+  ok("tap " + stats + "Button_Registername");
+  ok("wait value Gamemanager userInfo.Displayname پرستو 10 0.05");
+  ok("wait value Canvas_MainMenu/UI_Loading active false 10 0.05");
+  ok("expect " + stats + "Button_Registername live false");
+  // The server holds the new name: a fresh start-up's profile answer brings it back.
+  ok("load Loading");
+  ok("wait scene MainMenu 20 0.05");
+  ok("advance 1.2");
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Leaderboards");
+  ok("wait text " + kSafe + "UI_Leaderboards/OwnWeekly/Name پرستو 10 0.05");
+}
+
+TEST_F(MetaEndToEnd, FiveWatchedRewardedAdvertsClaimTheFirstPackageAndItsGoldArrives) {
+  startServer();
+  startClient();
+  enterMenu();
+  ok("adverts fill");
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Shop");
+  ok("wait live " + kSafe + "UI_Shop/Coins/Package0/WatchButton 5 0.05");
+  for (int advert = 1; advert <= 5; ++advert) {
+    ok("tap " + kSafe + "UI_Shop/Coins/Package0/WatchButton");
+    ok("advance 17 0.05");  // the rewarded advert runs to its end
+    if (advert < 5) ok("wait text " + kSafe + "UI_Shop/Coins/Package0/RtlText_PriceNumber " + std::to_string(advert) + "/5 5 0.05");
+  }
+  ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber 5500 20 0.05");
+  ok("wait text " + kSafe + "UI_Shop/Coins/Package0/RtlText_PriceNumber 0/5 5 0.05");
+  ok("expect Canvas_MainMenu/UI_Loading active false");
+}
+
 TEST_F(MetaEndToEnd, TheResultsAndTheLeaderboardShowWhatTheServerHoldsAfterTwoMatches) {
   // Short league matches against a bot that never guesses end in draws.
   startServer({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});

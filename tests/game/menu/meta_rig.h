@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui.h"
 #include "engine_rig.h"
@@ -18,8 +19,14 @@
 
 namespace wordgame::testing {
 
-// The start-up's SafeArea and LoadingPanel are not under test here.
+// The start-up's SafeArea and LoadingPanel and the screen's advert manager are not under test
+// here; without an advert manager that answers, the shop's package controls show no advert.
 class SceneStandIn : public Component {};
+class AdvertStandIn : public Component {
+ public:
+  std::vector<std::string> Agency;
+  void fields(Fields& f) override { f("Agency", Agency); }
+};
 
 class MetaTest : public ::testing::Test {
  public:
@@ -32,6 +39,8 @@ class MetaTest : public ::testing::Test {
     registerMenuComponents(rig.engine.registry());
     rig.engine.registry().add<SceneStandIn>("SafeArea");
     rig.engine.registry().add<SceneStandIn>("LoadingPanel");
+    rig.engine.registry().add<AdvertStandIn>("AdAdmin");
+    rig.engine.registry().add<SceneStandIn>("VideoAds");
     rig.prefs.setString(prefkeys::kDisplayName, "سارا");  // the profile's start() reads it
     ObjectRef manager = rig.engine.createObject("Gamemanager");
     rig.engine.dontDestroyOnLoad(manager);
