@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/json.h"
+#include "game/matchlink/socket_handler.h"
 #include "game/menu/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
@@ -18,6 +19,22 @@ void UI_OtherPlayerStats::fields(Fields& f) {
 
 void UI_OtherPlayerStats::actions(Actions& a) {
   a("SetInfo", [this](const ActionArg& x) { SetInfoFromText(x.asString()); });
+  a("setinfo", [this] { setinfo(); });
+}
+
+void UI_OtherPlayerStats::start() {
+  if (engine().activeSceneName() != "MainMenu") setinfo();
+}
+
+void UI_OtherPlayerStats::setinfo() {
+  ObjectRef socket = engine().find("socket");
+  const SocketHandler* link = socket ? socket->get<SocketHandler>() : nullptr;
+  if (link == nullptr) {
+    engine().log().line("UI_OtherPlayerStats: no match link for the opponent");
+    return;
+  }
+  const OtherPlayerInfo other = link->OtherPlayer.get();
+  fill(other.Avatar, other.loss, other.win, other.Displayname, other.level);
 }
 
 void UI_OtherPlayerStats::SetInfo(int avatar, int loss, int win, const std::string& DisplayName, int level) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/common/preference_keys.h"
+#include "game/matchlink/socket_handler.h"
 #include "game/menu/news_panel.h"
 #include "game/menu/other_player_stats.h"
 #include "game/menu/ui_state.h"
@@ -82,6 +83,26 @@ TEST_F(ProfileTest, TheOtherPlayersProfileIsFilledFromTheProfileAnswer) {
   EXPECT_EQ(at(card + "Avatar/Picture")->get<Image>()->sprite.name, "avatar_05");
   other.SetInfoFromText(R"(["x", 1])");
   EXPECT_EQ(textOf(card + "PlayerName"), "رضا") << "unreadable values change nothing";
+}
+
+TEST_F(ProfileTest, InAMatchTheOtherPlayersProfileShowsTheCurrentOpponent) {
+  ObjectRef socket = rig.engine.createObject("socket");
+  auto& link = socket->add<SocketHandler>();
+  link.OtherPlayer.update([](OtherPlayerInfo& other) {
+    other.Displayname = "نیما";
+    other.win = 1;
+    other.loss = 3;
+    other.level = 12;
+    other.Avatar = 9;
+  });
+  auto& other = *at("UI_OtherPlayerStats")->get<UI_OtherPlayerStats>();
+  other.setinfo();
+  const std::string card = "UI_OtherPlayerStats/Card/";
+  EXPECT_EQ(textOf(card + "PlayerName"), "نیما");
+  EXPECT_EQ(textOf(card + "Games/RtlText_PlayNumber"), "4");
+  EXPECT_EQ(textOf(card + "WinRate/RtlText_WinrateNumber"), "25");
+  EXPECT_EQ(textOf(card + "Level/RtlText_LevelNumberNow"), "12");
+  EXPECT_EQ(at(card + "Avatar/Picture")->get<Image>()->sprite.name, "avatar_09");
 }
 
 TEST_F(ProfileTest, RatingsStoreTheAnswerAndOnlyFourAndFiveOpenTheStore) {
