@@ -24,6 +24,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "game/menu/main_menu_handler.h"
+#include "menu_window_rig.h"
 #include "xvfb_main.h"
 
 namespace wordgame::sdl {
@@ -31,76 +32,42 @@ namespace {
 
 const std::string kSafe = "Canvas_MainMenu/SafeArea/";
 
-bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-class MetaWindowTest : public ::testing::Test {
+class MetaWindowTest : public MenuWindowRig {
  protected:
   void SetUp() override {
-    prefsDir = std::filesystem::path(WORDGAME_SDL_OUTPUT) / "meta_prefs";
-    std::filesystem::remove_all(prefsDir);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = "MainMenu";
-    flags.prefsDir = prefsDir.string();
-    auto created = app::AppContext::create(flags);
-    ASSERT_TRUE(created.ok()) << created.error().message;
-    context = std::move(created.value());
-    Engine& engine = context->engine();
-    engine.log().setStderr(false);
-    engine.prefs().setString(prefkeys::kDisplayName, "سارا");
-    engine.prefs().setInt(prefkeys::kRate, 1);  // no rating prompt over the screens
-    ObjectRef manager = engine.createObject("Gamemanager");
-    auto& profile = manager->add<userInfo>();
-    profile.Id = "u-self";
-    profile.Gold = 1250;
-    profile.level = 7;
-    profile.win = 12;
-    profile.loss = 5;
-    profile.xp = 60;
-    profile.formulaX = 10;
-    profile.formulaY = 50;
-    profile.Avatar = 2;
-    profile.FriendCode = "QX7K2M";
-    profile.weeklyChampions = {3000, 2000, 1000};
-    profile.LeaguesEnteryGold = {50, 120, 300, 0};
-    auto& catalogue = manager->add<AvatarsStatus>();
-    for (int i = 0; i < 16; ++i)
-      catalogue.avatars.push_back(AvatarsInfo{i, SpriteRef{"avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)},
-                                              i < 4, i < 4 ? 0 : 500 + 100 * i, i == 6});
-    auto& boards = manager->add<leaderboards>();
-    const char* names[] = {"مریم", "علی‌رضا", "نگار", "پویا", "سینا", "شیرین"};
-    for (int i = 0; i < 6; ++i)
-      boards.AddUserLeaderboardItems("u" + std::to_string(i), std::to_string(i + 4), names[i], 20 - i,
-                                     std::to_string(2400 - 170 * i) + ".5");
-    boards.SetPlayerWeeklyscore("u-self", "3", "سارا", 7, "310", 14);
-    manager->add<News>();
-    manager->add<HistoryLists>();
-    manager->add<products>();
-    auto loaded = context->loadFirstScene();
-    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-    SdlFrontendOptions options;
-    options.windowWidth = 720;
-    options.windowHeight = 1280;
-    options.softwareRenderer = true;
-    auto opened = SdlFrontend::create(engine, options);
-    ASSERT_TRUE(opened.ok()) << opened.error().message;
-    window = std::move(opened.value());
+    open("meta_prefs", [](Engine& engine, Object& manager) {
+      engine.prefs().setString(prefkeys::kDisplayName, "سارا");
+      engine.prefs().setInt(prefkeys::kRate, 1);  // no rating prompt over the screens
+      auto& profile = manager.add<userInfo>();
+      profile.Id = "u-self";
+      profile.Gold = 1250;
+      profile.level = 7;
+      profile.win = 12;
+      profile.loss = 5;
+      profile.xp = 60;
+      profile.formulaX = 10;
+      profile.formulaY = 50;
+      profile.Avatar = 2;
+      profile.FriendCode = "QX7K2M";
+      profile.weeklyChampions = {3000, 2000, 1000};
+      profile.LeaguesEnteryGold = {50, 120, 300, 0};
+      auto& catalogue = manager.add<AvatarsStatus>();
+      for (int i = 0; i < 16; ++i)
+        catalogue.avatars.push_back(AvatarsInfo{i, SpriteRef{"avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)},
+                                                i < 4, i < 4 ? 0 : 500 + 100 * i, i == 6});
+      auto& boards = manager.add<leaderboards>();
+      const char* names[] = {"مریم", "علی‌رضا", "نگار", "پویا", "سینا", "شیرین"};
+      for (int i = 0; i < 6; ++i)
+        boards.AddUserLeaderboardItems("u" + std::to_string(i), std::to_string(i + 4), names[i], 20 - i,
+                                       std::to_string(2400 - 170 * i) + ".5");
+      boards.SetPlayerWeeklyscore("u-self", "3", "سارا", 7, "310", 14);
+      manager.add<News>();
+      manager.add<HistoryLists>();
+      manager.add<products>();
+    });
+    if (HasFatalFailure()) return;
     step(1.4);  // the enter cover goes after 1 s
   }
-  void TearDown() override {
-    window.reset();
-    context.reset();
-    std::filesystem::remove_all(prefsDir);
-  }
-  void step(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.02) {
-      context->manualClock()->advance(0.02);
-      window->drawFrame();
-    }
-  }
-  Object* at(const std::string& path) { return context->engine().findPath(path, IncludeInactive::Yes).get(); }
   MainMenuHandler& menu() { return *at("Canvas_MainMenu")->get<MainMenuHandler>(); }
 
   // Saves the picture and checks it is not blank, that each text object named leaves ink on
@@ -145,10 +112,6 @@ class MetaWindowTest : public ::testing::Test {
       for (float x = r.x; x < r.x + r.w; x += 1) ink += !near(pixel(x, y), background, 40);
     return ink;
   }
-
-  std::filesystem::path prefsDir;
-  std::unique_ptr<app::AppContext> context;
-  std::unique_ptr<SdlFrontend> window;
 };
 
 TEST_F(MetaWindowTest, TheWeeklyLeaderboardShowsItsRowsAndTheOwnRow) {
