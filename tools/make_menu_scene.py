@@ -3,7 +3,7 @@
 
 The menu is content, laid out here in the tutorial's visual language (make_tutorial_scene.py: the
 same palette, cards, buttons and type sizes) so its repeated parts (three league cards, the
-placeholder panels, the avatar frames) stay consistent. Run it from anywhere after changing the
+meta screens, the avatar frames) stay consistent. Run it from anywhere after changing the
 layout; the file it writes is committed. Every colour is a palette colour, so the window's
 high-contrast setting covers the whole menu.
 """
@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import make_tutorial_scene as t  # noqa: E402
+import make_meta_screens  # noqa: E402
 
 from make_tutorial_scene import (ACCENT, BACKGROUND, CLEAR, DANGER, FILL, GOLD, KEY_GENERAL, PANEL, SCRIM,  # noqa: E402
                                  SURFACE, TEXT_DIM, TEXT_PRIMARY, TILE_CORRECT, animator, call, image, node, rect,
@@ -183,14 +184,6 @@ def back_button(label="بستن", color=KEY_GENERAL, x=0):
     return t.bottom_button("CloseButton", label, color, [menu_call("BackBtn")], x=x)
 
 
-def placeholder(name, title, what, animated=True):
-    """A meta screen that is not built yet: a card that says so, marked "soon", with a way back."""
-    marker = node("SoonMarker", top(112, (180, 44)), [image(GOLD, 22)],
-                  [node("Label", FILL, [text("به‌زودی", 24, BACKGROUND, bold=True, wrap=False)])])
-    body = node("Body", top(180, (520, 140)), [text(what, 30, TEXT_DIM)])
-    return card_panel(name, title, "", [back_button()], height=480, extra=[marker, body], animated=animated)
-
-
 def matchmaking():
     base = f"{SAFE}/UI_Matchmaking"
     leagues = [node(f"MatchMaking{i}", top(120, (520, 60)), [text(LEAGUE_NAMES[i], 34, GOLD, bold=True, wrap=False)],
@@ -232,15 +225,7 @@ def panels():
                             [t.bottom_button("YesButton", "خروج", DANGER, [menu_call("QuitGame")], x=140),
                              t.bottom_button("NoButton", "ماندن", ACCENT, back, x=-140)], height=460)
     return [
-        placeholder("UI_Shop", "فروشگاه", "خرید آواتار و سکه با دیدن تبلیغ."),
-        placeholder("UI_PlayerStats", "پروفایل من", "آمار بردها، باخت‌ها و سطح تو."),
-        # Opened without open flags (like the error panels), so it carries no animation controller.
-        placeholder("UI_Leaderboards", "جدول رتبه‌ها", "بهترین بازیکن‌های این هفته و همهٔ دوران.", animated=False),
-        placeholder("UI_Results", "نتایج اخیر", "مسابقه‌های اخیر تو و جواب هر کدام."),
-        placeholder("UI_PanelBuyAvatar", "خرید آواتار", "تأیید خرید آواتار."),
-        placeholder("UI_OtherPlayerStats", "پروفایل بازیکن", "آمار بازیکن دیگر."),
-        placeholder("UI_PanelNews", "خبر تازه", "خبرهای بازی."),
-        placeholder("UI_PanelRating", "امتیاز بده", "اگر بازی را دوست داری، به آن امتیاز بده."),
+        *make_meta_screens.meta_panels(),
         no_coin, error, no_connection, exit_panel,
     ]
 

@@ -26,6 +26,7 @@
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
+#include "menu_window_rig.h"
 #include "xvfb_main.h"
 
 namespace wordgame::sdl {
@@ -39,63 +40,28 @@ Rgba pixelAt(const RgbaImage& image, int x, int y) {
   return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
 }
 
-bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-class MenuWindowTest : public ::testing::Test {
+class MenuWindowTest : public MenuWindowRig {
  protected:
   void SetUp() override {
-    prefsDir = std::filesystem::path(WORDGAME_SDL_OUTPUT) / "menu_prefs";
-    std::filesystem::remove_all(prefsDir);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = "MainMenu";
-    flags.prefsDir = prefsDir.string();
-    auto created = app::AppContext::create(flags);
-    ASSERT_TRUE(created.ok()) << created.error().message;
-    context = std::move(created.value());
-    Engine& engine = context->engine();
-    engine.log().setStderr(false);
-    engine.prefs().setString(prefkeys::kDisplayName, "سارا");
-    // The manager the start-up would have left: profile, settings and the avatar catalogue.
-    ObjectRef manager = engine.createObject("Gamemanager");
-    auto& profile = manager->add<userInfo>();
-    profile.Displayname = "سارا";
-    profile.Gold = 1250;
-    profile.level = 7;
-    profile.Avatar = 3;
-    profile.LeaguesWinnerGold = {100, 250, 600, 40};
-    profile.LeaguesGrail = {10, 25, 60, 0};
-    profile.LeaguesEnteryGold = {50, 120, 300, 0};
-    profile.LeaguesTime = {180, 240, 300, 240};
-    profile.HintCost = {{5, 10, 20}, {8, 16, 32}, {12, 24, 48}, {5, 10, 20}};
-    auto& catalogue = manager->add<AvatarsStatus>();
-    for (int i = 0; i < 16; ++i)
-      catalogue.avatars.push_back(AvatarsInfo{i, SpriteRef{"avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)}});
-    manager->add<News>();
-    auto loaded = context->loadFirstScene();
-    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-    SdlFrontendOptions options;
-    options.windowWidth = 720;
-    options.windowHeight = 1280;
-    options.softwareRenderer = true;
-    auto opened = SdlFrontend::create(engine, options);
-    ASSERT_TRUE(opened.ok()) << opened.error().message;
-    window = std::move(opened.value());
+    open("menu_prefs", [](Engine& engine, Object& manager) {
+      engine.prefs().setString(prefkeys::kDisplayName, "سارا");
+      // The manager the start-up would have left: profile, settings and the avatar catalogue.
+      auto& profile = manager.add<userInfo>();
+      profile.Displayname = "سارا";
+      profile.Gold = 1250;
+      profile.level = 7;
+      profile.Avatar = 3;
+      profile.LeaguesWinnerGold = {100, 250, 600, 40};
+      profile.LeaguesGrail = {10, 25, 60, 0};
+      profile.LeaguesEnteryGold = {50, 120, 300, 0};
+      profile.LeaguesTime = {180, 240, 300, 240};
+      profile.HintCost = {{5, 10, 20}, {8, 16, 32}, {12, 24, 48}, {5, 10, 20}};
+      auto& catalogue = manager.add<AvatarsStatus>();
+      for (int i = 0; i < 16; ++i)
+        catalogue.avatars.push_back(AvatarsInfo{i, SpriteRef{"avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)}});
+      manager.add<News>();
+    });
   }
-  void TearDown() override {
-    window.reset();
-    context.reset();
-    std::filesystem::remove_all(prefsDir);
-  }
-  void step(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.02) {
-      context->manualClock()->advance(0.02);
-      window->drawFrame();
-    }
-  }
-  Object* at(const std::string& path) { return context->engine().findPath(path, IncludeInactive::Yes).get(); }
   Vec2 pixelOf(Vec2 canvas) {
     const CanvasMapping& m = window->mapping();
     return Vec2{canvas.x * m.scale + m.offsetX, canvas.y * m.scale + m.offsetY};
@@ -110,10 +76,6 @@ class MenuWindowTest : public ::testing::Test {
     }
     return ink;
   }
-
-  std::filesystem::path prefsDir;
-  std::unique_ptr<app::AppContext> context;
-  std::unique_ptr<SdlFrontend> window;
 };
 
 TEST_F(MenuWindowTest, TheLeagueCardsHeaderAndButtonsAreDrawnWithShapedPersianText) {

@@ -1,0 +1,60 @@
+#include "game/menu/avatar_shop_item.h"
+
+#include "engine/engine.h"
+#include "game/backend/net_handler.h"
+#include "game/backend/user_info.h"
+#include "game/menu/meta_scene.h"
+
+namespace wordgame {
+
+void Button_AvatarShopItem::fields(Fields& f) {
+  f("AvatarPlace", AvatarPlace);
+  f("AvatarPrice", AvatarPrice);
+  f("ImageSelect", ImageSelect);
+  f("ImageSelected", ImageSelected);
+  f("AvatarID", AvatarID);
+  f("shop", shop);
+  f("free", free);
+  f("Unlock", Unlock);
+  f("price", price);
+}
+
+void Button_AvatarShopItem::actions(Actions& a) { a("SelectBtn", [this] { SelectBtn(); }); }
+
+void Button_AvatarShopItem::start() {
+  const userInfo* profile = managerPart<userInfo>(engine());
+  if (profile != nullptr && profile->Avatar == AvatarID) {
+    showObject(ImageSelected, true);
+    showObject(ImageSelect, false);
+    showObject(AvatarPrice, false);
+  } else if (free || Unlock) {
+    showObject(ImageSelected, false);
+    showObject(ImageSelect, true);
+    showObject(AvatarPrice, false);
+  }
+}
+
+void Button_AvatarShopItem::SelectBtn() {
+  if (Unlock || free) {
+    showSceneLoading(engine(), "MainMenu", true);
+    if (NetHandler* net = managerPart<NetHandler>(engine())) net->ChangeAvatar(AvatarID);
+    return;
+  }
+  const userInfo* profile = managerPart<userInfo>(engine());
+  if (profile != nullptr && profile->Gold < price) callMainMenu(engine(), "OpenUI_PanelNoCoin");
+  else callMainMenu(engine(), "OpenUI_PanelBuyAvatar", ActionArg(AvatarID));
+}
+
+void UI_PanelBuyAvatar::fields(Fields& f) { f("id", id); }
+
+void UI_PanelBuyAvatar::actions(Actions& a) {
+  a("SetId", [this](const ActionArg& x) { SetId(x.asInt()); });
+  a("SetAvatar", [this] { SetAvatar(); });
+}
+
+void UI_PanelBuyAvatar::SetAvatar() {
+  showSceneLoading(engine(), "MainMenu", true);
+  if (NetHandler* net = managerPart<NetHandler>(engine())) net->UnlockAvatar(id);
+}
+
+}  // namespace wordgame

@@ -1,0 +1,141 @@
+#include "game/menu/leader_board.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "game/backend/net_handler.h"
+#include "game/backend/record_holders.h"
+#include "game/backend/user_info.h"
+#include "game/menu/leaderboard_btn.h"
+#include "game/menu/meta_list.h"
+#include "game/menu/meta_scene.h"
+
+namespace wordgame {
+
+void LeaderBoard::fields(Fields& f) {
+  f("ListEndNum", ListEndNum);
+  f("BestScoreUserLeaderboardParent", BestScoreUserLeaderboardParent);
+  f("BestScoreUserList", BestScoreUserList);
+  f("BetScoreUserBtn", BetScoreUserBtn);
+  f("ButtonPlayersScore", ButtonPlayersScore);
+  f("BestWeeklyScoreUserLeaderboardParent", BestWeeklyScoreUserLeaderboardParent);
+  f("BestWeeklyScoreUserList", BestWeeklyScoreUserList);
+  f("BetWeekyScoreUserBtn", BetWeekyScoreUserBtn);
+  f("ButtonWeeklyPlayersScore", ButtonWeeklyPlayersScore);
+  f("Tbs", Tbs);
+  f("DeTbs", DeTbs);
+  f("Listobj", Listobj);
+  f("Player", Player);
+}
+
+void LeaderBoard::actions(Actions& a) {
+  a("ChangeTabs", [this](const ActionArg& x) { ChangeTabs(x.asInt()); });
+  a("createBestScoreUserLeaderboard", [this] { createBestScoreUserLeaderboard(); });
+  a("createWeeklyBestScoreUserLeaderboard", [this] { createWeeklyBestScoreUserLeaderboard(); });
+  a("checkBestScoreUserListPos", [this] { checkBestScoreUserListPos(); });
+  a("checkWeeklyBestScoreUserListPos", [this] { checkWeeklyBestScoreUserListPos(); });
+  a("PlayerBestscoreRank", [this] { PlayerBestscoreRank(); });
+  a("PlayerWeeklyBestscoreRank", [this] { PlayerWeeklyBestscoreRank(); });
+}
+
+LeaderBoard::Tab LeaderBoard::allTime() const {
+  return Tab{BestScoreUserLeaderboardParent, BestScoreUserList, BetScoreUserBtn, ButtonPlayersScore,
+             &leaderboards::BestAllUserList, &leaderboards::PlayerAllScore};
+}
+
+LeaderBoard::Tab LeaderBoard::weekly() const {
+  return Tab{BestWeeklyScoreUserLeaderboardParent, BestWeeklyScoreUserList, BetWeekyScoreUserBtn,
+             ButtonWeeklyPlayersScore, &leaderboards::BestuserweeklyList, &leaderboards::PlayerWeeklyScore};
+}
+
+void LeaderBoard::update() {
+  auto watch = [this](const ObjectRef& list, float& last, void (LeaderBoard::*check)()) {
+    const ScrollView* view = list ? list->get<ScrollView>() : nullptr;
+    if (view == nullptr) return;
+    const float y = view->normalizedPosition.y;
+    if (last >= 0 && y != last) (this->*check)();
+    last = y;
+  };
+  watch(BestScoreUserList, lastAllTimeY_, &LeaderBoard::checkBestScoreUserListPos);
+  watch(BestWeeklyScoreUserList, lastWeeklyY_, &LeaderBoard::checkWeeklyBestScoreUserListPos);
+}
+
+void LeaderBoard::ChangeTabs(int index) {
+  for (auto* group : {&Tbs, &Listobj, &DeTbs, &Player})
+    for (const ObjectRef& entry : *group) showObject(entry, false);
+  if (index < 0 || index >= static_cast<int>(Tbs.size())) return;
+  const auto k = static_cast<std::size_t>(index);
+  for (auto* group : {&Tbs, &Listobj, &DeTbs, &Player})
+    if (k < group->size()) showObject((*group)[k], true);
+  NetHandler* net = managerPart<NetHandler>(engine());
+  if (index != 0 && index != 1) return;
+  showSceneLoading(engine(), "MainMenu", true);
+  if (net == nullptr) {
+    engine().log().line("LeaderBoard: no NetHandler to ask for the board");
+    return;
+  }
+  if (index == 0) net->BestAllUser();
+  else net->Bestuserweekly();
+}
+
+void LeaderBoard::createBestScoreUserLeaderboard() { build(allTime()); }
+void LeaderBoard::createWeeklyBestScoreUserLeaderboard() { build(weekly()); }
+void LeaderBoard::AdduserleaderboardList(int start, int end) { addRows(allTime(), start, end); }
+void LeaderBoard::AddWeeklyuserleaderboardList(int start, int end) { addRows(weekly(), start, end); }
+void LeaderBoard::checkBestScoreUserListPos() { checkPosition(allTime()); }
+void LeaderBoard::checkWeeklyBestScoreUserListPos() { checkPosition(weekly()); }
+void LeaderBoard::PlayerBestscoreRank() { fillOwnRow(allTime()); }
+void LeaderBoard::PlayerWeeklyBestscoreRank() { fillOwnRow(weekly()); }
+
+void LeaderBoard::build(const Tab& tab) {
+  ListEndNum = 0;
+  const leaderboards* boards = managerPart<leaderboards>(engine());
+  clearRows(tab.content);
+  const int n = boards != nullptr ? static_cast<int>((boards->*tab.rows).size()) : 0;
+  ListEndNum = firstWindow(n, kWindow);
+  addRows(tab, 0, ListEndNum);
+}
+
+void LeaderBoard::addRows(const Tab& tab, int start, int end) {
+  setContentHeight(tab.content, static_cast<float>(end) * kRowHeight + kExtraHeight);
+  const leaderboards* boards = managerPart<leaderboards>(engine());
+  if (boards != nullptr) {
+    const auto& rows = boards->*tab.rows;
+    for (int i = start; i < end && i < static_cast<int>(rows.size()); ++i) {
+      LeaderboardBtn* row = copyRow<LeaderboardBtn>(engine(), tab.rowTemplate, tab.content, i, kRowHeight, "LeaderBoard");
+      if (row == nullptr) break;
+      const userleaderboardsList& entry = rows[static_cast<std::size_t>(i)];
+      row->BestScoreSetinfo(i + 1, entry.username, entry.Level, parseScore(entry.score), entry.Userid, entry.avatar);
+    }
+  }
+  fillOwnRow(tab);
+}
+
+void LeaderBoard::checkPosition(const Tab& tab) {
+  const ScrollView* view = tab.list ? tab.list->get<ScrollView>() : nullptr;
+  const leaderboards* boards = managerPart<leaderboards>(engine());
+  const int n = boards != nullptr ? static_cast<int>((boards->*tab.rows).size()) : 0;
+  if (view != nullptr && atBottom(*view) && ListEndNum < n) {
+    const int end = nextWindowEnd(ListEndNum, n, kWindow);
+    const int start = ListEndNum;
+    ListEndNum = end;
+    addRows(tab, start, end);
+    return;  // addRows refreshed the own row
+  }
+  fillOwnRow(tab);
+}
+
+void LeaderBoard::fillOwnRow(const Tab& tab) {
+  const leaderboards* boards = managerPart<leaderboards>(engine());
+  const userInfo* profile = managerPart<userInfo>(engine());
+  LeaderboardBtn* row = tab.ownRow ? tab.ownRow->get<LeaderboardBtn>() : nullptr;
+  if (boards != nullptr && profile != nullptr && row != nullptr) {
+    const userleaderboardsList& own = boards->*tab.own;
+    row->BestScoreSetinfo(own.Rank, profile->Displayname, profile->level, parseScore(own.score), profile->Id,
+                          profile->Avatar);
+  }
+  showSceneLoading(engine(), "MainMenu", false);
+}
+
+}  // namespace wordgame

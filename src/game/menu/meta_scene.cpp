@@ -1,0 +1,31 @@
+#include "game/menu/meta_scene.h"
+
+#include "engine/ui.h"
+#include "game/backend/scene_controllers.h"
+
+namespace wordgame {
+
+void setTextOf(const ObjectRef& target, const std::string& value) {
+  if (Text* text = target ? target->get<Text>() : nullptr) text->text = value;
+}
+
+void showObject(const ObjectRef& target, bool shown) {
+  if (target) target->setActive(shown);
+}
+
+void callMainMenu(Engine& engine, std::string_view method, const ActionArg& arg) {
+  ObjectRef menu = engine.find("Canvas_MainMenu");
+  if (!menu) {
+    engine.log().line("no \"Canvas_MainMenu\" for " + std::string(method));
+    return;
+  }
+  if (auto called = invokeAction(*menu, "MainMenuHandler", method, arg); !called.ok())
+    engine.log().line(called.error().message);
+}
+
+void showSceneLoading(Engine& engine, std::string_view sceneName, bool shown) {
+  if (sceneName != "MainMenu" && sceneName != "Multiplayer" && sceneName != "Singleplayer") return;
+  if (Object* overlay = controllerPanel(engine, sceneName, "UI_Loading")) overlay->setActive(shown);
+}
+
+}  // namespace wordgame

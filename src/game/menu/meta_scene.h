@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers the meta screens share: the holders on "Gamemanager", texts and visibility of
+// scene-set objects that may be unset, and the loading overlay of the screen in view.
+#include <string>
+#include <string_view>
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "engine/handle.h"
+
+namespace wordgame {
+
+// The component T on "Gamemanager", or null.
+template <class T>
+T* managerPart(Engine& engine) {
+  ObjectRef manager = engine.find("Gamemanager");
+  return manager ? manager->get<T>() : nullptr;
+}
+
+void setTextOf(const ObjectRef& target, const std::string& value);
+void showObject(const ObjectRef& target, bool shown);
+
+// Calls `method` of the main menu's controller on "Canvas_MainMenu" (logged when missing).
+void callMainMenu(Engine& engine, std::string_view method, const ActionArg& arg = {});
+// Shows or hides the loading overlay of the active scene: the main menu's "UI_Loading" or the
+// one of the match screen's controller. A scene without one is left alone.
+void showSceneLoading(Engine& engine, std::string_view sceneName, bool shown);
+
+}  // namespace wordgame

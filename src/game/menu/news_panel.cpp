@@ -1,0 +1,72 @@
+#include "game/menu/news_panel.h"
+
+#include "engine/engine.h"
+#include "game/backend/record_holders.h"
+#include "game/common/preference_keys.h"
+#include "game/menu/meta_scene.h"
+#include "platform/app_settings.h"
+#include "platform/os_services.h"
+
+namespace wordgame {
+
+void NewsPanel::fields(Fields& f) {
+  f("Body", Body);
+  f("LinkBtn", LinkBtn);
+  f("Okbtn", Okbtn);
+}
+
+void NewsPanel::actions(Actions& a) {
+  a("SetInfo", [this] { SetInfo(); });
+  a("LinkBtnClick", [this] { LinkBtnClick(); });
+  a("OkBtnClick", [this] { OkBtnClick(); });
+}
+
+void NewsPanel::onEnable() { SetInfo(); }
+
+void NewsPanel::SetInfo() {
+  const News* news = managerPart<News>(engine());
+  if (news == nullptr) return;
+  showObject(LinkBtn, !news->Link.empty());
+  setTextOf(Body, news->Body);
+}
+
+void NewsPanel::LinkBtnClick() {
+  const News* news = managerPart<News>(engine());
+  OsServices* os = engine().service<OsServices>();
+  if (news != nullptr && os != nullptr && !news->Link.empty()) {
+    // Anything but an http(s) address is refused: the link comes from the network.
+    if (auto checked = checkBrowserUrl(news->Link); !checked.ok()) {
+      engine().log().line("NewsPanel: link not opened: " + checked.error().message);
+    } else if (auto opened = os->openUrl(news->Link); !opened.ok()) {
+      engine().log().line("NewsPanel: " + opened.error().message);
+    }
+  }
+  callMainMenu(engine(), "BackBtn");
+}
+
+void NewsPanel::OkBtnClick() { callMainMenu(engine(), "BackBtn"); }
+
+void RateSystem::actions(Actions& a) {
+  a("RateBtn", [this](const ActionArg& x) { RateBtn(x.asInt()); });
+  a("intent", [this] { intent(); });
+}
+
+void RateSystem::RateBtn(int Value) {
+  engine().prefs().setInt(prefkeys::kRate, 1);
+  if (Value == 4 || Value == 5) intent();
+  callMainMenu(engine(), "BackBtn");
+}
+
+void RateSystem::intent() {
+  // The store intent of the phone becomes the store's web page on this platform.
+  const auto* settings = engine().service<AppSettings>();
+  OsServices* os = engine().service<OsServices>();
+  if (settings == nullptr || os == nullptr || settings->storePageUrl.empty()) {
+    engine().log().line("RateSystem: no store page to open");
+    return;
+  }
+  if (auto opened = os->openUrl(settings->storePageUrl); !opened.ok())
+    engine().log().line("RateSystem: " + opened.error().message);
+}
+
+}  // namespace wordgame

@@ -1,0 +1,156 @@
+#include "game/menu/shop.h"
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "game/backend/net_handler.h"
+#include "game/backend/record_holders.h"
+#include "game/backend/user_info.h"
+#include "game/common/preference_keys.h"
+#include "game/menu/avatar_shop_item.h"
+#include "game/menu/meta_list.h"
+#include "game/menu/meta_scene.h"
+
+namespace wordgame {
+namespace {
+
+constexpr int kPackages = static_cast<int>(std::size(kAdvertPackages));
+
+std::string counterKey(int index) { return std::string(prefkeys::kShopPrefix) + std::to_string(index); }
+
+}  // namespace
+
+void ShopItems::fields(Fields& f) {
+  f("RtlText_CoinNumber", RtlText_CoinNumber);
+  f("RtlText_PriceNumber", RtlText_PriceNumber);
+}
+
+void Shop::fields(Fields& f) {
+  f("protect_index", protect_index);
+  f("sceneName", sceneName);
+  f("Button_AvatarShopItem", Button_AvatarShopItem);
+  f("list", list);
+  f("TabsActive", TabsActive);
+  f("TabsDeActive", TabsDeActive);
+  f("Panels", Panels);
+  f("ShopItems", ShopItems);
+}
+
+void Shop::actions(Actions& a) {
+  a("EnablePanel", [this](const ActionArg& x) { EnablePanel(x.asInt()); });
+  a("SetShopItems", [this] { SetShopItems(); });
+  a("protecut", [this](const ActionArg& x) { protecut(x.asInt(-1)); });
+  a("pay", [this] { pay(); });
+  a("purchasedSuccessful", [this] { purchasedSuccessful(); });
+  a("GetReward", [this] { GetReward(); });
+  a("DeactiveLoading", [this] { DeactiveLoading(); });
+  a("SetAvatarList", [this] { SetAvatarList(); });
+}
+
+void Shop::start() {
+  SetAvatarList();
+  SetShopItems();
+}
+
+int Shop::counter(int index) { return engine().prefs().getInt(counterKey(index), 0); }
+
+void Shop::showLoading(bool shown) {
+  sceneName = engine().activeSceneName();
+  showSceneLoading(engine(), sceneName, shown);
+}
+
+void Shop::EnablePanel(int index) {
+  for (auto* group : {&TabsActive, &TabsDeActive, &Panels}) {
+    for (std::size_t i = 0; i < group->size(); ++i) {
+      const bool selected = static_cast<int>(i) == index;
+      // The "active" tab look shows on the selected tab, the "inactive" look on the others.
+      showObject((*group)[i], group == &TabsDeActive ? !selected : selected);
+    }
+  }
+}
+
+void Shop::SetShopItems() {
+  static const char* const kTargets[] = {"/5", "/10", "/20", "/25"};
+  for (int a = 0; a < kPackages && a < static_cast<int>(ShopItems.size()); ++a) {
+    const ObjectRef& row = ShopItems[static_cast<std::size_t>(a)];
+    const wordgame::ShopItems* item = row ? row->get<wordgame::ShopItems>() : nullptr;
+    if (item != nullptr) setTextOf(item->RtlText_PriceNumber, std::to_string(counter(a)) + kTargets[a]);
+  }
+}
+
+void Shop::protecut(int id) {
+  showLoading(true);
+  if (id < 0 || id >= kPackages) return;
+  protect_index = id;
+  pay();
+}
+
+void Shop::pay() {
+  ObjectRef admin = engine().find("AdAdmin");
+  if (!admin) {
+    engine().log().line("Shop: no \"AdAdmin\" to show an advert");
+    showLoading(false);
+    return;
+  }
+  if (auto shown = invokeAction(*admin, "AdAdmin", "ShowAdBtn"); !shown.ok()) {
+    engine().log().line("Shop: " + shown.error().message);
+    showLoading(false);
+  }
+}
+
+void Shop::purchasedSuccessful() {
+  const int i = protect_index;
+  if (i < 0 || i >= kPackages) return;
+  const int count = counter(i) + 1;
+  engine().prefs().setInt(counterKey(i), count);
+  if (count >= kAdvertPackages[i].advertsNeeded) {
+    const products* offered = managerPart<products>(engine());
+    NetHandler* net = managerPart<NetHandler>(engine());
+    if (offered == nullptr || net == nullptr || static_cast<int>(offered->productsList.size()) <= i) {
+      // Without the server's package the claim waits; the counter keeps its value.
+      engine().log().line("Shop: no server package for row " + std::to_string(i) + " to claim");
+    } else {
+      net->CheckAdPackag(offered->productsList[static_cast<std::size_t>(i)].id);
+    }
+  }
+  SetShopItems();
+}
+
+void Shop::GetReward() {
+  const int i = protect_index;
+  if (i >= 0 && i < kPackages && counter(i) >= kAdvertPackages[i].advertsNeeded) {
+    if (userInfo* profile = managerPart<userInfo>(engine())) profile->startCountGold(kAdvertPackages[i].gold);
+    engine().prefs().setInt(counterKey(i), 0);
+  }
+  SetShopItems();
+  DeactiveLoading();
+}
+
+void Shop::DeactiveLoading() { showLoading(false); }
+
+void Shop::SetAvatarList() {
+  clearRows(list);
+  const AvatarsStatus* catalogue = managerPart<AvatarsStatus>(engine());
+  const int entries = catalogue != nullptr ? static_cast<int>(catalogue->avatars.size()) : 0;
+  setContentHeight(list, static_cast<float>(entries / 2) * kItemPitch + kExtraHeight);
+  for (int k = 1; k < entries; ++k) {
+    const AvatarsInfo& entry = catalogue->avatars[static_cast<std::size_t>(k)];
+    // Two items a row, right to left.
+    Object* made = copyRowObject(engine(), Button_AvatarShopItem, list, (k - 1) / 2, kItemPitch,
+                                 "AvatarItem" + std::to_string(entry.Id), "Shop");
+    if (made == nullptr) break;
+    if ((k - 1) % 2 == 1) made->rect().position.x = -made->rect().position.x;
+    auto* item = made->get<wordgame::Button_AvatarShopItem>();
+    if (item == nullptr) continue;
+    if (Image* picture = item->AvatarPlace ? item->AvatarPlace->get<Image>() : nullptr)
+      picture->sprite = entry.avatarsprite;
+    setTextOf(item->AvatarPrice, std::to_string(entry.value));
+    item->AvatarID = entry.Id;
+    item->Unlock = entry.Unlock;
+    item->free = entry.Free;
+    item->price = entry.value;
+    item->shop = object().ref();
+  }
+  showLoading(false);
+}
+
+}  // namespace wordgame

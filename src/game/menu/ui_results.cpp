@@ -1,0 +1,107 @@
+#include "game/menu/ui_results.h"
+
+#include <charconv>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "game/backend/record_holders.h"
+#include "game/menu/avatar.h"
+#include "game/menu/meta_list.h"
+#include "game/menu/meta_scene.h"
+
+namespace wordgame {
+namespace {
+
+int avatarNumber(const std::string& text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+}  // namespace
+
+void ResultElement::fields(Fields& f) {
+  f("ImageBackDraw", ImageBackDraw);
+  f("ImageBackWin", ImageBackWin);
+  f("ImageBackLose", ImageBackLose);
+  f("RtlText_AnswerWord", RtlText_AnswerWord);
+  f("GeneralAvatar", GeneralAvatar);
+  f("RtlText_Playername", RtlText_Playername);
+  f("RtlText_LevelNumber", RtlText_LevelNumber);
+  f("userid", userid);
+}
+
+void ResultElement::setinfo(const std::string& OpponentUserId, const std::string& OpponentName,
+                            const std::string& OpponentAvatar, const std::string& matchAnswer,
+                            const std::string& matchStatus, const std::string& level) {
+  userid = OpponentUserId;
+  setTextOf(RtlText_Playername, OpponentName);
+  setTextOf(RtlText_LevelNumber, level);
+  setTextOf(RtlText_AnswerWord, matchAnswer);
+  Avatar* view = GeneralAvatar ? GeneralAvatar->get<Avatar>() : nullptr;
+  const int avatar = avatarNumber(OpponentAvatar);
+  const bool draw = matchStatus == "draw", win = matchStatus == "victory", lose = matchStatus == "defeat";
+  if (!draw && !win && !lose) return;
+  showObject(ImageBackDraw, draw);
+  showObject(ImageBackLose, lose);
+  showObject(ImageBackWin, win);
+  if (view == nullptr) return;
+  if (draw) view->SetAvatar(avatar);
+  else if (win) view->setwin(avatar);
+  else view->setLose(avatar);
+}
+
+void UI_Results::fields(Fields& f) {
+  f("ListEndNum", ListEndNum);
+  f("ResultParent", ResultParent);
+  f("ResultList", ResultList);
+  f("ResultBtn", ResultBtn);
+}
+
+void UI_Results::actions(Actions& a) {
+  a("createBestScoreUserLeaderboard", [this] { createBestScoreUserLeaderboard(); });
+  a("checkBestScoreUserListPos", [this] { checkBestScoreUserListPos(); });
+}
+
+void UI_Results::onEnable() { createBestScoreUserLeaderboard(); }
+
+void UI_Results::update() {
+  const ScrollView* view = ResultList ? ResultList->get<ScrollView>() : nullptr;
+  if (view == nullptr) return;
+  const float y = view->normalizedPosition.y;
+  if (lastY_ >= 0 && y != lastY_) checkBestScoreUserListPos();
+  lastY_ = y;
+}
+
+void UI_Results::createBestScoreUserLeaderboard() {
+  ListEndNum = 0;
+  clearRows(ResultParent);
+  const HistoryLists* holder = managerPart<HistoryLists>(engine());
+  const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
+  ListEndNum = firstWindow(n, kWindow);
+  AdduserleaderboardList(0, ListEndNum);
+}
+
+void UI_Results::AdduserleaderboardList(int start, int end) {
+  setContentHeight(ResultParent, static_cast<float>(end) * kRowHeight + kExtraHeight);
+  const HistoryLists* holder = managerPart<HistoryLists>(engine());
+  if (holder == nullptr) return;
+  for (int i = start; i < end && i < static_cast<int>(holder->histories.size()); ++i) {
+    ResultElement* row = copyRow<ResultElement>(engine(), ResultBtn, ResultParent, i, kRowHeight, "UI_Results");
+    if (row == nullptr) return;
+    const History& h = holder->histories[static_cast<std::size_t>(i)];
+    row->setinfo(h.OpponentUserId, h.OpponentName, h.OpponentAvatar, h.matchAnswer, h.matchStatus, h.level);
+  }
+}
+
+void UI_Results::checkBestScoreUserListPos() {
+  const ScrollView* view = ResultList ? ResultList->get<ScrollView>() : nullptr;
+  const HistoryLists* holder = managerPart<HistoryLists>(engine());
+  const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
+  if (view == nullptr || !atBottom(*view) || ListEndNum >= n) return;
+  const int start = ListEndNum;
+  ListEndNum = nextWindowEnd(ListEndNum, n, kWindow);
+  AdduserleaderboardList(start, ListEndNum);
+}
+
+}  // namespace wordgame

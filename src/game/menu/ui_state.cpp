@@ -1,0 +1,98 @@
+#include "game/menu/ui_state.h"
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "game/backend/user_info.h"
+#include "game/menu/avatar.h"
+#include "game/menu/main_menu_handler.h"
+#include "game/menu/meta_format.h"
+#include "game/menu/meta_scene.h"
+
+namespace wordgame {
+
+float experienceFraction(long long xp, int formulaX, int formulaY, int level) {
+  const long long divisor = static_cast<long long>(formulaX) * level + formulaY;
+  if (divisor == 0) return 0;
+  return static_cast<float>(xp * 100) / static_cast<float>(divisor) / 100.0f;
+}
+
+void UI_State::fields(Fields& f) {
+  f("PlayerName", PlayerName);
+  f("RtlText_PlayNumber", RtlText_PlayNumber);
+  f("RtlText_WinrateNumber", RtlText_WinrateNumber);
+  f("RtlText_LevelNumberNow", RtlText_LevelNumberNow);
+  f("RtlText_LevelNumberNext", RtlText_LevelNumberNext);
+  f("Button_Login", Button_Login);
+  f("ImageRegistered", ImageRegistered);
+  f("Button_Registername", Button_Registername);
+  f("slider", slider);
+  f("avatar", avatar);
+  f("RtlText_FriendCode", RtlText_FriendCode);
+}
+
+void UI_State::actions(Actions& a) {
+  a("SetInfo", [this] { SetInfo(); });
+  a("ChangeInput", [this] { ChangeInput(); });
+  a("ChangeDisplayName", [this] { ChangeDisplayName(); });
+  a("LoginBtn", [this] { LoginBtn(); });
+  a("OpenAvatarShop", [this] { OpenAvatarShop(); });
+}
+
+void UI_State::onEnable() { SetInfo(); }
+
+void UI_State::SetInfo() {
+  const userInfo* profile = managerPart<userInfo>(engine());
+  if (profile == nullptr) return;
+  if (InputField* name = PlayerName ? PlayerName->get<InputField>() : nullptr) {
+    name->text = profile->Displayname;  // set directly: filling is no edit
+  }
+  setTextOf(RtlText_PlayNumber, std::to_string(profile->win + profile->loss));
+  setTextOf(RtlText_LevelNumberNow, std::to_string(profile->level));
+  setTextOf(RtlText_LevelNumberNext, std::to_string(profile->level + 1));
+  setTextOf(RtlText_WinrateNumber, winRateText(profile->win, profile->loss));
+  setTextOf(RtlText_FriendCode, profile->FriendCode);
+  if (Avatar* view = avatar ? avatar->get<Avatar>() : nullptr) view->SetAvatar(profile->Avatar);
+  const bool registered = !profile->Email.empty();
+  showObject(Button_Login, !registered);
+  showObject(ImageRegistered, registered);
+  showObject(Button_Registername, false);
+  if (Slider* bar = slider ? slider->get<Slider>() : nullptr)
+    bar->setValue(experienceFraction(profile->xp, profile->formulaX, profile->formulaY, profile->level));
+}
+
+void UI_State::ChangeInput() { showObject(Button_Registername, true); }
+
+void UI_State::ChangeDisplayName() {
+  showSceneLoading(engine(), "MainMenu", true);
+  const InputField* name = PlayerName ? PlayerName->get<InputField>() : nullptr;
+  ObjectRef manager = engine().find("Gamemanager");
+  if (name != nullptr && manager) {
+    if (auto sent = invokeAction(*manager, "NetHandler", "SetUserDisplayName", ActionArg(name->text)); !sent.ok())
+      engine().log().line("UI_State: " + sent.error().message);
+  }
+  showObject(Button_Registername, false);
+}
+
+void UI_State::LoginBtn() {
+  ObjectRef receiver = engine().find("LoginDeepLink");
+  if (!receiver) {
+    engine().log().line("UI_State: no \"LoginDeepLink\" to start the sign-in");
+    return;
+  }
+  if (auto opened = invokeAction(*receiver, "LoginDeepLink", "OpenSignInPage"); !opened.ok())
+    engine().log().line("UI_State: " + opened.error().message);
+}
+
+void UI_State::OpenAvatarShop() {
+  ObjectRef canvas = engine().find("Canvas_MainMenu");
+  MainMenuHandler* menu = canvas ? canvas->get<MainMenuHandler>() : nullptr;
+  if (menu == nullptr) return;
+  showObject(menu->UI_Header, true);
+  menu->OpenUI_Shop();
+  if (menu->UI_Shop) {
+    if (auto tab = invokeAction(*menu->UI_Shop, "Shop", "EnablePanel", ActionArg(1)); !tab.ok())
+      engine().log().line("UI_State: " + tab.error().message);
+  }
+}
+
+}  // namespace wordgame

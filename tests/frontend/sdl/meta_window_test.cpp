@@ -1,0 +1,166 @@
+// The meta screens of "MainMenu" in the window, built as the app builds it, with a profile, a
+// weekly board and the avatar catalogue put on a manager object by hand (no server): the
+// leaderboard, the profile and the shop's avatar tab are saved as meta_leaderboard.png,
+// meta_profile.png and meta_shop.png in the build folder. Each is checked not blank, with ink
+// where its Persian texts are, and one of its texts shaped into joined letter forms.
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+#include <set>
+
+#include "app/app_context.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frontend/sdl/render/png_io.h"
+#include "frontend/sdl/sdl_frontend.h"
+#include "frontend/sdl/text/font_set.h"
+#include "frontend/sdl/text/text_shaper.h"
+#include "frontend/sdl/text/utf8.h"
+#include "game/backend/record_holders.h"
+#include "game/backend/user_info.h"
+#include "game/common/preference_keys.h"
+#include "game/menu/main_menu_handler.h"
+#include "menu_window_rig.h"
+#include "xvfb_main.h"
+
+namespace wordgame::sdl {
+namespace {
+
+const std::string kSafe = "Canvas_MainMenu/SafeArea/";
+
+class MetaWindowTest : public MenuWindowRig {
+ protected:
+  void SetUp() override {
+    open("meta_prefs", [](Engine& engine, Object& manager) {
+      engine.prefs().setString(prefkeys::kDisplayName, "سارا");
+      engine.prefs().setInt(prefkeys::kRate, 1);  // no rating prompt over the screens
+      auto& profile = manager.add<userInfo>();
+      profile.Id = "u-self";
+      profile.Gold = 1250;
+      profile.level = 7;
+      profile.win = 12;
+      profile.loss = 5;
+      profile.xp = 60;
+      profile.formulaX = 10;
+      profile.formulaY = 50;
+      profile.Avatar = 2;
+      profile.FriendCode = "QX7K2M";
+      profile.weeklyChampions = {3000, 2000, 1000};
+      profile.LeaguesEnteryGold = {50, 120, 300, 0};
+      auto& catalogue = manager.add<AvatarsStatus>();
+      for (int i = 0; i < 16; ++i)
+        catalogue.avatars.push_back(AvatarsInfo{i, SpriteRef{"avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)},
+                                                i < 4, i < 4 ? 0 : 500 + 100 * i, i == 6});
+      auto& boards = manager.add<leaderboards>();
+      const char* names[] = {"مریم", "علی‌رضا", "نگار", "پویا", "سینا", "شیرین"};
+      for (int i = 0; i < 6; ++i)
+        boards.AddUserLeaderboardItems("u" + std::to_string(i), std::to_string(i + 4), names[i], 20 - i,
+                                       std::to_string(2400 - 170 * i) + ".5");
+      boards.SetPlayerWeeklyscore("u-self", "3", "سارا", 7, "310", 14);
+      manager.add<News>();
+      manager.add<HistoryLists>();
+      manager.add<products>();
+    });
+    if (HasFatalFailure()) return;
+    step(1.4);  // the enter cover goes after 1 s
+  }
+  MainMenuHandler& menu() { return *at("Canvas_MainMenu")->get<MainMenuHandler>(); }
+
+  // Saves the picture and checks it is not blank, that each text object named leaves ink on
+  // the window, and that the first one's Persian text is drawn in joined forms.
+  void checkPicture(const std::string& file, const std::vector<Object*>& texts) {
+    ASSERT_TRUE(window->savePng(WORDGAME_SDL_OUTPUT "/" + file).ok());
+    auto captured = window->capture();
+    ASSERT_TRUE(captured.ok()) << captured.error().message;
+    const RgbaImage& image = captured.value();
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4 * 97)
+      colours.insert(uint32_t{image.pixels[i]} << 16 | uint32_t{image.pixels[i + 1]} << 8 | image.pixels[i + 2]);
+    EXPECT_GT(colours.size(), 20u) << file << " is not blank";
+    for (Object* o : texts) {
+      ASSERT_NE(o, nullptr);
+      ASSERT_TRUE(o->activeInHierarchy()) << o->path();
+      EXPECT_GT(inkIn(image, worldRect(*o)), 150) << o->path() << " is drawn";
+    }
+    auto fonts = FontSet::create();
+    ASSERT_TRUE(fonts.ok()) << fonts.error().message;
+    TextShaper shaper(*fonts.value());
+    const Text* shown = texts.front()->get<Text>();
+    const std::u32string letters = decodeUtf8(shown->text);
+    const ShapedLine line = shaper.shapeLine(letters, BaseDirection::RightToLeft, FontWeight::Bold, 40);
+    FT_Face face = fonts.value()->face(0, FontWeight::Bold, 40).ft;
+    int joined = 0;
+    for (const ShapedGlyph& g : line.glyphs)
+      if (g.cluster < letters.size() && g.glyph != FT_Get_Char_Index(face, letters[g.cluster])) ++joined;
+    EXPECT_GE(joined, 2) << "\"" << shown->text << "\" is not shaped into joined forms";
+  }
+  // Pixels in a canvas rectangle that differ from the colour at its corner.
+  int inkIn(const RgbaImage& image, const Rect& r) {
+    const CanvasMapping& m = window->mapping();
+    auto pixel = [&](float x, float y) {
+      const int px = static_cast<int>(x * m.scale + m.offsetX), py = static_cast<int>(y * m.scale + m.offsetY);
+      const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(image.width) + static_cast<size_t>(px)) * 4;
+      return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
+    };
+    const Rgba background = pixel(r.x + 1, r.y + 1);
+    int ink = 0;
+    for (float y = r.y; y < r.y + r.h; y += 1)
+      for (float x = r.x; x < r.x + r.w; x += 1) ink += !near(pixel(x, y), background, 40);
+    return ink;
+  }
+};
+
+TEST_F(MetaWindowTest, TheWeeklyLeaderboardShowsItsRowsAndTheOwnRow) {
+  menu().OpenUI_Leaderboards(1);
+  step(1.0);
+  const std::string board = kSafe + "UI_Leaderboards/";
+  Object* content = at(board + "WeeklyList/Content");
+  ASSERT_GE(content->children().size(), 6u);
+  Object* first = content->children()[0].get();
+  EXPECT_EQ(first->child("Name")->get<Text>()->text, "مریم");
+  EXPECT_TRUE(first->child("ImageBack1st")->activeSelf());
+  checkPicture("meta_leaderboard.png", {at(board + "Title"), at(kSafe + "UI_Header/RtlText_Name"), first->child("Name"), first->child("ScoreNumber"),
+                                        at(board + "OwnWeekly/Name")});
+}
+
+TEST_F(MetaWindowTest, TheProfileShowsTheStatisticsAndTheSignIn) {
+  menu().OpenUI_PlayerStats();
+  step(1.0);
+  const std::string stats = kSafe + "UI_PlayerStats/";
+  EXPECT_EQ(at(stats + "WinRate/RtlText_WinrateNumber")->get<Text>()->text, "70.59");
+  checkPicture("meta_profile.png", {at(stats + "Title"), at(stats + "Games/RtlText_PlayNumber"),
+                                    at(stats + "WinRate/RtlText_WinrateNumber"), at(stats + "RtlText_LevelNumberNow")});
+}
+
+TEST_F(MetaWindowTest, TheShopsAvatarTabShowsOwnedLockedAndSelectedAvatars) {
+  menu().OpenUI_Shop();
+  step(1.0);
+  ASSERT_TRUE(invokeAction(*at(kSafe + "UI_Shop"), "Shop", "EnablePanel", ActionArg(1)).ok());
+  step(0.2);
+  const std::string shop = kSafe + "UI_Shop/";
+  ASSERT_EQ(at(shop + "Avatars/Content")->children().size(), 15u);
+  Object* second = at(shop + "Avatars/Content")->children()[1].get();  // avatar 2, the player's
+  EXPECT_TRUE(second->child("ImageSelected")->activeSelf());
+  EXPECT_FALSE(second->child("AvatarPrice")->activeSelf());
+  checkPicture("meta_shop.png", {second->child("ImageSelected")->child("Label"), at(shop + "Title"),
+                                 at(kSafe + "UI_Header/Gold/RtlText_CoinNumber")});
+}
+
+TEST_F(MetaWindowTest, TheShopsPackagesInHighContrast) {
+  menu().OpenUI_Shop();
+  step(1.0);
+  window->setHighContrast(true);
+  window->drawFrame();
+  const std::string shop = kSafe + "UI_Shop/";
+  checkPicture("meta_shop_high_contrast.png",
+               {at(shop + "Tab0/Active/Label"), at(shop + "Coins/Package0/RtlText_PriceNumber")});
+}
+
+}  // namespace
+}  // namespace wordgame::sdl
+
+WORDGAME_XVFB_TEST_MAIN(720, 1280)

@@ -1,0 +1,119 @@
+// End to end: the real client, driven through the control protocol, against the real
+// wordgame-server on loopback over TLS: the meta screens with what the server holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client_server_test.h"
+#include "support/stomp_test_client.h"
+
+namespace wordgame::testing {
+namespace {
+
+const std::string kSafe = "Canvas_MainMenu/SafeArea/";
+
+class MetaEndToEnd : public ClientServerTest {
+ public:
+  void enterMenu() {
+    ok("prefs set-int TotPas 1");
+    ok("prefs set-int Rate 1");  // no rating prompt over the screens
+    ok("load Loading");
+    ok("wait scene MainMenu 20 0.05");
+    ok("advance 1.2");
+  }
+};
+
+TEST_F(MetaEndToEnd, BuyingAnAvatarWithGoldChangesTheGoldAndTheHeaderAvatar) {
+  startServer();  // a new account has 500 gold; avatar 4 costs 100
+  startClient();
+  enterMenu();
+  const std::string gold = kSafe + "UI_Header/Gold/RtlText_CoinNumber";
+  ok("wait text " + gold + " 500 5 0.05");
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Shop");
+  ok("wait live " + kSafe + "UI_Shop 5 0.05");
+  ok("tap " + kSafe + "UI_Shop/Tab1");
+  ok("expect " + kSafe + "UI_Shop/Avatars/Content/AvatarItem4/AvatarPrice Text.text 100");
+  ok("tap " + kSafe + "UI_Shop/Avatars/Content/AvatarItem4");
+  ok("wait live " + kSafe + "UI_PanelBuyAvatar 5 0.05");
+  ok("tap " + kSafe + "UI_PanelBuyAvatar/Card/BuyButton");
+  ok("wait text " + gold + " 400 10 0.05");
+  ok("wait value " + kSafe + "UI_Header/Avatar/Picture Image.sprite avatar_04 10 0.05");
+  ok("expect Gamemanager userInfo.Avatar 4");
+  // The shop's avatar tab marks it as the player's.
+  ok("wait value " + kSafe + "UI_Shop/Avatars/Content/AvatarItem4/ImageSelected active true 10 0.05");
+}
+
+TEST_F(MetaEndToEnd, ARenameInPersianReachesTheServerAndShowsOnTheLeaderboard) {
+  startServer();
+  startClient();
+  enterMenu();
+  const std::string stats = kSafe + "UI_PlayerStats/";
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Profile");
+  ok("wait live " + stats + "PlayerName 5 0.05");
+  ok("call " + stats + "PlayerName InputField SetText پرستو");
+  ok("expect " + stats + "Button_Registername live true");
+  ok("tap " + stats + "Button_Registername");
+  ok("wait value Gamemanager userInfo.Displayname پرستو 10 0.05");
+  ok("wait value Canvas_MainMenu/UI_Loading active false 10 0.05");
+  ok("expect " + stats + "Button_Registername live false");
+  // The server holds the new name: a fresh start-up's profile answer brings it back.
+  ok("load Loading");
+  ok("wait scene MainMenu 20 0.05");
+  ok("advance 1.2");
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Leaderboards");
+  ok("wait text " + kSafe + "UI_Leaderboards/OwnWeekly/Name پرستو 10 0.05");
+}
+
+TEST_F(MetaEndToEnd, FiveWatchedRewardedAdvertsClaimTheFirstPackageAndItsGoldArrives) {
+  startServer();
+  startClient();
+  enterMenu();
+  ok("adverts fill");
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Shop");
+  ok("wait live " + kSafe + "UI_Shop/Coins/Package0/WatchButton 5 0.05");
+  for (int advert = 1; advert <= 5; ++advert) {
+    ok("tap " + kSafe + "UI_Shop/Coins/Package0/WatchButton");
+    ok("advance 17 0.05");  // the rewarded advert runs to its end
+    if (advert < 5) ok("wait text " + kSafe + "UI_Shop/Coins/Package0/RtlText_PriceNumber " + std::to_string(advert) + "/5 5 0.05");
+  }
+  ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber 5500 20 0.05");
+  ok("wait text " + kSafe + "UI_Shop/Coins/Package0/RtlText_PriceNumber 0/5 5 0.05");
+  ok("expect Canvas_MainMenu/UI_Loading active false");
+}
+
+TEST_F(MetaEndToEnd, TheResultsAndTheLeaderboardShowWhatTheServerHoldsAfterTwoMatches) {
+  // Short league matches against a bot that never guesses end in draws.
+  startServer({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});
+  startClient();
+  enterMenu();
+  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
+  for (int match = 0; match < 2; ++match) {
+    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
+    link.Handshake();
+    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
+    link.Event("started");
+    link.Event("draw");
+  }
+  ok("load MainMenu");
+  ok("wait scene MainMenu 10 0.05");
+  ok("advance 1.2");
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Results");
+  ok("wait live " + kSafe + "UI_Results/ResultList/Content/Row1 10 0.05");
+  ok("expect " + kSafe + "UI_Results/ResultList/Content childCount 2");
+  for (const char* row : {"Row0", "Row1"}) {
+    const std::string base = kSafe + "UI_Results/ResultList/Content/" + row + "/";
+    ok("expect " + base + "ImageBackDraw active true");
+    ok("expect " + base + "ImageBackWin active false");
+    ok("expect " + base + "GeneralAvatar/ImageFrameWin active false");
+  }
+  ok("back");
+  ok("advance 0.6");
+  const std::string name = ok("prefs get-string Displayname")["value"].get<std::string>();
+  ok("tap " + kSafe + "MainPanel/BottomBar/Button_Leaderboards");
+  ok("wait live " + kSafe + "UI_Leaderboards 10 0.05");
+  ok("wait text " + kSafe + "UI_Leaderboards/OwnWeekly/Name \"" + name + "\" 10 0.05");
+  ok("expect " + kSafe + "UI_Leaderboards/WeeklyList live true");
+}
+
+}  // namespace
+}  // namespace wordgame::testing

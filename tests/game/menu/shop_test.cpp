@@ -1,0 +1,156 @@
+// The shop: the advert-reward packages' counters and claims, and the avatar tab.
+#include <gtest/gtest.h>
+
+#include "game/menu/avatar_shop_item.h"
+#include "game/menu/shop.h"
+#include "meta_rig.h"
+
+namespace wordgame::testing {
+namespace {
+
+class ShopTest : public MetaTest {
+ public:
+  Shop& shop() { return *at("UI_Shop")->get<Shop>(); }
+  void openShop() {
+    menu().OpenUI_Shop();
+    rig.run(0.5);
+    ASSERT_EQ(topPanel(), "UI_Shop");
+  }
+  std::string progress(int i) { return textOf("UI_Shop/Coins/Package" + std::to_string(i) + "/RtlText_PriceNumber"); }
+  std::vector<Object*> items() { return rows("UI_Shop/Avatars/Content"); }
+  Object* item(int avatarId) {
+    for (Object* o : items())
+      if (o->get<Button_AvatarShopItem>()->AvatarID == avatarId) return o;
+    return nullptr;
+  }
+};
+
+TEST_F(ShopTest, TheLastAdvertOfAPackageClaimsItAndTheAcceptedClaimAddsItsGold) {
+  auto& offered = holder<products>();
+  for (const char* id : {"pkg-a", "pkg-b", "pkg-c", "pkg-d"}) offered.SetProductsValue(id, 1, 1);
+  rig.prefs.setInt("Shop0", 4);
+  rig.prefs.setInt("Shop3", 23);
+  openShop();
+  EXPECT_EQ(progress(0), "4/5");
+  EXPECT_EQ(progress(1), "0/10");
+  EXPECT_EQ(progress(3), "23/25");
+
+  shop().protect_index = 3;
+  shop().purchasedSuccessful();
+  EXPECT_EQ(progress(3), "24/25");
+  EXPECT_EQ(sentTo("api/products/pkg-d/claim"), 0u);
+
+  shop().protect_index = 0;
+  shop().purchasedSuccessful();
+  EXPECT_EQ(progress(0), "5/5");
+  ASSERT_EQ(sentTo("api/products/pkg-a/claim"), 1u);
+  ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", 200, "{}"));
+  rig.step(0.05, 120);  // the gold counter moves a hundredth a frame
+  EXPECT_EQ(profile().Gold, 6000);
+  EXPECT_EQ(progress(0), "0/5");
+  EXPECT_EQ(rig.prefs.getInt("Shop0", -1), 0);
+  EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(ShopTest, ARejectedClaimKeepsTheCounterSoTheNextAdvertClaimsAgain) {
+  holder<products>().SetProductsValue("pkg-a", 1, 1);
+  rig.prefs.setInt("Shop0", 4);
+  openShop();
+  shop().protect_index = 0;
+  shop().purchasedSuccessful();
+  ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", 500, "{}"));
+  EXPECT_EQ(rig.prefs.getInt("Shop0", -1), 5);
+  shop().purchasedSuccessful();
+  EXPECT_EQ(progress(0), "6/5");
+  EXPECT_EQ(sentTo("api/products/pkg-a/claim"), 2u);
+  EXPECT_EQ(profile().Gold, 1000);
+}
+
+TEST_F(ShopTest, APackageControlWithoutAnAdvertServiceLeavesNoOverlayBehind) {
+  openShop();
+  rig.engine.input().tap(at("UI_Shop/Coins/Package2/WatchButton"));
+  rig.step(0.0);
+  EXPECT_EQ(shop().protect_index, 2);
+  EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(ShopTest, TheAvatarTabListsEveryAvatarButTheFirstWithItsState) {
+  profile().Avatar = 0;  // position 0 is never offered, also as the current avatar
+  holder<AvatarsStatus>().avatars[6].Unlock = true;
+  openShop();
+  at("UI_Shop")->get<Shop>()->EnablePanel(1);
+  rig.step(0.0);
+  ASSERT_EQ(items().size(), 15u);
+  EXPECT_EQ(at("UI_Shop/Avatars/Content")->rect().size.y, 8 * 450 + 300);
+  EXPECT_EQ(item(0), nullptr);
+  EXPECT_EQ(items().front()->get<Button_AvatarShopItem>()->AvatarID, 1);
+  auto state = [&](int id) {
+    Object* o = item(id);
+    std::string s;
+    for (const char* n : {"ImageSelected", "ImageSelect", "AvatarPrice"})
+      if (o->child(n)->activeSelf()) s += std::string(s.empty() ? "" : " ") + n;
+    return s;
+  };
+  EXPECT_EQ(state(1), "ImageSelect") << "free";
+  EXPECT_EQ(state(6), "ImageSelect") << "unlocked";
+  EXPECT_EQ(state(7), "AvatarPrice") << "locked";
+  EXPECT_EQ(item(7)->child("AvatarPrice")->get<Text>()->text, "1200");
+  EXPECT_EQ(item(7)->child("AvatarPlace")->get<Image>()->sprite.name, "avatar_07");
+
+  profile().Avatar = 7;
+  shop().SetAvatarList();
+  rig.step(0.0);
+  rig.step(0.0);
+  EXPECT_EQ(state(7), "ImageSelected");
+}
+
+TEST_F(ShopTest, ALockedAvatarAsksForConfirmationWhenTheGoldSufficesAndOtherwiseForMoreGold) {
+  struct Case {
+    int gold;
+    const char* panel;
+  };
+  for (const Case& c : {Case{1200, "UI_PanelBuyAvatar"}, Case{1199, "UI_PanelNoCoin"}}) {
+    SCOPED_TRACE(c.gold);
+    ASSERT_TRUE(rig.engine.loadSceneNow("MainMenu").ok());
+    rig.step(0.0);
+    profile().Gold = c.gold;
+    openShop();
+    shop().EnablePanel(1);
+    rig.step(0.0);
+    rig.engine.input().tap(item(7)->ref());
+    rig.run(0.5);
+    EXPECT_EQ(topPanel(), c.panel);
+  }
+  EXPECT_EQ(sentTo("api/assets/unlock?assetId=7"), 0u) << "nothing is bought without the confirmation";
+  rig.engine.input().tap(at("UI_PanelBuyAvatar/Card/BuyButton"));
+  rig.step(0.0);
+  EXPECT_EQ(sentTo("api/assets/unlock?assetId=7"), 0u) << "the no-gold notice is on top";
+}
+
+TEST_F(ShopTest, ConfirmingTheBuyAsksTheServerToUnlockThatAvatar) {
+  openShop();
+  shop().EnablePanel(1);
+  rig.step(0.0);
+  rig.engine.input().tap(item(5)->ref());  // priced 1000, the player's gold
+  rig.run(0.5);
+  ASSERT_EQ(topPanel(), "UI_PanelBuyAvatar");
+  rig.engine.input().tap(at("UI_PanelBuyAvatar/Card/BuyButton"));
+  rig.step(0.0);
+  EXPECT_EQ(sentTo("api/assets/unlock?assetId=5"), 1u);
+  EXPECT_TRUE(loadingShown());
+}
+
+TEST_F(ShopTest, ChoosingAnOwnedAvatarAsksForTheChange) {
+  openShop();
+  shop().EnablePanel(1);
+  rig.step(0.0);
+  rig.engine.input().tap(item(3)->ref());
+  rig.step(0.0);
+  const auto sent = rig.http.indicesOf("api/account");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(rig.http.sent()[sent[0]].request.body, R"({"avatar":3})");
+  EXPECT_TRUE(loadingShown());
+}
+
+}  // namespace
+}  // namespace wordgame::testing
