@@ -7,6 +7,7 @@
 #include "game/board/keyboard_typing.h"
 #include "game/board/totorials_handler.h"
 #include "game/board/ui_keyboard.h"
+#include "game/board/ui_panel_ability.h"
 #include "game/board/word_element.h"
 #include "game/board/word_frame.h"
 #include "game/matchscreens/register_matchscreens.h"
@@ -22,6 +23,7 @@ void registerBoardComponents(ComponentRegistry& registry) {
   registry.add<IndicatorElement>("IndicatorElement");
   registry.add<TotorialsHandler>("TotorialsHandler");
   registry.add<KeyboardTyping>("KeyboardTyping");
+  registry.add<UI_Panel_ability>("UI_Panel_ability");
   // The tutorial's result panels carry it; registering twice (here and by the match screens)
   // maps the name to the same type.
   registerMatchScreenComponents(registry);
