@@ -14,6 +14,7 @@ void setIfChanged(const Handle<Text>& text, int value) {
   std::string digits = std::to_string(value);
   if (t->text != digits) t->text = std::move(digits);
 }
+constexpr float kRowGap = 3;
 int code(const std::vector<int>& codes, std::size_t i) { return i < codes.size() ? codes[i] : -1; }
 }  // namespace
 
@@ -61,6 +62,11 @@ void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& l
     return;
   }
   ObjectRef row = made.value();
+  // Rows stack down from the list's top, oldest first, 3 units apart.
+  const int index = rowCount(list) - 1;
+  row->rect().anchorMin = row->rect().anchorMax = Vec2{0.5f, 0};
+  row->rect().pivot = Vec2{0.5f, 0};
+  row->rect().position = Vec2{0, static_cast<float>(index) * (row->rect().size.y + kRowGap)};
   row->setActive(true);
   if (auto* marks = row->get<IndicatorElement>()) {
     marks->SetElementsStatus(code(codes, 0), code(codes, 1), code(codes, 2), code(codes, 3), code(codes, 4));
