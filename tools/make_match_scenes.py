@@ -132,6 +132,12 @@ def extended_header(canvas):
                 [card_node], active=False)
 
 
+def captioned(name, caption, y, x):
+    """A number with its caption before it (to its right, in Persian order)."""
+    return [node(f"{name}Caption", top(y, (100, 30), x=x + 40), [text(caption, 22, TEXT_DIM, wrap=False)]),
+            node(name, top(y, (80, 30), x=x - 40), [text("", 24, TEXT_PRIMARY, bold=True, wrap=False)])]
+
+
 def result_panel(canvas, name, title, subtitle, title_color, buttons, solo, show_answer=True, win=False,
                  rival_tries=True):
     card = f"{canvas}/{name}/Card"
@@ -149,15 +155,15 @@ def result_panel(canvas, name, title, subtitle, title_color, buttons, solo, show
     extra += [
         avatar("OwnPlayerAvatar", top(290, (80, 80), x=own_x)),
         node("OwnPlayerName", top(376, (240, 36), x=own_x), [text("", 28, TEXT_PRIMARY, bold=True, wrap=False)]),
-        node("OwnLevel", top(414, (240, 28), x=own_x), [text("", 22, TEXT_DIM, wrap=False)]),
-        node("OwnTryNumber", top(446, (240, 30), x=own_x), [text("", 24, TEXT_DIM, wrap=False)]),
+        *captioned("OwnLevel", "سطح", 414, own_x),
+        *captioned("OwnTryNumber", "حدس", 446, own_x),
     ]
     if not solo:
         extra += [
             avatar("RivalPlayerAvatar", top(290, (80, 80), x=-150)),
             node("RivalPlayerName", top(376, (240, 36), x=-150), [text("", 28, TEXT_PRIMARY, bold=True, wrap=False)]),
-            node("RivalLevel", top(414, (240, 28), x=-150), [text("", 22, TEXT_DIM, wrap=False)]),
-            node("RivalTryNumber", top(446, (240, 30), x=-150), [text("", 24, TEXT_DIM, wrap=False)]),
+            *captioned("RivalLevel", "سطح", 414, -150),
+            *captioned("RivalTryNumber", "حدس", 446, -150),
         ]
         fields.update({"RivalPlayerName": f"{card}/RivalPlayerName", "RivalPlayerAvatar": f"{card}/RivalPlayerAvatar",
                        "RivalLevel": f"{card}/RivalLevel", "RivalTryNumber": f"{card}/RivalTryNumber"})
@@ -168,10 +174,10 @@ def result_panel(canvas, name, title, subtitle, title_color, buttons, solo, show
         extra += [
             node("CoinIcon", top(492, (32, 32), x=60), [image(GOLD, 16)]),
             node("RtlText_CoinNumber", top(486, (160, 44), x=-30), [text("", 34, GOLD, bold=True, wrap=False)]),
-            node("RtlText_LevelNumberNow", top(546, (60, 30), x=260), [text("", 24, TEXT_PRIMARY, bold=True, wrap=False)]),
+            node("RtlText_LevelNumberNow", top(546, (60, 30), x=-260), [text("", 24, TEXT_PRIMARY, bold=True, wrap=False)]),
             node("ExperienceBar", top(550, (440, 20)), [image(TILE_FREE, 8), slider],
                  [node("Fill", FILL, [fill])]),
-            node("RtlText_LevelNumberNext", top(546, (60, 30), x=-260), [text("", 24, TEXT_PRIMARY, bold=True, wrap=False)]),
+            node("RtlText_LevelNumberNext", top(546, (60, 30), x=260), [text("", 24, TEXT_PRIMARY, bold=True, wrap=False)]),
             node("Text_CurrentLevelEffect", top(236, (300, 90)),
                  [text("", 72, GOLD, bold=True, wrap=False), animator(),
                   {"type": "AudioSource", "fields": {"clip": "board_correct"}}], active=False),

@@ -18,40 +18,9 @@
 #include "game/common/preference_keys.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
+#include "support/recording_match_link.h"
 
 namespace wordgame::testing {
-
-// The match link's state as plain fields, and every command it was asked to send.
-class RecordingMatchLink final : public Component, public MatchLink {
- public:
-  int league = 0;
-  std::string answer;
-  MatchRival rivalInfo{"حریف", 7, 3};
-  std::vector<Rows> own;
-  std::vector<Rows> rivals;
-  std::chrono::system_clock::time_point start{};
-  bool lost = false;
-  LevelProgress progress;
-  int loseRaised = 0;
-  int resets = 0;
-  int fetches = 0;
-  std::vector<std::string> sent;  // "submit WORD", "submitAfterLose WORD", "hint N"
-
-  int activeLeagueIndex() const override { return league; }
-  std::string answerWord() const override { return answer; }
-  MatchRival rival() const override { return rivalInfo; }
-  std::vector<Rows> ownRows() const override { return own; }
-  std::vector<Rows> rivalRows() const override { return rivals; }
-  std::chrono::system_clock::time_point startTime() const override { return start; }
-  bool defeat() const override { return lost; }
-  LevelProgress levels() const override { return progress; }
-  void raiseLose() override { ++loseRaised; }
-  void submit(const std::string& word) override { sent.push_back("submit " + word); }
-  void submitAfterLose(const std::string& word) override { sent.push_back("submitAfterLose " + word); }
-  void hint(int type) override { sent.push_back("hint " + std::to_string(type)); }
-  void fetch() override { ++fetches; }
-  void resetFlags() override { ++resets; }
-};
 
 class MatchFixture : public ::testing::Test {
  protected:
