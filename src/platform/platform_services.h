@@ -8,6 +8,7 @@
 #include "engine/result.h"
 #include "platform/analytics.h"
 #include "platform/app_settings.h"
+#include "platform/clipboard.h"
 #include "platform/http_client.h"
 #include "platform/os_services.h"
 #include "platform/reachability.h"
@@ -21,6 +22,7 @@ struct PlatformServices {
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<OsServices> os;
   std::unique_ptr<Analytics> analytics;
+  std::unique_ptr<Clipboard> clipboard;  // in memory; the window front end puts its own over it
 };
 
 struct PlatformOptions {

@@ -68,6 +68,8 @@ Result<void> SdlFrontend::open() {
   sprites_ = std::make_unique<SpriteCache>(renderer_, engine_.assets(), engine_.log());
   drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_, *sprites_, palette_, tweens_);
   SDL_StartTextInput();
+  previousClipboard_ = engine_.service<Clipboard>();
+  engine_.provide<Clipboard>(&clipboard_);
   updateMapping();
   lastStep_ = realNow();
 
@@ -85,6 +87,7 @@ Result<void> SdlFrontend::open() {
 }
 
 SdlFrontend::~SdlFrontend() {
+  if (engine_.service<Clipboard>() == &clipboard_) engine_.provide<Clipboard>(previousClipboard_);
   drawer_.reset();
   sprites_.reset();
   texts_.reset();

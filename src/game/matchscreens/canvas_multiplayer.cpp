@@ -8,12 +8,14 @@
 #include "game/common/match_link.h"
 #include "game/common/panel.h"
 #include "game/matchscreens/result.h"
+#include "platform/clipboard.h"
 
 namespace wordgame::matchscreens {
 namespace {
 constexpr int kFrameRate = 300;
 constexpr double kEnterCoverSeconds = 1.0;  // the entry cover stays this long after start
 constexpr double kWrongWordSeconds = 5.0;   // the wrong-word notice hides itself after this
+constexpr int kSoloLeague = 3;
 
 void show(const ObjectRef& panel, bool shown) {
   if (panel) panel->setActive(shown);
@@ -126,6 +128,15 @@ void Canvas_MultiPlayer::OpenUI_MatchNotification(int Type) {
 
 void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
   if (!panel) return;
+  switch (fill) {
+    case Fill::Win: lastOutcome_ = ShareOutcome::Win; break;
+    case Fill::Draw: lastOutcome_ = ShareOutcome::Draw; break;
+    case Fill::NoMoreTries: lastOutcome_ = ShareOutcome::NoMoreTries; break;
+    case Fill::FindWord:
+    case Fill::WinAfterLoss: lastOutcome_ = ShareOutcome::FoundWord; break;
+    case Fill::Lose:
+    case Fill::Lose2: lastOutcome_ = ShareOutcome::Loss; break;
+  }
   OpentPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<Result>()) {
@@ -209,6 +220,17 @@ void Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
   });
 }
 
+void Canvas_MultiPlayer::ShareResult() {
+  MatchLink* link = findMatchLink(engine());
+  auto* clipboard = engine().service<Clipboard>();
+  if (!link || !clipboard) {
+    engine().log().line("Canvas_MultiPlayer: nothing to share the match with");
+    return;
+  }
+  clipboard->setText(shareText(lastOutcome_, link->activeLeagueIndex() != kSoloLeague, link->ownRows()));
+  engine().log().line("Canvas_MultiPlayer: the match was copied to the clipboard");
+}
+
 void Canvas_MultiPlayer::DisableEnterAnim() {
   show(UI_SceneChange, false);
   show(EnterAnim, false);
@@ -274,6 +296,7 @@ void Canvas_MultiPlayer::actions(Actions& a) {
   a("MainMenuOpen", [this] { MainMenuOpen(); });
   a("OpenLoading", [this] { OpenLoading(); });
   a("DisableEnterAnim", [this] { DisableEnterAnim(); });
+  a("ShareResult", [this] { ShareResult(); });
 }
 
 }  // namespace wordgame::matchscreens

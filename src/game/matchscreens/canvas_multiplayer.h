@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/ui.h"
 #include "game/common/panel_stack.h"
+#include "game/matchscreens/share_text.h"
 
 namespace wordgame {
 class MatchLink;
@@ -94,6 +95,10 @@ class Canvas_MultiPlayer : public Component {
   void ChangeScene(std::string sceneName);
   void DisableEnterAnim();
 
+  // Copies the match as a grid of coloured squares with a short Persian line to the clipboard
+  // (the result panels' share button); no letter goes into it.
+  void ShareResult();
+
   // The busy overlay (other parts of the screen show and hide it).
   void showLoading(bool shown);
 
@@ -110,6 +115,7 @@ class Canvas_MultiPlayer : public Component {
 
   MatchLink* socket_ = nullptr;
   PanelStack stack_;
+  ShareOutcome lastOutcome_ = ShareOutcome::Loss;  // of the result panel opened last
 };
 
 }  // namespace wordgame::matchscreens

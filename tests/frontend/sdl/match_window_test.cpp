@@ -19,6 +19,7 @@
 #include "game/board/word_frame.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
+#include "platform/clipboard.h"
 #include "support/recording_match_link.h"
 #include "xvfb_main.h"
 
@@ -196,6 +197,13 @@ TEST_F(MatchWindowTest, LeagueMatchInProgressThenTheWinPanel) {
   const Rgba track = toRgba(at(card + "/ExperienceBar")->get<Image>()->color);
   EXPECT_TRUE(near(px(bar.x + bar.w * 0.7f), accent, 3));
   EXPECT_TRUE(near(px(bar.x + bar.w * 0.9f), track, 3));
+
+  // Share: the desktop clipboard gets the outcome line and the two rows as squares.
+  engine().input().tap(at(card + "/ShareButton")->ref());
+  step(0.04);
+  Clipboard* clipboard = engine().service<Clipboard>();
+  ASSERT_NE(clipboard, nullptr);
+  EXPECT_EQ(clipboard->text(), "مسابقهٔ لیگ کلمه — بردم، با ۲ حدس\n\u200F🟩🟨⬛⬛🟩\n\u200F⬛🟩🟨⬛⬛");
 }
 
 }  // namespace
