@@ -51,7 +51,7 @@ build_in() {
 }
 
 # Tests that hand work between threads (run under ThreadSanitizer by `./go tsan`).
-TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.PlatformServices|^server\.'
+TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^server\.'
 
 
 # Builds the libFuzzer targets with clang and runs each for $1 seconds (default 30). New inputs

@@ -1,6 +1,7 @@
 #include "platform/platform_services.h"
 
 #include "engine/engine.h"
+#include "platform/beast_websocket_factory.h"
 #include "platform/curl_http_client.h"
 #include "platform/system_os_services.h"
 #include "platform/system_reachability.h"
@@ -29,6 +30,10 @@ Result<void> providePlatformServices(Engine& engine, const AppSettings& settings
   Executor executor = options.executor
                           ? options.executor
                           : Executor([&engine](std::function<void()> task) { engine.post(std::move(task)); });
+  owner.websockets = std::make_unique<BeastWebSocketFactory>(
+      BeastWebSocketFactoryOptions{settings.caFile, executor, logLine});
+  engine.provide<WebSocketFactory>(owner.websockets.get());
+
   auto http = CurlHttpClient::create(CurlHttpOptions{settings.caFile, std::move(executor)});
   if (!http.ok()) return http.error();
   owner.http = std::move(http.value());

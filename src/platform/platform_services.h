@@ -1,8 +1,9 @@
 #pragma once
 // Builds the platform services for one engine from the app's settings and hands them to the
-// engine's service locator (HttpClient, Reachability, OsServices, Analytics). The caller owns
-// them through PlatformServices and must keep it alive longer than the engine, and must make
-// `executor` stop posting before the engine goes (finished requests arrive through it).
+// engine's service locator (HttpClient, WebSocketFactory, Reachability, OsServices, Analytics).
+// The caller owns them through PlatformServices and must keep it alive longer than the engine,
+// and must make `executor` stop posting before the engine goes (finished requests and WebSocket
+// notifications arrive through it).
 #include <memory>
 
 #include "engine/result.h"
@@ -12,6 +13,7 @@
 #include "platform/http_client.h"
 #include "platform/os_services.h"
 #include "platform/reachability.h"
+#include "platform/websocket_client.h"
 
 namespace wordgame {
 
@@ -19,6 +21,7 @@ class Engine;
 
 struct PlatformServices {
   std::unique_ptr<HttpClient> http;
+  std::unique_ptr<WebSocketFactory> websockets;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<OsServices> os;
   std::unique_ptr<Analytics> analytics;
@@ -27,11 +30,12 @@ struct PlatformServices {
 
 struct PlatformOptions {
   bool launchBrowser = true;  // false in headless runs: addresses are only recorded
-  Executor executor;          // where HTTP answers go; empty = engine.post
+  Executor executor;          // where HTTP answers and WebSocket notifications go; empty = engine.post
 };
 
 // Fails when the HTTP client cannot start (for example an unreadable CA file); the other services
-// are provided even then, so the caller can decide to run with a stand-in client.
+// (the WebSocket factory too, whose connections then report the CA problem) are provided even
+// then, so the caller can decide to run with a stand-in client.
 Result<void> providePlatformServices(Engine& engine, const AppSettings& settings,
                                      PlatformServices& owner, PlatformOptions options = {});
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "task_queue.h"
 #include "test_https_server.h"
 #include "test_pki.h"
 
@@ -20,40 +21,7 @@ using testing::TestHttpReply;
 using testing::TestHttpRequest;
 using testing::TestHttpsServer;
 
-// Stands in for the engine's main-thread queue: the test thread drains it.
-class TaskQueue {
- public:
-  Executor executor() {
-    return [this](std::function<void()> task) {
-      std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(task));
-      ready_.notify_all();
-    };
-  }
-  // Runs queued tasks until `count` have run; bounded by a real-time limit so a broken client
-  // fails the test instead of hanging it.
-  bool runTasks(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::size_t ran = 0;
-    while (ran < count) {
-      std::function<void()> task;
-      {
-        std::unique_lock lock(mutex_);
-        if (!ready_.wait_until(lock, deadline, [this] { return !tasks_.empty(); })) return false;
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
-      }
-      task();
-      ++ran;
-    }
-    return true;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> tasks_;
-};
+using testing::TaskQueue;
 
 class CurlHttpClientTest : public ::testing::Test {
  protected:

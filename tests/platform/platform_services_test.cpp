@@ -25,6 +25,8 @@ TEST(PlatformServices, AreProvidedToTheEngine) {
   PlatformServices owner;
   ASSERT_TRUE(providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, {}}).ok());
   EXPECT_EQ(parts.engine.service<HttpClient>(), owner.http.get());
+  ASSERT_NE(owner.websockets, nullptr);
+  EXPECT_EQ(parts.engine.service<WebSocketFactory>(), owner.websockets.get());
   EXPECT_EQ(parts.engine.service<Reachability>(), owner.reachability.get());
   ASSERT_EQ(parts.engine.service<OsServices>(), owner.os.get());
   EXPECT_EQ(parts.engine.service<Analytics>(), owner.analytics.get());
@@ -45,6 +47,20 @@ TEST(PlatformServices, AnUnreadableCaFailsButTheOtherServicesArePresent) {
   ASSERT_FALSE(provided.ok());
   EXPECT_NE(provided.error().message.find("/nonexistent/ca.pem"), std::string::npos);
   EXPECT_EQ(parts.engine.service<HttpClient>(), nullptr);
+  // The WebSocket factory is there; its connections report the CA problem when they connect.
+  ASSERT_NE(parts.engine.service<WebSocketFactory>(), nullptr);
+  auto socket = parts.engine.service<WebSocketFactory>()->create("wss://127.0.0.1:9/ws");
+  std::vector<std::string> events;
+  socket->setHandlers({[&] { events.push_back("open"); },
+                       [&](const std::string& error) { events.push_back("error: " + error); },
+                       [&] { events.push_back("close"); }, {}});
+  socket->connect();
+  EXPECT_TRUE(events.empty()) << "reported later, not on the caller's stack";
+  parts.engine.frame();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_NE(events[0].find("/nonexistent/ca.pem"), std::string::npos) << events[0];
+  EXPECT_EQ(events[1], "close");
+  EXPECT_FALSE(socket->send("x").ok());
   EXPECT_NE(parts.engine.service<Reachability>(), nullptr);
   EXPECT_NE(parts.engine.service<OsServices>(), nullptr);
 }

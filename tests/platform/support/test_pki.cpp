@@ -43,7 +43,7 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
 }
 
 CertPtr makeCert(EVP_PKEY* key, const std::string& name, X509* issuer, EVP_PKEY* issuerKey,
-                 long serial, bool isCa) {
+                 long serial, bool isCa, const std::string& altNames = {}) {
   CertPtr cert(X509_new());
   check(cert != nullptr, "X509_new");
   X509_set_version(cert.get(), 2);
@@ -64,8 +64,7 @@ CertPtr makeCert(EVP_PKEY* key, const std::string& name, X509* issuer, EVP_PKEY*
     addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
     addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature");
     addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-    addExtension(cert.get(), signer, NID_subject_alt_name,
-                 "IP:127.0.0.1,IP:::1,DNS:localhost");
+    addExtension(cert.get(), signer, NID_subject_alt_name, altNames.c_str());
   }
   check(X509_sign(cert.get(), issuerKey, EVP_sha256()) > 0, "sign");
   return cert;
@@ -89,11 +88,11 @@ std::string toPem(EVP_PKEY* key) {
 
 }  // namespace
 
-TestPki makeTestPki(const std::string& caName) {
+TestPki makeTestPki(const std::string& caName, const std::string& serverNames) {
   KeyPtr caKey = makeKey();
   CertPtr ca = makeCert(caKey.get(), caName, nullptr, caKey.get(), 1, true);
   KeyPtr serverKey = makeKey();
-  CertPtr server = makeCert(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2, false);
+  CertPtr server = makeCert(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2, false, serverNames);
   return TestPki{toPem(ca.get()), toPem(server.get()), toPem(serverKey.get())};
 }
 
