@@ -34,12 +34,12 @@ class RecordingMatchLink final : public Component, public MatchLink {
   std::chrono::system_clock::time_point startTime() const override { return start; }
   bool defeat() const override { return lost; }
   LevelProgress levels() const override { return progress; }
-  void raiseLose() override { ++loseRaised; }
-  void submit(const std::string& word) override { sent.push_back("submit " + word); }
-  void submitAfterLose(const std::string& word) override { sent.push_back("submitAfterLose " + word); }
-  void hint(int type) override { sent.push_back("hint " + std::to_string(type)); }
-  void fetch() override { ++fetches; }
-  void resetFlags() override { ++resets; }
+  void raiseLoseFlag() override { ++loseRaised; }
+  void sendGuess(const std::string& word) override { sent.push_back("submit " + word); }
+  void sendGuessAfterLoss(const std::string& word) override { sent.push_back("submitAfterLose " + word); }
+  void requestHint(int type) override { sent.push_back("hint " + std::to_string(type)); }
+  void requestMatchState() override { ++fetches; }
+  void clearMatch() override { ++resets; }
 };
 
 }  // namespace wordgame::testing

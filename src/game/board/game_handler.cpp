@@ -94,9 +94,9 @@ void GameHandler::submit() {
   const std::string word = toLowerAscii(Words);
   if (socket_) {
     if (socket_->answerWord().empty()) {
-      socket_->submit(word);
+      socket_->sendGuess(word);
     } else {
-      socket_->submitAfterLose(word);
+      socket_->sendGuessAfterLoss(word);
     }
   }
   play(SubmitClip);
@@ -171,7 +171,7 @@ void GameHandler::CorrectBtn() { hintButton(2); }
 void GameHandler::hintRequest(int type) {
   if (WatingMode || HintTimeEnd) return;
   showLoading(true);
-  if (socket_) socket_->hint(type);
+  if (socket_) socket_->requestHint(type);
 }
 
 void GameHandler::wrongReq() { hintRequest(0); }

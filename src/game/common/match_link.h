@@ -47,12 +47,14 @@ class MatchLink {
   virtual LevelProgress levels() const = 0;
 
   // Raises the one-shot loss flag (the header, when the clock runs out after a loss).
-  virtual void raiseLose() = 0;
-  virtual void submit(const std::string& word) = 0;
-  virtual void submitAfterLose(const std::string& word) = 0;
-  virtual void hint(int type) = 0;
-  virtual void fetch() = 0;
-  virtual void resetFlags() = 0;
+  virtual void raiseLoseFlag() = 0;
+  // The link's commands: `submit`, `submitAfterLose`, `Hint`, `fetch` and `ResetFlags`. Named
+  // apart from them so the link component can implement this interface beside its own.
+  virtual void sendGuess(const std::string& word) = 0;
+  virtual void sendGuessAfterLoss(const std::string& word) = 0;
+  virtual void requestHint(int type) = 0;
+  virtual void requestMatchState() = 0;
+  virtual void clearMatch() = 0;
 };
 
 // The MatchLink on the object "socket", or null when there is none.

@@ -83,7 +83,7 @@ void Canvas_MultiPlayer::OpenUI_Shop() {
 
 void Canvas_MultiPlayer::OpenUI_Header_MultiplayerExtended() {
   // Both players' rows come back with the match record and refill the headers.
-  if (socket_) socket_->fetch();
+  if (socket_) socket_->requestMatchState();
   if (!UI_Header_MultiplayerExtended) return;
   OpentPanelStackPush(UI_Header_MultiplayerExtended);
   setPanelFlags(*UI_Header_MultiplayerExtended, true);
@@ -210,7 +210,7 @@ void Canvas_MultiPlayer::requestInterstitial() {
 
 void Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
   startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
-    if (MatchLink* link = findMatchLink(engine())) link->resetFlags();
+    if (MatchLink* link = findMatchLink(engine())) link->clearMatch();
     show(UI_SceneChange, true);
     show(ExitAnim, true);
     requestInterstitial();

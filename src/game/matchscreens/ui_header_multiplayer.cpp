@@ -105,7 +105,7 @@ void UI_Header_Multiplayer::clockRanOut() {
   } else if (sceneName == "Multiplayer" && Socket && Socket->defeat()) {
     // Lost with time left and guessing on: the end of the clock makes the loss final.
     flagtime = true;
-    Socket->raiseLose();
+    Socket->raiseLoseFlag();
   }
   // Otherwise the server announces the end of the match.
 }
