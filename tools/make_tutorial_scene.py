@@ -308,9 +308,9 @@ def scene():
                  "TimeMask": f"{CANVAS}/Header/TimeBar/Fill"}}],
              children=[
                  node("Title", top(14, (360, 56), x=140), [text("آموزش", 44, TEXT_PRIMARY, bold=True, wrap=False)]),
-                 node("Subtitle", top(68, (440, 34), x=120), [text("کلمهٔ پنج‌حرفی را در ده حدس پیدا کن", 22, TEXT_DIM, wrap=False)]),
+                 node("Subtitle", top(62, (440, 32), x=120), [text("کلمهٔ پنج‌حرفی را در ده حدس پیدا کن", 22, TEXT_DIM, wrap=False)]),
                  clock("Clock", top(18, (180, 64), x=-230)),
-                 time_bar("TimeBar", top(96, (660, 10))),
+                 time_bar("TimeBar", top(100, (660, 8))),
              ]),
         board(),
         hint_bar_node,

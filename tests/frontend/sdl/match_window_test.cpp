@@ -38,12 +38,13 @@ bool near(Rgba a, Rgba b, int tolerance) {
 
 class MatchWindowTest : public ::testing::Test {
  protected:
+  virtual std::string scene() const { return "Multiplayer"; }
   void SetUp() override {
     const auto prefsDir = std::filesystem::path(WORDGAME_SDL_OUTPUT) / "match_prefs";
     std::filesystem::remove_all(prefsDir);
     app::AppFlags flags;
     flags.clock = app::ClockKind::Manual;
-    flags.scene = "Multiplayer";
+    flags.scene = scene();
     flags.prefsDir = prefsDir.string();
     auto created = app::AppContext::create(flags);
     ASSERT_TRUE(created.ok()) << created.error().message;
@@ -67,6 +68,7 @@ class MatchWindowTest : public ::testing::Test {
     link = &socket->add<testing::RecordingMatchLink>();
     link->rivalInfo = {"بهرام", 5, 2};
     link->start = e.wallClock().now() - std::chrono::seconds(47);
+    link->league = scene() == "Multiplayer" ? 0 : 3;
     e.dontDestroyOnLoad(socket);
 
     ASSERT_TRUE(context->loadFirstScene().ok());
@@ -204,6 +206,33 @@ TEST_F(MatchWindowTest, LeagueMatchInProgressThenTheWinPanel) {
   Clipboard* clipboard = engine().service<Clipboard>();
   ASSERT_NE(clipboard, nullptr);
   EXPECT_EQ(clipboard->text(), "مسابقهٔ لیگ کلمه — بردم، با ۲ حدس\n\u200F🟩🟨⬛⬛🟩\n\u200F⬛🟩🟨⬛⬛");
+}
+
+class SoloWindowTest : public MatchWindowTest {
+ protected:
+  std::string scene() const override { return "Singleplayer"; }
+};
+
+TEST_F(SoloWindowTest, SoloMatchShowsThePlayersGoldLevelAndClock) {
+  step(1.2);
+  const std::string header = "Canvas_Singleplayer/UI_Header_Singleplayer";
+  auto* solo = at(header)->get<matchscreens::UI_Header_Multiplayer>();
+  type({"س", "ل", "ا", "م", "ت"});
+  engine().input().tap(at("Canvas_Singleplayer/Keyboard/Controls/Submit")->ref());
+  step(0.04);
+  board().SetWordsStatus(2, 1, 0, 0, 2);
+  solo->SetOwnRow(2, 1, 0, 0, 2);  // the solo header keeps no rows
+  step(1.0);
+  EXPECT_EQ(at(header + "/Coin")->get<Text>()->text, "740");
+  EXPECT_EQ(at(header + "/PlayerLevel")->get<Text>()->text, "6");
+  EXPECT_EQ(at(header + "/Clock/Min")->get<Text>()->text, "1");  // 120 s, 47 gone
+  const std::string png = std::string(WORDGAME_SDL_OUTPUT) + "/solo_in_progress.png";
+  ASSERT_TRUE(frontend->savePng(png).ok());
+  auto captured = frontend->capture();
+  ASSERT_TRUE(captured.ok());
+  std::set<std::string> marks;
+  EXPECT_EQ(checkLooks(captured.value(), "Canvas_Singleplayer/Board/WordList/Content", marks), 5);
+  EXPECT_EQ(marks, (std::set<std::string>{"ImageCorrect", "ImageIncluded", "ImageWrong"}));
 }
 
 }  // namespace
