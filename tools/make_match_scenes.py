@@ -9,8 +9,7 @@ board, the hint bar with prices and the keyboard below, and every panel of the m
 Run it after changing the layout; the files it writes are committed.
 """
 import make_tutorial_scene as t
-from make_tutorial_scene import (ACCENT, ACCENT_DISABLED, BACKGROUND, BOARD_ROWS, DANGER, FILL, GOLD,
-                                 KEY_GENERAL, KEYBOARD_ROWS, PANEL, SCRIM, SURFACE, TEXT_DIM,
+from make_tutorial_scene import (ACCENT, BACKGROUND, DANGER, FILL, GOLD, KEY_GENERAL, PANEL, SCRIM, SURFACE, TEXT_DIM,
                                  TEXT_PRIMARY, TILE_CORRECT, TILE_ENTER, TILE_FREE, TILE_INCLUDED,
                                  TILE_WRONG, animator, bottom_button, call, card_panel, clock, image,
                                  node, rect, text, time_bar, top)
@@ -229,7 +228,6 @@ def result_panels(canvas, solo):
 
 def ability_panel(canvas, name, title, enough):
     card = f"{canvas}/{name}/Card"
-    back = [call(canvas, name, "Close")]
     sections = [
         node("WrongWords", top(110, (540, 100)), [text("سه حرف که در کلمه نیستند روی صفحه‌کلید خاکستری می‌شوند.", 28, TEXT_PRIMARY)], active=False),
         node("IncludedWords", top(110, (540, 100)), [text("حرف‌هایی از کلمه روی صفحه‌کلید زرد می‌شوند.", 28, TEXT_PRIMARY)], active=False),
@@ -246,21 +244,17 @@ def ability_panel(canvas, name, title, enough):
               "RtlTextPriceNumber_Have": f"{card}/RtlTextPriceNumber_Have"}
     component = {"type": "UI_Panel_ability", "fields": fields}
     if enough:
-        buttons = [bottom_button("OkButton", "بخر", ACCENT, [call(canvas, "UI_Panel_ability", "OKBtn")], x=140),
-                   bottom_button("CloseButton", "بستن", KEY_GENERAL, [call(canvas, "UI_Panel_ability", "Close")], x=-140)]
-        buttons[0]["overrides"][-1]["fields"]["onClick"] = [call(f"{canvas}/{name}", "UI_Panel_ability", "OKBtn")]
-        buttons[1]["overrides"][-1]["fields"]["onClick"] = [call(f"{canvas}/{name}", "UI_Panel_ability", "Close")]
+        buttons = [bottom_button("OkButton", "بخر", ACCENT, [call(f"{canvas}/{name}", "UI_Panel_ability", "OKBtn")], x=140),
+                   bottom_button("CloseButton", "بستن", KEY_GENERAL, [call(f"{canvas}/{name}", "UI_Panel_ability", "Close")], x=-140)]
     else:
         buttons = [bottom_button("ShopButton", "فروشگاه", GOLD, [call(canvas, CONTROLLER, "OpenUI_Shop")], x=140,
                                  label_color=BACKGROUND),
                    bottom_button("CloseButton", "بستن", KEY_GENERAL, [call(f"{canvas}/{name}", "UI_Panel_ability", "Close")], x=-140)]
-    del back
     return card_panel(name, title, "", buttons, height=460, extra=sections + prices, components=[component])
 
 
 def notice_panels(canvas):
     back = [call(canvas, CONTROLLER, "BackBtn")]
-    notif_card = f"{canvas}/UI_MatchNotification/Card"
     notification = node("UI_MatchNotification", FILL, [image(SCRIM, 0, raycast=True)], [
         node("Card", rect(size=(600, 360)), [image(PANEL, 24, raycast=True)], [
             node("NotifWin", top(40, (540, 120)), [text("در مسابقهٔ قبلی‌ات بردی!", 34, GOLD, bold=True)], active=False),
@@ -268,7 +262,6 @@ def notice_panels(canvas):
             node("NotifDraw", top(40, (540, 120)), [text("مسابقهٔ قبلی‌ات مساوی شد", 34, TEXT_PRIMARY, bold=True)], active=False),
             bottom_button("CloseButton", "باشه", ACCENT, [call(canvas, CONTROLLER, "CloseUI_MatchNotification")]),
         ])], active=False)
-    del notif_card
     return [
         node("UI_WrongWord", top(HEADER_HEIGHT + 180, (520, 80)), [image(DANGER, 18)],
              [node("Label", FILL, [text("این کلمه در فهرست نیست", 30, TEXT_PRIMARY, bold=True, wrap=False)])],
@@ -342,20 +335,7 @@ def scene(solo):
     controller = {"type": CONTROLLER, "fields": fields}
     root = node(canvas, FILL, [image(BACKGROUND, 0), controller], children)
 
-    rows = [f"{canvas}/Board/WordList/Content/Row{i}" for i in range(BOARD_ROWS)]
-    game_handler = node("GameHandler", rect(size=(0, 0)), [
-        {"type": "AudioSource", "fields": {"volume": 1}},
-        {"type": "GameHandler", "fields": {
-            "wordlist": f"{canvas}/Board/WordList",
-            "WordList": rows,
-            "KeyBoardRows": [f"{canvas}/Keyboard/Row{r + 1}" for r in range(len(KEYBOARD_ROWS))],
-            "UI_Keyboard": f"{canvas}/Keyboard",
-            "keySelectedClip": "board_key", "RemoveKeyClip": "board_remove",
-            "IncludedAbilityClip": "board_included_hint", "CorrectClip": "board_correct",
-            "WrongAbilityClip": "board_wrong_hint", "SubmitClip": "board_submit",
-            "AudioSource": "GameHandler", "speed": 5}},
-        {"type": "KeyboardTyping", "fields": {"GameHandler": "GameHandler", "UI_Keyboard": f"{canvas}/Keyboard"}},
-    ])
+    game_handler = t.game_handler_node(canvas)
     return {"scene": "Singleplayer" if solo else "Multiplayer", "objects": [root, game_handler]}
 
 

@@ -298,6 +298,24 @@ def small_panel(name, title, body, buttons):
     return card_panel(name, title, body, buttons, height=460)
 
 
+def game_handler_node(canvas):
+    """The board's controller, with the board sounds and the physical keyboard."""
+    rows = [f"{canvas}/Board/WordList/Content/Row{i}" for i in range(BOARD_ROWS)]
+    return node("GameHandler", rect(size=(0, 0)), [
+        {"type": "AudioSource", "fields": {"volume": 1}},
+        {"type": "GameHandler", "fields": {
+            "wordlist": f"{canvas}/Board/WordList",
+            "WordList": rows,
+            "KeyBoardRows": [f"{canvas}/Keyboard/Row{r + 1}" for r in range(len(KEYBOARD_ROWS))],
+            "UI_Keyboard": f"{canvas}/Keyboard",
+            "keySelectedClip": "board_key", "RemoveKeyClip": "board_remove",
+            "IncludedAbilityClip": "board_included_hint", "CorrectClip": "board_correct",
+            "WrongAbilityClip": "board_wrong_hint", "SubmitClip": "board_submit",
+            "AudioSource": "GameHandler", "speed": 5}},
+        {"type": "KeyboardTyping", "fields": {"GameHandler": "GameHandler", "UI_Keyboard": f"{canvas}/Keyboard"}},
+    ])
+
+
 def scene():
     hint_bar_node, _ = hint_bar()
     back = [call(CANVAS, HANDLER, "BackBtn")]
@@ -354,20 +372,7 @@ def scene():
         "GameHandler": "GameHandler"}}
     canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler], canvas_children)
 
-    rows = [f"{CANVAS}/Board/WordList/Content/Row{i}" for i in range(BOARD_ROWS)]
-    game_handler = node("GameHandler", rect(size=(0, 0)), [
-        {"type": "AudioSource", "fields": {"volume": 1}},
-        {"type": "GameHandler", "fields": {
-            "wordlist": f"{CANVAS}/Board/WordList",
-            "WordList": rows,
-            "KeyBoardRows": [f"{CANVAS}/Keyboard/Row{r + 1}" for r in range(len(KEYBOARD_ROWS))],
-            "UI_Keyboard": f"{CANVAS}/Keyboard",
-            "keySelectedClip": "board_key", "RemoveKeyClip": "board_remove",
-            "IncludedAbilityClip": "board_included_hint", "CorrectClip": "board_correct",
-            "WrongAbilityClip": "board_wrong_hint", "SubmitClip": "board_submit",
-            "AudioSource": "GameHandler", "speed": 5}},
-        {"type": "KeyboardTyping", "fields": {"GameHandler": "GameHandler", "UI_Keyboard": f"{CANVAS}/Keyboard"}},
-    ])
+    game_handler = game_handler_node(CANVAS)
     return {"scene": "Tutorial", "objects": [canvas, game_handler]}
 
 

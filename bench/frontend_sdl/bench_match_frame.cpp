@@ -3,16 +3,15 @@
 // rows are on the board and the header. Goals: under 3 ms for a full redraw, under 0.3 ms for a
 // frame where only the clock moved (a new second: the seconds text and the time bar change; and
 // a frame inside a second, where only the bar's fill moves by less than a pixel).
-// Starts a private Xvfb (bounded wait) when DISPLAY is unset.
+// Starts a private Xvfb (bounded wait) when DISPLAY is unset (bench_xvfb_main.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/app_context.h"
+#include "bench_xvfb_main.h"
 #include "frontend/sdl/sdl_frontend.h"
-#include "frontend/sdl/xvfb_server.h"
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
@@ -40,7 +39,8 @@ struct MatchWindow {
     e.log().setStderr(false);
     ObjectRef manager = e.createObject("Gamemanager");
     auto& profile = manager->add<userInfo>();
-    profile.LeaguesTime = {3600, 3600, 3600, 3600};  // long enough for every iteration
+    // Long enough that the clock still runs after every iteration of every run.
+    profile.LeaguesTime = {1000000, 1000000, 1000000, 1000000};
     profile.HintCost = {{10, 20, 30}};
     e.dontDestroyOnLoad(manager);
     ObjectRef socket = e.createObject("socket");
@@ -81,35 +81,23 @@ struct MatchWindow {
   }
 };
 
-// Each frame a new second: the seconds text and the time bar change.
-void ClockSecondFrame(benchmark::State& state) {
+// The clock moves by the third argument in milliseconds each frame: 1000, a new second (the
+// seconds text and the time bar change); 16, a frame inside a second at 60 frames a second
+// (the texts stay, the bar's fill moves by less than a pixel).
+void ClockFrame(benchmark::State& state) {
   MatchWindow m(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!m.window) {
     state.SkipWithError("no window");
     return;
   }
+  const double step = static_cast<double>(state.range(2)) / 1000.0;
   int64_t drawn = 0;
   for (auto _ : state) {
-    m.context->manualClock()->advance(1.0);
+    m.context->manualClock()->advance(step);
     drawn += m.window->drawFrame() ? 1 : 0;
   }
   state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
   state.counters["pixels"] = static_cast<double>(m.window->stats().lastArea);
-}
-
-// A frame inside a second, at 60 frames a second: the texts stay, the bar moves a little.
-void ClockInSecondFrame(benchmark::State& state) {
-  MatchWindow m(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!m.window) {
-    state.SkipWithError("no window");
-    return;
-  }
-  int64_t drawn = 0;
-  for (auto _ : state) {
-    m.context->manualClock()->advance(1.0 / 60);
-    drawn += m.window->drawFrame() ? 1 : 0;
-  }
-  state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
 }
 
 void FullRedrawFrame(benchmark::State& state) {
@@ -125,24 +113,14 @@ void FullRedrawFrame(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ClockSecondFrame)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClockInSecondFrame)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClockFrame)
+    ->Args({450, 800, 1000})
+    ->Args({720, 1280, 1000})
+    ->Args({450, 800, 16})
+    ->Args({720, 1280, 16})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRedrawFrame)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::unique_ptr<sdl::XvfbServer> xvfb;
-  if (!std::getenv("DISPLAY")) {
-    auto started = sdl::XvfbServer::start(720, 1280, 10);
-    if (!started.ok()) {
-      std::fprintf(stderr, "bench_match_frame: %s\n", started.error().message.c_str());
-      return 1;
-    }
-    xvfb = std::move(started.value());
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+WORDGAME_XVFB_BENCHMARK_MAIN("bench_match_frame")

@@ -201,21 +201,22 @@ void GameHandler::Ability_CorrectWords(const std::string& letter, int index) {
   payForHint(2);
 }
 
-void GameHandler::Ability_IncludedWords(const std::vector<std::string>& IncludedWords) {
+void GameHandler::showLetterHint(const std::vector<std::string>& letters, int type) {
   if (!tutorial()) showLoading(false);
-  markKeys(IncludedWords, 1);
-  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->DisableIncludedAbility();
-  play(IncludedAbilityClip);
-  payForHint(1);
+  markKeys(letters, type);  // the hint types are the marks they give
+  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) {
+    if (type == 1) keyboard->DisableIncludedAbility();
+    if (type == 0) keyboard->DisableWrongWordAbility();
+  }
+  play(type == 1 ? IncludedAbilityClip : WrongAbilityClip);
+  payForHint(type);
 }
 
-void GameHandler::Ability_WrongWords(const std::vector<std::string>& wrongWord) {
-  if (!tutorial()) showLoading(false);
-  markKeys(wrongWord, 0);
-  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->DisableWrongWordAbility();
-  play(WrongAbilityClip);
-  payForHint(0);
+void GameHandler::Ability_IncludedWords(const std::vector<std::string>& IncludedWords) {
+  showLetterHint(IncludedWords, 1);
 }
+
+void GameHandler::Ability_WrongWords(const std::vector<std::string>& wrongWord) { showLetterHint(wrongWord, 0); }
 
 std::vector<KeyboardKey*> GameHandler::keys() const {
   std::vector<KeyboardKey*> out;

@@ -93,6 +93,8 @@ class GameHandler : public Component {
   // Marks every key whose letter is in `letters` with `mark` (never lowering a key).
   void markKeys(const std::vector<std::string>& letters, int mark);
   void payForHint(int type);
+  // The included-letters (1) or wrong-letters (0) hint: keys, used-up button, sound, price.
+  void showLetterHint(const std::vector<std::string>& letters, int type);
 
   MatchLink* socket_ = nullptr;
   wordgame::userInfo* userInfo_ = nullptr;

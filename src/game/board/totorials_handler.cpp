@@ -216,11 +216,7 @@ void TotorialsHandler::BackBtn() {
   // Pop the panel that is closing, not whatever is on top a second later: a panel opened
   // during the tween (panel 02 after a quick first guess) must stay, and a second tap must not
   // pop a second panel.
-  invoke([this, top] {
-    const auto& entries = stack_.entries();
-    const auto it = std::find(entries.begin(), entries.end(), top);
-    if (it != entries.end()) OpentPanelStackPop(static_cast<std::size_t>(it - entries.begin()));
-  }, kPanelExitSeconds);
+  invoke([this, top] { stack_.popPanel(top); }, kPanelExitSeconds);
 }
 
 void TotorialsHandler::OpenLoading() { ChangeScene("Loading"); }

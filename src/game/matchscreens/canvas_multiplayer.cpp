@@ -1,7 +1,5 @@
 #include "game/matchscreens/canvas_multiplayer.h"
 
-#include <algorithm>
-
 #include "engine/engine.h"
 #include "game/backend/net_handler.h"
 #include "game/board/game_handler.h"
@@ -58,11 +56,7 @@ void Canvas_MultiPlayer::BackBtn() {
   setPanelFlags(*top, false);
   // The panel that is closing is popped, not whatever is on top when the tween ends: a panel
   // opened during the tween stays, and a second back press pops nothing more.
-  invoke([this, top] {
-    const auto& entries = stack_.entries();
-    const auto it = std::find(entries.begin(), entries.end(), top);
-    if (it != entries.end()) OpentPanelStackPop(static_cast<std::size_t>(it - entries.begin()));
-  }, AnimTime);
+  invoke([this, top] { stack_.popPanel(top); }, AnimTime);
 }
 
 void Canvas_MultiPlayer::openAnimated(const ObjectRef& panel) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/indicator_element.h"
 
@@ -80,8 +81,17 @@ void rebuildMarkRows(Engine& engine, const ObjectRef& rowTemplate, const ObjectR
   for (const Rows& row : rows) addMarkRow(engine, rowTemplate, list, row.Row);
 }
 
-void showAvatar(const ObjectRef& view, int index) {
-  if (view) (void)invokeAction(*view, "Avatar", "SetAvatar", ActionArg(index));
+userInfo* findProfile(Engine& engine) {
+  ObjectRef manager = engine.find("Gamemanager");
+  return manager ? manager->get<userInfo>() : nullptr;
+}
+
+void writeText(const Handle<Text>& text, std::string value) {
+  if (Text* t = text.get()) t->text = std::move(value);
+}
+
+void showAvatar(const ObjectRef& view, int index, const char* method) {
+  if (view) (void)invokeAction(*view, "Avatar", method, ActionArg(index));
 }
 
 }  // namespace wordgame::matchscreens

@@ -1,6 +1,7 @@
 #pragma once
 // The parts both match headers share: the running clock and the two lists of compact mark rows.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/handle.h"
@@ -11,6 +12,7 @@
 
 namespace wordgame {
 class Engine;
+class userInfo;
 }
 
 namespace wordgame::matchscreens {
@@ -47,8 +49,15 @@ void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& l
 void rebuildMarkRows(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
                      const std::vector<Rows>& rows);
 
-// Shows avatar `index` on an avatar view, reached by name ("Avatar"): without a view on the
-// object the picture stays as the scene drew it.
-void showAvatar(const ObjectRef& view, int index);
+// The profile on "Gamemanager", or null.
+userInfo* findProfile(Engine& engine);
+
+// Writes `value` into a text element the panel may lack.
+void writeText(const Handle<Text>& text, std::string value);
+
+// Shows avatar `index` on an avatar view through its operation `method` (SetAvatar, setwin with
+// the winner's frame, setLose with the loser's), reached by name ("Avatar"): without a view on
+// the object the picture stays as the scene drew it.
+void showAvatar(const ObjectRef& view, int index, const char* method = "SetAvatar");
 
 }  // namespace wordgame::matchscreens

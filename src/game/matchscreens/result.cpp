@@ -4,6 +4,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
 #include "game/common/tutorial_answer.h"
+#include "game/matchscreens/header_parts.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -11,12 +12,6 @@ constexpr std::string_view kTutorialScene = "Tutorial";
 constexpr std::string_view kTutorialController = "Canvas_Tutorial";
 // The level-up effect restarts this animation state.
 constexpr const char* kLevelUpState = "0";
-// The avatar view's operations, reached by name so the panels work before the view exists.
-constexpr std::string_view kAvatarComponent = "Avatar";
-
-void setText(const Handle<Text>& text, const std::string& value) {
-  if (Text* t = text.get()) t->text = value;
-}
 }  // namespace
 
 float barFraction(int xp, int need) {
@@ -40,12 +35,11 @@ bool Result::prepare() {
     if (!tutorial) {
       engine().log().line("Result: no tutorial controller on \"Canvas_Tutorial\"");
     } else {
-      setText(AnswerWord, tutorial->tutorialAnswer());
+      writeText(AnswerWord, tutorial->tutorialAnswer());
     }
     return false;
   }
-  ObjectRef manager = engine().find("Gamemanager");
-  profile_ = manager ? manager->get<wordgame::userInfo>() : nullptr;
+  profile_ = findProfile(engine());
   link_ = findMatchLink(engine());
   return true;
 }
@@ -53,32 +47,28 @@ bool Result::prepare() {
 void Result::start() {
   sceneName = engine().activeSceneName();
   if (sceneName == kTutorialScene) return;
-  ObjectRef manager = engine().find("Gamemanager");
-  profile_ = manager ? manager->get<wordgame::userInfo>() : nullptr;
+  profile_ = findProfile(engine());
   link_ = findMatchLink(engine());
   setInfo();
 }
 
 void Result::setInfo() {
   const MatchRival rival = link_ ? link_->rival() : MatchRival{};
-  if (profile_) setText(OwnPlayerName, profile_->Displayname);
-  if (multiplayer()) setText(RivalPlayerName, rival.Displayname);
+  if (profile_) writeText(OwnPlayerName, profile_->Displayname);
+  if (multiplayer()) writeText(RivalPlayerName, rival.Displayname);
   if (OwnTryNumber) {
-    setText(OwnTryNumber, std::to_string(link_ ? link_->ownRows().size() : 0));
-    if (multiplayer()) setText(RivalTryNumber, std::to_string(link_ ? link_->rivalRows().size() : 0));
+    writeText(OwnTryNumber, std::to_string(link_ ? link_->ownRows().size() : 0));
+    if (multiplayer()) writeText(RivalTryNumber, std::to_string(link_ ? link_->rivalRows().size() : 0));
   }
-  if (profile_) setText(OwnLevel, std::to_string(profile_->level));
-  if (multiplayer()) setText(RivalLevel, std::to_string(rival.level));
+  if (profile_) writeText(OwnLevel, std::to_string(profile_->level));
+  if (multiplayer()) writeText(RivalLevel, std::to_string(rival.level));
 }
 
-void Result::writeAnswer() { setText(AnswerWord, link_ ? link_->answerWord() : std::string()); }
+void Result::writeAnswer() { writeText(AnswerWord, link_ ? link_->answerWord() : std::string()); }
 
 void Result::showAvatars(Frame own, Frame rival) {
-  const auto show = [this](const ObjectRef& view, Frame frame, int index) {
-    if (!view) return;
-    const char* method = frame == Frame::Winner ? "setwin" : frame == Frame::Loser ? "setLose" : "SetAvatar";
-    // Without an avatar view on the object the picture stays as the scene drew it.
-    (void)invokeAction(*view, kAvatarComponent, method, ActionArg(index));
+  const auto show = [](const ObjectRef& view, Frame frame, int index) {
+    showAvatar(view, index, frame == Frame::Winner ? "setwin" : frame == Frame::Loser ? "setLose" : "SetAvatar");
   };
   show(OwnPlayerAvatar, own, profile_ ? profile_->Avatar : 0);
   if (multiplayer()) show(RivalPlayerAvatar, rival, link_ ? link_->rival().Avatar : 0);
@@ -96,7 +86,7 @@ void Result::win() {
     const int league = link_->activeLeagueIndex();
     const auto& prizes = profile_->LeaguesWinnerGold;
     if (league >= 0 && static_cast<std::size_t>(league) < prizes.size()) {
-      setText(RtlText_CoinNumber, std::to_string(prizes[static_cast<std::size_t>(league)]));
+      writeText(RtlText_CoinNumber, std::to_string(prizes[static_cast<std::size_t>(league)]));
     } else {
       engine().log().line("Result: no winner's gold for league " + std::to_string(league));
     }
@@ -121,14 +111,14 @@ void Result::ResultNoMoreTries() { Draw(); }
 
 void Result::ResultFindWord() {
   Draw();
-  if (sceneName != kTutorialScene && multiplayer()) setText(RivalTryNumber, "؟");
+  if (sceneName != kTutorialScene && multiplayer()) writeText(RivalTryNumber, "؟");
 }
 
 void Result::WinAfterLoss() {
   if (!prepare()) return;
   writeAnswer();
   showAvatars(Frame::Loser, Frame::Winner);
-  setText(OwnTryNumber, std::to_string(link_ ? link_->ownRows().size() : 0));
+  writeText(OwnTryNumber, std::to_string(link_ ? link_->ownRows().size() : 0));
 }
 
 void Result::BarProgress(int CurrentLevel, int NextLevel, int CurrentXp, int NextXp) {
@@ -148,8 +138,8 @@ void Result::BarProgress(int CurrentLevel, int NextLevel, int CurrentXp, int Nex
 Routine Result::fillRoutine(float Currentxp, float target, float duration, int currentLevel,
                             int targetLevel, int NextXp, bool finish) {
   for (;;) {
-    setText(RtlText_LevelNumberNow, std::to_string(currentLevel));
-    setText(RtlText_LevelNumberNext, std::to_string(currentLevel + 1));
+    writeText(RtlText_LevelNumberNow, std::to_string(currentLevel));
+    writeText(RtlText_LevelNumberNext, std::to_string(currentLevel + 1));
     const float start = Currentxp;
     const float diff = target - start;
     float elapsed = 0;

@@ -8,16 +8,11 @@ namespace wordgame::matchscreens {
 namespace {
 constexpr int kTutorialSeconds = 300;
 constexpr int kSoloLeague = 3;
-
-void setText(const Handle<Text>& text, std::string value) {
-  if (Text* t = text.get()) t->text = std::move(value);
-}
 }  // namespace
 
 void UI_Header_Multiplayer::findServices() {
   Socket = findMatchLink(engine());
-  ObjectRef manager = engine().find("Gamemanager");
-  userInfo = manager ? manager->get<wordgame::userInfo>() : nullptr;
+  userInfo = findProfile(engine());
 }
 
 void UI_Header_Multiplayer::start() {
@@ -44,8 +39,8 @@ void UI_Header_Multiplayer::startTutorialClock() {
 void UI_Header_Multiplayer::setinfo() {
   if (!userInfo || !Socket) return;
   const MatchRival rival = Socket->rival();
-  setText(OwnPlayerName, userInfo->Displayname);
-  setText(RivalPlayerName, rival.Displayname);
+  writeText(OwnPlayerName, userInfo->Displayname);
+  writeText(RivalPlayerName, rival.Displayname);
   showAvatar(RivalPlayerAvatar, rival.Avatar);
   showAvatar(OwnPlayerAvatar, userInfo->Avatar);
   clock.MatchStart = Socket->startTime();
@@ -60,7 +55,7 @@ void UI_Header_Multiplayer::setinfo() {
 
 void UI_Header_Multiplayer::SetinfoSinglePlayer() {
   if (!userInfo || !Socket) return;
-  setText(OwnPlayerName, userInfo->Displayname);
+  writeText(OwnPlayerName, userInfo->Displayname);
   showAvatar(OwnPlayerAvatar, userInfo->Avatar);
   clock.MatchStart = Socket->startTime();
   filledFrom_ = clock.MatchStart;
@@ -68,16 +63,13 @@ void UI_Header_Multiplayer::SetinfoSinglePlayer() {
     clock.startAt(clock.MatchStart, userInfo->LeaguesTime[kSoloLeague]);
   }
   setGoldNum();
-  setText(PlayerLevel, std::to_string(userInfo->level));
+  writeText(PlayerLevel, std::to_string(userInfo->level));
   clock.flag = true;
 }
 
 void UI_Header_Multiplayer::setGoldNum() {
-  if (!userInfo) {
-    ObjectRef manager = engine().find("Gamemanager");
-    userInfo = manager ? manager->get<wordgame::userInfo>() : nullptr;
-  }
-  if (userInfo) setText(Coin, std::to_string(userInfo->Gold));
+  if (!userInfo) userInfo = findProfile(engine());
+  if (userInfo) writeText(Coin, std::to_string(userInfo->Gold));
 }
 
 void UI_Header_Multiplayer::refillOnNewRecord() {
@@ -113,27 +105,27 @@ void UI_Header_Multiplayer::clockRanOut() {
 void UI_Header_Multiplayer::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
   if (engine().activeSceneName() != "Multiplayer") return;
   addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
-  setText(OwnPlayerTrys, std::to_string(rowCount(OwnList)));
+  writeText(OwnPlayerTrys, std::to_string(rowCount(OwnList)));
 }
 
 void UI_Header_Multiplayer::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
   if (engine().activeSceneName() != "Multiplayer") return;
   addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
-  setText(RivalPlayerTrys, std::to_string(rowCount(RivalList)));
+  writeText(RivalPlayerTrys, std::to_string(rowCount(RivalList)));
 }
 
 void UI_Header_Multiplayer::SetOwnMatrixRows() {
   if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
   const auto rows = Socket->ownRows();
   rebuildMarkRows(engine(), IndicatorElement, OwnList, rows);
-  setText(OwnPlayerTrys, std::to_string(rows.size()));
+  writeText(OwnPlayerTrys, std::to_string(rows.size()));
 }
 
 void UI_Header_Multiplayer::setRivalMatrixRows() {
   if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
   const auto rows = Socket->rivalRows();
   rebuildMarkRows(engine(), IndicatorElement, RivalList, rows);
-  setText(RivalPlayerTrys, std::to_string(rows.size()));
+  writeText(RivalPlayerTrys, std::to_string(rows.size()));
 }
 
 void UI_Header_Multiplayer::fields(Fields& f) {

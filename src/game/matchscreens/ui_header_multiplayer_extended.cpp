@@ -5,16 +5,10 @@
 #include "game/common/match_link.h"
 
 namespace wordgame::matchscreens {
-namespace {
-void setText(const Handle<Text>& text, std::string value) {
-  if (Text* t = text.get()) t->text = std::move(value);
-}
-}  // namespace
 
 void UI_Header_MultiplayerExtended::findServices() {
   Socket = findMatchLink(engine());
-  ObjectRef manager = engine().find("Gamemanager");
-  userInfo = manager ? manager->get<wordgame::userInfo>() : nullptr;
+  userInfo = findProfile(engine());
 }
 
 void UI_Header_MultiplayerExtended::start() { findServices(); }
@@ -27,14 +21,14 @@ void UI_Header_MultiplayerExtended::onEnable() {
 void UI_Header_MultiplayerExtended::setinfo() {
   if (!userInfo || !Socket) return;
   const MatchRival rival = Socket->rival();
-  setText(OwnPlayerName, userInfo->Displayname);
-  setText(RivalPlayerName, rival.Displayname);
-  setText(OwnPlayerLevel, std::to_string(userInfo->level));
-  setText(RivalPlayerLevel, std::to_string(rival.level));
+  writeText(OwnPlayerName, userInfo->Displayname);
+  writeText(RivalPlayerName, rival.Displayname);
+  writeText(OwnPlayerLevel, std::to_string(userInfo->level));
+  writeText(RivalPlayerLevel, std::to_string(rival.level));
   showAvatar(RivalPlayerAvatar, rival.Avatar);
   showAvatar(OwnPlayerAvatar, userInfo->Avatar);
   clock.MatchStart = Socket->startTime();
-  setText(RtlText_CoinNumber, std::to_string(userInfo->Gold));
+  writeText(RtlText_CoinNumber, std::to_string(userInfo->Gold));
   const int league = Socket->activeLeagueIndex();
   if (league >= 0 && league <= 2 && static_cast<std::size_t>(league) < userInfo->LeaguesTime.size()) {
     clock.startAt(clock.MatchStart, userInfo->LeaguesTime[static_cast<std::size_t>(league)]);
