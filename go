@@ -29,6 +29,14 @@ setup() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Parallel jobs for the heavier builds and their test runs: the machine's cores, at most 8, since
+# other builds may share the machine (a 2-core machine gets 2, not an oversubscribed 8).
+jobs() {
+  local cores
+  cores=$(nproc 2>/dev/null || echo 2)
+  echo $(( cores < 8 ? cores : 8 ))
+}
+
 build() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
@@ -37,7 +45,7 @@ build() {
 }
 
 # Configures DIR (once) with the options before any --target and builds it (the targets after
-# --target, else everything) with -j8, since other builds share the machine.
+# --target, else everything) with $(jobs) jobs.
 build_in() {
   local dir=$1
   shift
@@ -47,11 +55,11 @@ build_in() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
   fi
-  cmake --build "$dir" "${targets[@]}" -- -j8
+  cmake --build "$dir" "${targets[@]}" -- -j"$(jobs)"
 }
 
 # Tests that hand work between threads (run under ThreadSanitizer by `./go tsan`).
-TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^server\.'
+TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^server\.|^matchlink\.LinkTest\.Stress'
 
 
 # Builds the libFuzzer targets with clang and runs each for $1 seconds (default 30). New inputs
@@ -64,7 +72,7 @@ fuzz() {
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DWORDGAME_FUZZ=ON >/dev/null
   fi
-  cmake --build "$dir" --target fuzz_targets -- -j8
+  cmake --build "$dir" --target fuzz_targets -- -j"$(jobs)"
   local status=0
   for bin in $(find "$dir/tests/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' | sort); do
     local name=${bin##*/fuzz_}
@@ -122,16 +130,17 @@ case "$cmd" in
     # hold process-wide state are suppressed (tests/sanitizers/lsan.supp says which and why).
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
       LSAN_OPTIONS=suppressions="$ROOT/tests/sanitizers/lsan.supp" \
-      ctest --test-dir "$ROOT/build-asan" --output-on-failure -j8 --timeout 600 "$@"
+      ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$(jobs)" --timeout 600 "$@"
     ;;
   tsan)
     setup
     build_in "$ROOT/build-tsan" -DWORDGAME_TSAN=ON --target engine_tests platform_tests \
-      wordgame_server_tests wordgame-server
+      wordgame_server_tests wordgame-server matchlink_tests
     # The tests that hand work between threads: posts to the engine from other threads, the
-    # HTTP client's receive thread, and the server (its I/O threads and the database writer).
+    # HTTP client's receive thread, the server (its I/O threads and the database writer), and the
+    # match link's hand-over between its receive thread and the main thread.
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-      ctest --test-dir "$ROOT/build-tsan" --output-on-failure -j8 --timeout 600 \
+      ctest --test-dir "$ROOT/build-tsan" --output-on-failure -j"$(jobs)" --timeout 600 \
       -R "$TSAN_TESTS" "$@"
     ;;
   *)

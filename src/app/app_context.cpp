@@ -74,8 +74,7 @@ void AppContext::providePlatformServices() {
   auto provided = wordgame::providePlatformServices(engine, settings_, platform_,
                                                     PlatformOptions{!flags_.headless, executor});
   if (!provided.ok()) {
-    // Without the server's CA (the local server never ran) no peer can be verified: every
-    // request fails as unanswered rather than trusting an unknown server.
+    // Without a working HTTP client no peer can be reached: every request fails as unanswered.
     engine.log().line("HTTP client unavailable: " + provided.error().message);
     platform_.http = std::make_unique<UnavailableHttpClient>(executor, provided.error().message);
     engine.provide<HttpClient>(platform_.http.get());

@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP client used when the real one cannot start (for example, the CA file is missing):
+// The HTTP client used when the real one cannot start (curl itself fails to start):
 // every request is answered, through the executor, as a request without a response (408).
 #include <string>
 #include <utility>

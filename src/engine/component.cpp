@@ -32,24 +32,24 @@ double clockNow(Engine& engine, Clock clock) {
 }  // namespace
 
 InvokeId Component::invoke(std::function<void()> fn, double seconds, Clock clock) {
-  if (engine_ == nullptr || destroyed_ || !fn) return 0;
+  if (engine_ == nullptr || destroyed_ || !fn || engine_->offMainThread("invoke")) return 0;
   return engine_->invokes().add(*this, std::move(fn), clockNow(*engine_, clock) + seconds, 0,
                                 clock);
 }
 
 InvokeId Component::invokeRepeating(std::function<void()> fn, double seconds, double interval,
                                     Clock clock) {
-  if (engine_ == nullptr || destroyed_ || !fn) return 0;
+  if (engine_ == nullptr || destroyed_ || !fn || engine_->offMainThread("invokeRepeating")) return 0;
   return engine_->invokes().add(*this, std::move(fn), clockNow(*engine_, clock) + seconds,
                                 interval, clock);
 }
 
 void Component::cancelInvoke(InvokeId id) {
-  if (engine_ != nullptr) engine_->invokes().cancel(id);
+  if (engine_ != nullptr && !engine_->offMainThread("cancelInvoke")) engine_->invokes().cancel(id);
 }
 
 void Component::cancelAllInvokes() {
-  if (engine_ != nullptr) engine_->invokes().cancelAll(*this);
+  if (engine_ != nullptr && !engine_->offMainThread("cancelAllInvokes")) engine_->invokes().cancelAll(*this);
 }
 
 bool Component::isInvoking(InvokeId id) const {
@@ -57,7 +57,7 @@ bool Component::isInvoking(InvokeId id) const {
 }
 
 RoutineId Component::startRoutineStored(std::unique_ptr<RoutineCallableBase> callable) {
-  if (engine_ == nullptr) return 0;
+  if (engine_ == nullptr || engine_->offMainThread("startRoutine")) return 0;
   if (!isLive()) {
     engine_->log().line("routine not started: " + typeName_ + " on \"" + object_->path() +
                         "\" is not live");
@@ -69,11 +69,11 @@ RoutineId Component::startRoutineStored(std::unique_ptr<RoutineCallableBase> cal
 }
 
 void Component::stopRoutine(RoutineId id) {
-  if (engine_ != nullptr) engine_->routines().stop(id);
+  if (engine_ != nullptr && !engine_->offMainThread("stopRoutine")) engine_->routines().stop(id);
 }
 
 void Component::stopAllRoutines() {
-  if (engine_ != nullptr) engine_->routines().stopAll(*this);
+  if (engine_ != nullptr && !engine_->offMainThread("stopAllRoutines")) engine_->routines().stopAll(*this);
 }
 
 bool Component::isRoutineRunning(RoutineId id) const {

@@ -42,6 +42,12 @@ bool Engine::offMainThread(std::string_view what) {
   return true;
 }
 
+Component& Engine::keepRefused(std::unique_ptr<Component> component) {
+  std::lock_guard lock(refusedMutex_);
+  refused_.push_back(std::move(component));
+  return *refused_.back();
+}
+
 // --- Liveness ---------------------------------------------------------------------------------
 
 void Engine::markLiveFlags(Object& object, std::vector<Object*>& changed) {
@@ -60,21 +66,16 @@ void Engine::refreshLive(Object& object) {
   std::vector<Object*> changed;
   markLiveFlags(object, changed);
   if (changed.empty()) return;
-  ++treeChangeDepth_;
+  ScopedDepth depth(treeChangeDepth_);
   for (Object* o : changed) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
   }
-  --treeChangeDepth_;
 }
 
 void Engine::syncComponent(Component& c) {
   if (c.object_ == nullptr) return;
   // Hooks run below: no scene may be replaced under them.
-  struct Depth {
-    int& n;
-    explicit Depth(int& counter) : n(counter) { ++n; }
-    ~Depth() { --n; }
-  } depth(treeChangeDepth_);
+  ScopedDepth depth(treeChangeDepth_);
   if (c.isLive() && !c.notifiedLive_) {
     if (!c.awoken_) {
       c.awoken_ = true;
@@ -128,7 +129,7 @@ void Engine::frame() {
     services_.log.line("engine: frame() called from inside a frame; ignored");
     return;
   }
-  inFrame_ = true;
+  ScopedFlag inFrame(inFrame_);
   time_.beginFrame(services_.clock.now());
   // Components that became live before this frame start in it; later ones wait a frame.
   starting_.swap(startQueue_);
@@ -145,7 +146,6 @@ void Engine::frame() {
   runDestroys();
   routines_.sweep();
   compactLive();
-  inFrame_ = false;
 }
 
 void Engine::drainTasks() {
@@ -180,26 +180,28 @@ void Engine::runStarts() {
 }
 
 void Engine::runUpdates() {
-  ++phaseDepth_;
-  const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c == nullptr || !c->started_) continue;
-    callHook(services_.log, *c, "update", [c] { c->update(); });
+  {
+    ScopedDepth phase(phaseDepth_);
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = live_[i];
+      if (c == nullptr || !c->started_) continue;
+      callHook(services_.log, *c, "update", [c] { c->update(); });
+    }
   }
-  --phaseDepth_;
   compactLive();
 }
 
 void Engine::runLateUpdates() {
-  ++phaseDepth_;
-  const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c == nullptr || !c->started_) continue;
-    callHook(services_.log, *c, "lateUpdate", [c] { c->lateUpdate(); });
+  {
+    ScopedDepth phase(phaseDepth_);
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = live_[i];
+      if (c == nullptr || !c->started_) continue;
+      callHook(services_.log, *c, "lateUpdate", [c] { c->lateUpdate(); });
+    }
   }
-  --phaseDepth_;
   compactLive();
 }
 
@@ -207,14 +209,15 @@ void Engine::pause(bool paused) {
   if (offMainThread("pause")) return;
   if (paused_ == paused) return;
   paused_ = paused;
-  ++phaseDepth_;
-  const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (Component* c = live_[i]) {
-      callHook(services_.log, *c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
+  {
+    ScopedDepth phase(phaseDepth_);
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Component* c = live_[i]) {
+        callHook(services_.log, *c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
+      }
     }
   }
-  --phaseDepth_;
   compactLive();
 }
 
@@ -222,14 +225,15 @@ void Engine::quit() {
   if (offMainThread("quit")) return;
   if (quitRequested_) return;
   quitRequested_ = true;
-  ++phaseDepth_;
-  const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (Component* c = live_[i]) {
-      callHook(services_.log, *c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
+  {
+    ScopedDepth phase(phaseDepth_);
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Component* c = live_[i]) {
+        callHook(services_.log, *c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
+      }
     }
   }
-  --phaseDepth_;
   compactLive();
 }
 
@@ -270,7 +274,7 @@ Result<void> Engine::replaceScene(const std::string& name) {
     lastLoadError_ = built.error().message;
     return fail(*lastLoadError_);
   }
-  ++treeChangeDepth_;
+  ScopedDepth depth(treeChangeDepth_);
   while (!sceneRoots_.empty()) destroyTree(*sceneRoots_.back());
   routines_.sweep();
   activeScene_ = name;
@@ -287,7 +291,6 @@ Result<void> Engine::replaceScene(const std::string& name) {
   for (Object* o : changed) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
   }
-  --treeChangeDepth_;
   return {};
 }
 
@@ -471,19 +474,20 @@ void Engine::destroyTree(Object& top) {
     for (const auto& c : o.children_) self(self, *c);
   };
   collect(collect, top);
-  ++treeChangeDepth_;
-  refreshLive(top);  // onDisable for what was live
-  for (Object* o : tree) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.destroyed_) continue;
-      c.destroyed_ = true;
-      invokes_.cancelAll(c);
-      routines_.stopAll(c);
-      if (c.awoken_) callHook(services_.log, c, "onDestroy", [&] { c.onDestroy(); });
+  {
+    ScopedDepth depth(treeChangeDepth_);
+    refreshLive(top);  // onDisable for what was live
+    for (Object* o : tree) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.destroyed_) continue;
+        c.destroyed_ = true;
+        invokes_.cancelAll(c);
+        routines_.stopAll(c);
+        if (c.awoken_) callHook(services_.log, c, "onDestroy", [&] { c.onDestroy(); });
+      }
     }
   }
-  --treeChangeDepth_;
   for (Object* o : tree) {
     o->life_->alive = false;
     for (const auto& c : o->components_) c->life_->alive = false;

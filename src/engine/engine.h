@@ -33,8 +33,10 @@
 // components by index over the count at phase start, skipping entries that died; the list is
 // compacted after the phase. Components that become live during a phase join from the next one.
 //
-// A hook, delayed call, task or click listener that throws is ended with a log line
-// ("Type.hook on \"path\" threw: ..."); the frame goes on.
+// A hook, delayed call, task, click listener, routine or until() condition that throws is ended
+// with a log line ("Type.hook on \"path\" threw: ..."); the frame goes on. Every depth the
+// engine keeps (inside a frame, a phase, a tree change) is held by a scope guard, so nothing
+// that throws can leave it refusing scene loads.
 //
 // Threads: everything here belongs to the main thread (the thread that made the Engine) except
 // post(). Mutators called from another thread are reported (log line, assert in debug builds)
@@ -185,6 +187,10 @@ class Engine {
   // Reports a mutator called off the main thread; true when the caller must return.
   bool offMainThread(std::string_view what);
 
+  // Keeps a component whose addition was refused (made off the main thread) until the engine
+  // goes; it is never attached to an object. Thread-safe.
+  Component& keepRefused(std::unique_ptr<Component> component);
+
   // Number of components currently in the live list (for tests and benchmarks).
   std::size_t liveComponentCount() const { return liveCount_; }
 
@@ -240,6 +246,8 @@ class Engine {
 
   std::mutex tasksMutex_;
   std::vector<std::function<void()>> tasks_;
+  std::mutex refusedMutex_;
+  std::vector<std::unique_ptr<Component>> refused_;  // guarded by refusedMutex_
 
   std::unordered_map<std::type_index, void*> services_by_type_;
   std::thread::id mainThread_;

@@ -20,4 +20,29 @@ void guarded(Log& log, F&& fn, Name&& name) {
   }
 }
 
+// Raises a depth counter for one scope and lowers it however the scope ends, so an exception
+// that escapes game code can never leave the engine believing it is still inside a hook.
+class ScopedDepth {
+ public:
+  explicit ScopedDepth(int& counter) : counter_(counter) { ++counter_; }
+  ~ScopedDepth() { --counter_; }
+  ScopedDepth(const ScopedDepth&) = delete;
+  ScopedDepth& operator=(const ScopedDepth&) = delete;
+
+ private:
+  int& counter_;
+};
+
+// The same for a flag: set for one scope, cleared however it ends.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~ScopedFlag() { flag_ = false; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace wordgame

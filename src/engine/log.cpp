@@ -114,6 +114,11 @@ void Log::clearSecrets() {
   secrets_.clear();
 }
 
+std::string Log::redacted(std::string text) const {
+  std::lock_guard lock(mutex_);
+  return redact(std::move(text), secrets_);
+}
+
 std::vector<std::string> Log::takeLines() {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out(buffer_.begin(), buffer_.end());

@@ -39,6 +39,9 @@ class Log {
   // A value (a token) that must never appear in the log. Empty values are ignored.
   void addSecret(std::string value);
   void clearSecrets();
+  // `text` with the known secrets masked as line() masks them, for text that is cut or
+  // otherwise changed before it is logged.
+  std::string redacted(std::string text) const;
   // The buffered lines since the last call, oldest first.
   std::vector<std::string> takeLines();
 

@@ -115,7 +115,9 @@ std::string Object::path() const {
 }
 
 Component& Object::addComponent(std::unique_ptr<Component> component) {
-  engine_->offMainThread("Object::addComponent");
+  // Refused off the main thread: the component is kept by the engine, never attached, so the
+  // caller's reference stays valid while the tree is not touched.
+  if (engine_->offMainThread("Object::addComponent")) return engine_->keepRefused(std::move(component));
   Component& added = *component;
   if (added.typeName().empty()) {
     std::string name = engine_->registry().nameOf(std::type_index(typeid(added)));

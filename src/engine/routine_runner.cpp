@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/object.h"
 
@@ -36,7 +37,10 @@ RoutineId RoutineRunner::start(Component& owner, std::unique_ptr<RoutineCallable
   entry->id = nextId_++;
   entry->owner = &owner;
   entry->callable = std::move(callable);
-  entry->routine = entry->callable->call();
+  // The callable runs game code before the routine's first line (argument evaluation, a lambda
+  // body that builds the routine): what it throws ends this start only.
+  guarded(log, [&] { entry->routine = entry->callable->call(); },
+          [&] { return "starting a routine of " + owner.typeName(); });
   if (!entry->routine.valid()) return 0;
   Entry& started = *entry;
   const RoutineId id = entry->id;
@@ -49,9 +53,10 @@ RoutineId RoutineRunner::start(Component& owner, std::unique_ptr<RoutineCallable
 bool RoutineRunner::step(Entry& entry, std::uint64_t frame, double gameNow, double realNow,
                          Log& log) {
   Routine::CoHandle root = entry.routine.handle();
-  ++running_;
-  leaf(root).resume();
-  --running_;
+  {
+    ScopedDepth running(running_);
+    leaf(root).resume();
+  }
   if (root.done()) {
     if (root.promise().exception) {
       std::string what = "unknown exception";
@@ -69,6 +74,18 @@ bool RoutineRunner::step(Entry& entry, std::uint64_t frame, double gameNow, doub
   if (entry.stopped) return false;
   noteWait(root, frame, gameNow, realNow);
   return true;
+}
+
+bool RoutineRunner::untilHolds(Entry& entry, const std::function<bool()>& predicate, Log& log) {
+  bool holds = false;
+  bool threw = true;
+  guarded(log, [&] {
+    holds = predicate();
+    threw = false;
+  }, [&] { return "the until() condition of a routine of " + entry.owner->typeName(); });
+  // A condition that throws would throw again every frame: its routine ends here.
+  if (threw) entry.stopped = true;
+  return holds;
 }
 
 void RoutineRunner::stop(RoutineId id) {
@@ -109,7 +126,7 @@ void RoutineRunner::resumeDue(std::uint64_t frame, double gameNow, double realNo
         ready = realNow + kTimeTolerance >= p.deadline;
         break;
       case WaitKind::Until:
-        ready = !p.predicate || p.predicate();
+        ready = !p.predicate || untilHolds(e, p.predicate, log);
         break;
     }
     if (!ready || e.stopped) continue;

@@ -3,6 +3,7 @@
 // phase. A stopped routine is never resumed again; its coroutine frame is freed at the next
 // sweep (never while it runs).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ class RoutineRunner {
   static void noteWait(Routine::CoHandle root, std::uint64_t frame, double gameNow,
                        double realNow);
   static Routine::CoHandle leaf(Routine::CoHandle root);
+  // Asks an until() condition; one that throws is logged and stops its routine.
+  static bool untilHolds(Entry& entry, const std::function<bool()>& predicate, Log& log);
 
   std::vector<std::unique_ptr<Entry>> entries_;
   RoutineId nextId_ = 1;

@@ -61,9 +61,10 @@ struct PendingPing {
 // connect, so handlers of an older attempt can never act on a newer one; every handler holds a
 // shared_ptr to its connection and first checks `finished`.
 struct Connection {
-  Connection(Strand& strand, ssl::context& tls, std::size_t maxMessageBytes)
-      : resolver(strand), ws(strand, tls), stageTimer(strand), buffer(maxMessageBytes + 1) {}
+  Connection(Strand& strand, std::unique_ptr<ssl::context> context, std::size_t maxMessageBytes)
+      : tls(std::move(context)), resolver(strand), ws(strand, *tls), stageTimer(strand), buffer(maxMessageBytes + 1) {}
 
+  std::unique_ptr<ssl::context> tls;  // made for this attempt: the CA file is read afresh
   tcp::resolver resolver;
   Stream ws;
   net::steady_timer stageTimer;  // the deadline of the current stage
@@ -78,6 +79,24 @@ struct Connection {
   bool closeWanted = false;  // close() was called: whatever ends the connection now is normal
   bool closeStarted = false;
 };
+
+// TLS 1.2 only, peer verification against `caFile` or the system store. Made for every attempt,
+// so a CA file that appears later (the local server writes it on its first start) is used.
+Result<std::unique_ptr<ssl::context>> makeTlsContext(const std::string& caFile) {
+  auto tls = std::make_unique<ssl::context>(ssl::context::tls_client);
+  SSL_CTX_set_min_proto_version(tls->native_handle(), TLS1_2_VERSION);
+  SSL_CTX_set_max_proto_version(tls->native_handle(), TLS1_2_VERSION);
+  tls->set_verify_mode(ssl::verify_peer);
+  beast::error_code ec;
+  if (caFile.empty()) {
+    tls->set_default_verify_paths(ec);
+    if (ec) return fail("cannot use the system trust store: " + ec.message());
+  } else {
+    tls->load_verify_file(caFile, ec);
+    if (ec) return fail("cannot read the CA file " + caFile + ": " + ec.message());
+  }
+  return tls;
+}
 
 }  // namespace
 
@@ -130,7 +149,6 @@ struct BeastWebSocketClient::Impl {
   WebSocketAddress address;
   net::io_context io{1};
   Strand strand{net::make_strand(io)};
-  ssl::context tls{ssl::context::tls_client};
   net::executor_work_guard<net::io_context::executor_type> work{io.get_executor()};
   std::thread thread;
 
@@ -179,9 +197,12 @@ struct BeastWebSocketClient::Impl {
 
   void startConnection() {
     if (stopping) return;
-    auto conn = std::make_shared<Connection>(strand, tls, options.maxMessageBytes);
+    auto tls = makeTlsContext(options.caFile);
+    auto context = tls.ok() ? std::move(tls).value() : std::make_unique<ssl::context>(ssl::context::tls_client);
+    auto conn = std::make_shared<Connection>(strand, std::move(context), options.maxMessageBytes);
     current = conn;
     log("WebSocket: connecting to " + address.loggable());
+    if (!tls.ok()) return finish(conn, "TLS: " + tls.error().message);
     armStage(conn);
     conn->resolver.async_resolve(
         address.host, address.port,
@@ -429,18 +450,6 @@ Result<std::unique_ptr<BeastWebSocketClient>> BeastWebSocketClient::create(WebSo
   auto address = parseWebSocketAddress(options.url);
   if (!address.ok()) return address.error();
   auto impl = std::make_unique<Impl>(std::move(options), std::move(address.value()));
-  ssl::context& tls = impl->tls;
-  SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
-  SSL_CTX_set_max_proto_version(tls.native_handle(), TLS1_2_VERSION);
-  tls.set_verify_mode(ssl::verify_peer);
-  beast::error_code ec;
-  if (impl->options.caFile.empty()) {
-    tls.set_default_verify_paths(ec);
-    if (ec) return fail("cannot use the system trust store: " + ec.message());
-  } else {
-    tls.load_verify_file(impl->options.caFile, ec);
-    if (ec) return fail("cannot read the CA file " + impl->options.caFile + ": " + ec.message());
-  }
   Impl* raw = impl.get();
   impl->thread = std::thread([raw] { raw->io.run(); });
   return std::unique_ptr<BeastWebSocketClient>(new BeastWebSocketClient(std::move(impl)));

@@ -35,7 +35,8 @@ Result<WebSocketAddress> parseWebSocketAddress(const std::string& url);
 
 class BeastWebSocketClient final : public WebSocketClient {
  public:
-  // Fails on a malformed address, a missing executor or an unreadable CA file.
+  // Fails on a malformed address or a missing executor. The CA file is read at every connect: an
+  // attempt while it cannot be read fails ("TLS: cannot read the CA file ...").
   static Result<std::unique_ptr<BeastWebSocketClient>> create(WebSocketOptions options);
   ~BeastWebSocketClient() override;
 

@@ -1,8 +1,9 @@
 #pragma once
 // The WebSocketFactory the app hands to game code: every connection it makes is a
 // BeastWebSocketClient with the app's CA file, the main-thread executor and the engine's log.
-// An address or CA file the client cannot use still yields a client: its every connect reports
-// the reason through onError and onClose, so game code has one failure path.
+// An address the client cannot use still yields a client: its every connect reports the reason
+// through onError and onClose, so game code has one failure path. The CA file is read by each
+// connection attempt, so one that appears later is used.
 #include <functional>
 #include <string>
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -24,6 +26,9 @@ struct Transfer {
   std::size_t maxBody = 0;
   bool bodyTooLarge = false;
   int attempts = 0;
+  std::chrono::steady_clock::time_point firstAttemptStart{};
+  std::chrono::steady_clock::time_point lastAttemptStart{};
+  std::string caBundle;  // the CA file as read when the request began
   std::array<char, CURL_ERROR_SIZE> errorText{};
 };
 
@@ -55,6 +60,18 @@ std::optional<std::string> checkRequest(const HttpRequest& request) {
     if (hasLineBreakOrNul(value)) return "header \"" + name + "\" contains a line break";
   }
   return std::nullopt;
+}
+
+constexpr std::size_t kMaxCaFileBytes = 4u << 20;
+
+Result<std::string> readCaFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  if (in) {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.bad() && !text.empty() && text.size() <= kMaxCaFileBytes) return text;
+  }
+  return fail("CA file \"" + path + "\" cannot be read");
 }
 
 }  // namespace
@@ -92,6 +109,10 @@ struct CurlHttpClient::Worker {
 
   void deliver(std::unique_ptr<Transfer> transfer, HttpResponse response) {
     response.attempts = transfer->attempts;
+    if (transfer->attempts > 1) {
+      response.secondsBeforeLastAttempt =
+          std::chrono::duration<double>(transfer->lastAttemptStart - transfer->firstAttemptStart).count();
+    }
     // The callback is moved into the task so that it runs (and is destroyed) on the owner thread.
     options.executor([done = std::move(transfer->done), response = std::move(response)]() mutable {
       done(std::move(response));
@@ -122,7 +143,10 @@ struct CurlHttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
+    if (!options.caFile.empty()) {
+      curl_blob bundle{transfer.caBundle.data(), transfer.caBundle.size(), CURL_BLOB_COPY};
+      curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &bundle);
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
@@ -151,6 +175,8 @@ struct CurlHttpClient::Worker {
       problem = "curl_multi_add_handle failed";
       return false;
     }
+    transfer.lastAttemptStart = std::chrono::steady_clock::now();
+    if (transfer.attempts == 0) transfer.firstAttemptStart = transfer.lastAttemptStart;
     ++transfer.attempts;
     return true;
   }
@@ -161,6 +187,16 @@ struct CurlHttpClient::Worker {
       release(*transfer);
       deliver(std::move(transfer), HttpResponse{0, "", 0, *invalid});
       return;
+    }
+    if (!options.caFile.empty()) {
+      // Read for every request, not once: a client started before the local server made its CA
+      // then works as soon as the file exists (the error panel's retry), without a restart.
+      auto bundle = readCaFile(options.caFile);
+      if (!bundle.ok()) {
+        deliver(std::move(transfer), HttpResponse{kHttpNoResponse, "", 0, bundle.error().message});
+        return;
+      }
+      transfer->caBundle = std::move(bundle.value());
     }
     if (!startAttempt(*transfer, problem)) {
       release(*transfer);
@@ -220,10 +256,6 @@ struct CurlHttpClient::Worker {
 
 Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(CurlHttpOptions options) {
   if (!options.executor) return fail("HTTP client: no executor for responses");
-  if (!options.caFile.empty()) {
-    std::ifstream probe(options.caFile);
-    if (!probe) return fail("HTTP client: CA file \"" + options.caFile + "\" cannot be read");
-  }
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return fail("HTTP client: curl init failed");
   auto worker = std::make_unique<Worker>();
   worker->options = std::move(options);

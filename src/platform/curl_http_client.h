@@ -5,7 +5,9 @@
 // main-thread queue) from the worker thread; the worker never runs game code itself.
 //
 // TLS: peer and host name are always verified, against `caFile` when given, else the system
-// store. Only https URLs are accepted and redirects are not followed.
+// store. The CA file is read afresh for every request; while it cannot be read, requests are
+// answered as unanswered (408) naming it. Only https URLs are accepted and redirects are not
+// followed.
 #include <memory>
 #include <string>
 
@@ -22,7 +24,7 @@ struct CurlHttpOptions {
 
 class CurlHttpClient final : public HttpClient {
  public:
-  // Fails when the executor is missing, the CA file is unreadable or curl cannot start.
+  // Fails when the executor is missing or curl cannot start.
   static Result<std::unique_ptr<CurlHttpClient>> create(CurlHttpOptions options);
   ~CurlHttpClient() override;  // stops the worker; undelivered requests are dropped
 

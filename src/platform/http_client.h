@@ -35,6 +35,10 @@ struct HttpResponse {
   std::string body;
   int attempts = 0;         // how many times the request was sent
   std::string transportError;  // why there was no response (only with a reported 408)
+  // Seconds from the start of the first attempt to the start of the attempt whose outcome this
+  // is (0 when the request was sent once), so a caller timing the exchange can leave out the
+  // attempts that went unanswered.
+  double secondsBeforeLastAttempt = 0;
 };
 
 using HttpCallback = std::function<void(HttpResponse)>;

@@ -33,9 +33,10 @@ struct PlatformOptions {
   Executor executor;          // where HTTP answers and WebSocket notifications go; empty = engine.post
 };
 
-// Fails when the HTTP client cannot start (for example an unreadable CA file); the other services
-// (the WebSocket factory too, whose connections then report the CA problem) are provided even
-// then, so the caller can decide to run with a stand-in client.
+// Fails when the HTTP client cannot start (curl itself fails); the other services are provided
+// even then, so the caller can decide to run with a stand-in client. A CA file that cannot be
+// read yet is no failure here: the HTTP client reads it for every request, and each WebSocket
+// connection when it is made (reporting the problem when it connects).
 Result<void> providePlatformServices(Engine& engine, const AppSettings& settings,
                                      PlatformServices& owner, PlatformOptions options = {});
 

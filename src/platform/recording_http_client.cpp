@@ -22,9 +22,12 @@ std::optional<std::size_t> RecordingHttpClient::pending(std::string_view pathSuf
 }
 
 bool RecordingHttpClient::respond(std::size_t index, long status, std::string body) {
+  return respond(index, HttpResponse{status, std::move(body), 1, "", 0});
+}
+
+bool RecordingHttpClient::respond(std::size_t index, HttpResponse response) {
   if (index >= sent_.size() || sent_[index].answered) return false;
   sent_[index].answered = true;
-  HttpResponse response{status, std::move(body), 1, ""};
   // Copy the callback: answering may send new requests and grow sent_.
   HttpCallback done = sent_[index].done;
   if (executor_) {

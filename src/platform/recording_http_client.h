@@ -32,6 +32,8 @@ class RecordingHttpClient final : public HttpClient {
 
   // Answers request `index`; returns false when there is no such unanswered request.
   bool respond(std::size_t index, long status, std::string body);
+  // Answers request `index` with a whole response (attempts, time spent on earlier attempts).
+  bool respond(std::size_t index, HttpResponse response);
   // Answers the newest unanswered request ending with `pathSuffix`.
   bool respondTo(std::string_view pathSuffix, long status, std::string body);
 

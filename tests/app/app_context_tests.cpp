@@ -4,7 +4,9 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/app_context.h"
 #include "platform/http_client.h"
@@ -48,7 +50,7 @@ TEST_F(AppContextTest, BuildsTheEngineTheAppRuns) {
   EXPECT_EQ(settings->versionCode, 12);
   EXPECT_NE(engine.service<Reachability>(), nullptr);
   EXPECT_NE(engine.service<OsServices>(), nullptr);
-  EXPECT_NE(engine.service<HttpClient>(), nullptr);  // a failing stand-in without the CA file
+  EXPECT_NE(engine.service<HttpClient>(), nullptr);  // the real client, even before the CA file exists
   EXPECT_TRUE(engine.registry().has("DemoController"));
   EXPECT_TRUE(engine.registry().has("Text"));
   ASSERT_NE(app.value()->manualClock(), nullptr);
@@ -71,9 +73,16 @@ TEST_F(AppContextTest, RequestsWithoutTheServersCaFailAsUnanswered) {
   engine.service<HttpClient>()->send({HttpMethod::Get, "https://127.0.0.1:9/api/x"},
                                      [&](HttpResponse r) { answer = std::move(r); });
   EXPECT_FALSE(answer) << "answered on the caller's stack";
-  engine.frame();
+  // The answer comes from the client's worker thread through the main-thread queue; the bound
+  // only keeps a broken client from hanging the test.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!answer && std::chrono::steady_clock::now() < limit) {
+    engine.frame();
+    std::this_thread::yield();
+  }
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, kHttpNoResponse);
+  EXPECT_NE(answer->transportError.find("missing-ca.pem"), std::string::npos) << answer->transportError;
 }
 
 TEST_F(AppContextTest, BadSettingsStopTheStartWithAMessage) {

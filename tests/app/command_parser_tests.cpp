@@ -69,6 +69,12 @@ TEST(CommandParser, ParsesEachCommandWithItsArguments) {
   EXPECT_DOUBLE_EQ(wait.timeoutSeconds, 5);
   EXPECT_DOUBLE_EQ(wait.step, 0.1);
   EXPECT_DOUBLE_EQ(std::get<WaitCommand>(parse("wait scene MainMenu")).timeoutSeconds, 10);
+  auto value = std::get<WaitCommand>(parse("wait value socket SocketHandler.ConnectionLive true 8 0.05"));
+  EXPECT_EQ(value.condition.kind, Condition::Kind::ValueEquals);
+  EXPECT_EQ(value.condition.subject, "socket");
+  EXPECT_EQ(value.condition.selector, "SocketHandler.ConnectionLive");
+  EXPECT_EQ(value.condition.value, "true");
+  EXPECT_DOUBLE_EQ(value.timeoutSeconds, 8);
 
   auto expect = std::get<ExpectCommand>(parse("expect Canvas_Demo/Panel Animator.flags.Open true"));
   EXPECT_EQ(expect.selector, "Animator.flags.Open");
@@ -110,6 +116,7 @@ TEST(CommandParser, RejectsBadCommandsWithAReason) {
       {"wait scene", "wrong number of words"},
       {"wait colour x y", "unknown or incomplete condition"},
       {"wait live X 5 0.1 extra", "too many words"},
+      {"wait value X Text.text", "unknown or incomplete condition"},
       {"wait live X soon", "not a number"},
       {"type \"unterminated", "unterminated"},
   };

@@ -1,5 +1,6 @@
 // Objects and small engine services: sibling order, re-parenting, threads, the service locator,
 // colours and asset names.
+#include <functional>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -66,6 +67,42 @@ TEST_F(ObjectsTest, MutatorsOffTheMainThreadAreReportedAndIgnored) {
 #else
   // Debug builds stop at the assertion.
   EXPECT_DEATH(std::thread([&] { o->setActive(false); }).join(), "off the main thread");
+#endif
+}
+
+TEST_F(ObjectsTest, TimersRoutinesAndComponentsOffTheMainThreadAreRefused) {
+#ifdef NDEBUG
+  ObjectRef o = engine.createObject("O");
+  Recorder& owner = record(o);
+  int ran = 0;
+  const InvokeId kept = owner.invoke([&ran] { ran += 100; }, 0.5);
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"invoke", [&] { owner.invoke([&ran] { ++ran; }, 0.0); }},
+      {"invokeRepeating", [&] { owner.invokeRepeating([&ran] { ++ran; }, 0.0, 0.1); }},
+      {"cancelInvoke", [&] { owner.cancelInvoke(kept); }},
+      {"startRoutine", [&] {
+         owner.startRoutine([&ran]() -> Routine {
+           ++ran;
+           co_return;
+         });
+       }},
+      {"Object::addComponent", [&] { o->add<Recorder>(); }},
+  };
+  for (const Case& c : cases) {
+    std::thread(c.call).join();
+    const auto lines = log.takeLines();
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_EQ(lines[0], "engine: " + std::string(c.what) + " called off the main thread; ignored");
+  }
+  frames(60);
+  EXPECT_EQ(ran, 100) << "only the call made on the main thread ran, and it was not cancelled";
+  EXPECT_EQ(o->getAllInChildren<Recorder>().size(), 1u);
+#else
+  GTEST_SKIP() << "debug builds stop at the assertion (see the test above)";
 #endif
 }
 

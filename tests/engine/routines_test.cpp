@@ -1,4 +1,7 @@
 // Routines: each awaitable, nesting, and when they stop.
+#include <functional>
+#include <stdexcept>
+
 #include "engine_fixture.h"
 
 namespace wordgame::testing {
@@ -141,6 +144,47 @@ TEST_F(RoutinesTest, NotLiveComponentCannotStartAndSelfStopIsSafe) {
   });
   frames(3);
   EXPECT_EQ(after, 1);
+}
+
+TEST_F(RoutinesTest, ThrowingGameCodeAroundRoutinesNeverLeavesTheEngineRefusingSceneLoads) {
+  // Each case throws from a different place the routines phase or a routine start runs.
+  struct Case {
+    const char* name;
+    std::function<void(Runner&)> start;
+  };
+  const Case cases[] = {
+      {"until() condition", [](Runner& r) {
+         r.startRoutine([]() -> Routine {
+           co_await nextFrame();
+           co_await until([]() -> bool { throw std::runtime_error("bad condition"); });
+         });
+       }},
+      {"routine body", [](Runner& r) {
+         r.startRoutine([]() -> Routine {
+           co_await nextFrame();
+           throw std::runtime_error("bad step");
+         });
+       }},
+      {"routine callable", [](Runner& r) {
+         r.startRoutine([]() -> Routine { throw std::runtime_error("bad start"); });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runner& r = runner();
+    c.start(r);
+    EXPECT_NO_THROW(frames(3));
+    const auto lines = log.takeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("bad "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines.size(), 1u) << "a failing routine is ended, not retried every frame";
+    Result<void> loaded = engine.loadSceneNow("Empty");
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message);
+    std::string ran;
+    runner().invoke([&ran] { ran = "frames still run"; }, 0.0);
+    frames(1);
+    EXPECT_EQ(ran, "frames still run");
+  }
 }
 
 }  // namespace

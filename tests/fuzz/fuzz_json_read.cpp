@@ -1,11 +1,14 @@
 // Server response bodies: parsed with the depth limit, then every member read through each field
 // reader, as response handlers do. Readers fail with a message naming the field, never throw,
-// and what parses is written back as JSON that parses again to the same value.
+// and what parses is written back as JSON that parses again to the same value. The logged form
+// of a body never throws, keeps to its length and never shows a known secret.
 #include <cstdint>
 #include <string>
 
 #include "fuzz_check.h"
+#include "engine/log.h"
 #include "platform/json_read.h"
+#include "platform/loggable_body.h"
 
 namespace {
 
@@ -20,6 +23,17 @@ void readEveryWay(const wordgame::Json& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    static wordgame::Log log(wordgame::LogOptions{false, 1});
+    static const bool once = [] {
+      log.addSecret("tok3n");
+      return true;
+    }();
+    (void)once;
+    const std::string logged = wordgame::loggableBody(wordgame::fuzz::asText(data, size), 64, log);
+    FUZZ_CHECK(logged.size() <= 64 + 3);
+    FUZZ_CHECK(logged.find("tok3n") == std::string::npos);
+  }
   auto parsed = wordgame::parseJson(wordgame::fuzz::asText(data, size), 16);
   if (!parsed.ok()) {
     FUZZ_CHECK(!parsed.error().message.empty());

@@ -21,7 +21,6 @@
 namespace wordgame {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::TaskQueue;
 using testing::TestWssOptions;
@@ -79,23 +78,16 @@ struct Recorder {
 class BeastWebSocketClientTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pki_ = new testing::TestPki(testing::makeTestPki());
-    otherPki_ = new testing::TestPki(testing::makeTestPki("unrelated CA"));
+    trust_ = new testing::TestTrustFiles("ws-test");
     otherHostPki_ = new testing::TestPki(testing::makeTestPki("wordgame test CA", "DNS:other.test"));
-    dir_ = new fs::path(fs::temp_directory_path() / ("wordgame-ws-test-" + std::to_string(::getpid())));
-    testing::writeTextFile(*dir_ / "ca.pem", pki_->caCertPem);
-    testing::writeTextFile(*dir_ / "other-ca.pem", otherPki_->caCertPem);
-    testing::writeTextFile(*dir_ / "other-host-ca.pem", otherHostPki_->caCertPem);
+    trust_->addCa("other-host-ca.pem", otherHostPki_->caCertPem);
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
-    delete pki_;
-    delete otherPki_;
     delete otherHostPki_;
-    delete dir_;
+    delete trust_;
   }
 
-  static std::string ca(const char* name = "ca.pem") { return (*dir_ / name).string(); }
+  static std::string ca(const char* name = "ca.pem") { return (trust_->dir / name).string(); }
 
   std::unique_ptr<BeastWebSocketClient> client(const std::string& url, Recorder& recorder,
                                                WebSocketOptions options = {}) {
@@ -120,22 +112,18 @@ class BeastWebSocketClientTest : public ::testing::Test {
     return server.url(std::string("/websocket/app/websocket?access_token=") + kToken);
   }
 
-  static testing::TestPki* pki_;
-  static testing::TestPki* otherPki_;
+  static testing::TestTrustFiles* trust_;
   static testing::TestPki* otherHostPki_;
-  static fs::path* dir_;
   TaskQueue queue_;
 };
 
-testing::TestPki* BeastWebSocketClientTest::pki_ = nullptr;
-testing::TestPki* BeastWebSocketClientTest::otherPki_ = nullptr;
+testing::TestTrustFiles* BeastWebSocketClientTest::trust_ = nullptr;
 testing::TestPki* BeastWebSocketClientTest::otherHostPki_ = nullptr;
-fs::path* BeastWebSocketClientTest::dir_ = nullptr;
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 TEST_F(BeastWebSocketClientTest, OpensOverTls12DeliversMessagesOnItsIoThreadAndClosesNormally) {
-  TestWssServer server(*pki_, TestWssOptions{.greeting = "hello"});
+  TestWssServer server(trust_->pki, TestWssOptions{.greeting = "hello"});
   Recorder recorder;
   auto socket = client(withToken(server), recorder);
   socket->connect();
@@ -176,7 +164,7 @@ TEST_F(BeastWebSocketClientTest, OpensOverTls12DeliversMessagesOnItsIoThreadAndC
 }
 
 TEST_F(BeastWebSocketClientTest, AHostNameIsVerifiedAndSentAsServerName) {
-  TestWssServer server(*pki_);
+  TestWssServer server(trust_->pki);
   Recorder recorder;
   auto socket = client("wss://localhost:" + std::to_string(server.port()) + "/ws", recorder);
   socket->connect();
@@ -185,7 +173,7 @@ TEST_F(BeastWebSocketClientTest, AHostNameIsVerifiedAndSentAsServerName) {
 }
 
 TEST_F(BeastWebSocketClientTest, SendsFromManyThreadsArriveWholeAndInEachThreadsOrder) {
-  TestWssServer server(*pki_);
+  TestWssServer server(trust_->pki);
   Recorder recorder;
   auto socket = client(server.url(), recorder);
   socket->connect();
@@ -222,7 +210,7 @@ TEST_F(BeastWebSocketClientTest, SendsFromManyThreadsArriveWholeAndInEachThreads
 }
 
 TEST_F(BeastWebSocketClientTest, AnInboundMessageOverTheLimitClosesTheConnectionWithALogLine) {
-  TestWssServer server(*pki_);
+  TestWssServer server(trust_->pki);
   Recorder recorder;
   WebSocketOptions options;
   options.maxMessageBytes = 1024;
@@ -253,7 +241,7 @@ TEST_F(BeastWebSocketClientTest, APingIsAnsweredByALiveServerAndNotByOneThatStal
     bool answered;
   };
   for (const Case& c : {Case{true, 10000ms, true}, Case{false, 200ms, false}}) {
-    TestWssServer server(*pki_, TestWssOptions{.readMessages = c.serverReads});
+    TestWssServer server(trust_->pki, TestWssOptions{.readMessages = c.serverReads});
     Recorder recorder;
     auto socket = client(server.url(), recorder);
     socket->connect();
@@ -284,8 +272,8 @@ TEST_F(BeastWebSocketClientTest, AServerThatCannotBeTrustedIsRefused) {
     const char* errorPart;
   } cases[] = {
       {"certificate for another host", otherHostPki_, ca("other-host-ca.pem"), 0, "IP address mismatch"},
-      {"unknown CA", pki_, ca("other-ca.pem"), 0, "certificate verify failed"},
-      {"TLS 1.3 only", pki_, ca(), TLS1_3_VERSION, "TLS handshake"},
+      {"unknown CA", &trust_->pki, ca("other-ca.pem"), 0, "certificate verify failed"},
+      {"TLS 1.3 only", &trust_->pki, ca(), TLS1_3_VERSION, "TLS handshake"},
   };
   for (const Case& c : cases) {
     TestWssServer server(*c.serverPki, TestWssOptions{.minTlsVersion = c.serverMinTls});
@@ -307,7 +295,7 @@ TEST_F(BeastWebSocketClientTest, AServerThatCannotBeTrustedIsRefused) {
 TEST_F(BeastWebSocketClientTest, FailedAttemptsReportErrorThenCloseAndNeverLockTheClientOut) {
   unsigned short port = 0;
   {
-    TestWssServer gone(*pki_);
+    TestWssServer gone(trust_->pki);
     port = gone.port();
   }
   Recorder recorder;
@@ -328,7 +316,7 @@ TEST_F(BeastWebSocketClientTest, FailedAttemptsReportErrorThenCloseAndNeverLockT
     EXPECT_EQ(recorder.events[i + 1], "close");
   }
   recorder.afterClose = nullptr;
-  TestWssServer server(*pki_, TestWssOptions{.port = port});
+  TestWssServer server(trust_->pki, TestWssOptions{.port = port});
   socket->connect();
   ASSERT_TRUE(runUntilSeen(recorder, "open"));
   EXPECT_TRUE(server.waitForSessions(1));
@@ -336,7 +324,7 @@ TEST_F(BeastWebSocketClientTest, FailedAttemptsReportErrorThenCloseAndNeverLockT
 }
 
 TEST_F(BeastWebSocketClientTest, ReconnectsOnTheSameObjectAfterAServerRestartAndAfterClose) {
-  auto first = std::make_unique<TestWssServer>(*pki_);
+  auto first = std::make_unique<TestWssServer>(trust_->pki);
   const unsigned short port = first->port();
   Recorder recorder;
   auto socket = client(first->url(), recorder);
@@ -348,7 +336,7 @@ TEST_F(BeastWebSocketClientTest, ReconnectsOnTheSameObjectAfterAServerRestartAnd
   EXPECT_TRUE(startsWith(recorder.events[1], "error: read: ")) << recorder.events[1];
   first.reset();
 
-  TestWssServer second(*pki_, TestWssOptions{.port = port});
+  TestWssServer second(trust_->pki, TestWssOptions{.port = port});
   socket->connect();
   ASSERT_TRUE(runUntilSeen(recorder, "open", 2));
   ASSERT_TRUE(socket->send("after restart").ok());
@@ -391,7 +379,7 @@ TEST_F(BeastWebSocketClientTest, AStageThatGetsNoAnswerTimesOut) {
 }
 
 TEST_F(BeastWebSocketClientTest, NoHandlerRunsOnceTheClientIsGone) {
-  TestWssServer server(*pki_, TestWssOptions{.greeting = "hello"});
+  TestWssServer server(trust_->pki, TestWssOptions{.greeting = "hello"});
   Recorder recorder;
   // Destroyed while connecting, while open with a ping waiting on a stalled server, and with
   // notifications still queued: none of them reaches the recorder afterwards.
@@ -442,13 +430,30 @@ TEST(WebSocketAddress, IsParsedAndLoggedWithoutItsQuery) {
   }
 }
 
-TEST_F(BeastWebSocketClientTest, CreationFailsOnWhatCannotWork) {
+TEST_F(BeastWebSocketClientTest, CreationFailsOnABadAddressOrAMissingExecutor) {
   TaskQueue queue;
   EXPECT_FALSE(BeastWebSocketClient::create({"wss://127.0.0.1:9/", "", 1024, 1000ms, {}, {}}).ok());
   EXPECT_FALSE(BeastWebSocketClient::create({"http://127.0.0.1:9/", "", 1024, 1000ms, queue.executor(), {}}).ok());
-  auto unreadable = BeastWebSocketClient::create({"wss://127.0.0.1:9/", "/nonexistent/ca.pem", 1024, 1000ms, queue.executor(), {}});
-  ASSERT_FALSE(unreadable.ok());
-  EXPECT_NE(unreadable.error().message.find("/nonexistent/ca.pem"), std::string::npos);
+}
+
+TEST_F(BeastWebSocketClientTest, ACaFileThatAppearsLaterIsUsedByTheNextAttempt) {
+  // The local server writes its CA on its first start, which may come after the client's.
+  TestWssServer server(trust_->pki);
+  const std::string later = (trust_->dir / "later" / "ca.pem").string();
+  Recorder recorder;
+  WebSocketOptions options;
+  options.caFile = later;
+  auto socket = client(server.url(), recorder, options);
+  ASSERT_NE(socket, nullptr);
+  socket->connect();
+  ASSERT_TRUE(runUntilSeen(recorder, "close"));
+  ASSERT_EQ(recorder.events.size(), 2u);
+  EXPECT_TRUE(startsWith(recorder.events[0], "error: TLS: cannot read the CA file " + later)) << recorder.events[0];
+  EXPECT_EQ(server.sessions(), 0u);
+
+  testing::writeTextFile(later, trust_->pki.caCertPem);
+  socket->connect();
+  ASSERT_TRUE(runUntilSeen(recorder, "open"));
 }
 
 }  // namespace

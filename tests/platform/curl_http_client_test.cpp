@@ -16,7 +16,6 @@
 namespace wordgame {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::TestHttpReply;
 using testing::TestHttpRequest;
 using testing::TestHttpsServer;
@@ -25,27 +24,15 @@ using testing::TaskQueue;
 
 class CurlHttpClientTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    pki_ = new testing::TestPki(testing::makeTestPki());
-    otherPki_ = new testing::TestPki(testing::makeTestPki("unrelated CA"));
-    dir_ = new fs::path(fs::temp_directory_path() /
-                        ("wordgame-curl-test-" + std::to_string(::getpid())));
-    testing::writeTextFile(*dir_ / "ca.pem", pki_->caCertPem);
-    testing::writeTextFile(*dir_ / "other-ca.pem", otherPki_->caCertPem);
-  }
-  static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
-    delete pki_;
-    delete otherPki_;
-    delete dir_;
-  }
+  static void SetUpTestSuite() { trust_ = new testing::TestTrustFiles("curl-test"); }
+  static void TearDownTestSuite() { delete trust_; }
 
   std::unique_ptr<CurlHttpClient> client(const std::string& caFile) {
     auto made = CurlHttpClient::create(CurlHttpOptions{caFile, queue_.executor()});
     EXPECT_TRUE(made.ok()) << (made.ok() ? "" : made.error().message);
     return std::move(made).value();
   }
-  std::string trustedCa() const { return (*dir_ / "ca.pem").string(); }
+  std::string trustedCa() const { return trust_->trustedCa(); }
 
   // Sends one request and waits for its one answer.
   HttpResponse exchange(HttpClient& http, HttpRequest request) {
@@ -60,18 +47,14 @@ class CurlHttpClientTest : public ::testing::Test {
     return answer;
   }
 
-  static testing::TestPki* pki_;
-  static testing::TestPki* otherPki_;
-  static fs::path* dir_;
+  static testing::TestTrustFiles* trust_;
   TaskQueue queue_;
 };
 
-testing::TestPki* CurlHttpClientTest::pki_ = nullptr;
-testing::TestPki* CurlHttpClientTest::otherPki_ = nullptr;
-fs::path* CurlHttpClientTest::dir_ = nullptr;
+testing::TestTrustFiles* CurlHttpClientTest::trust_ = nullptr;
 
 TEST_F(CurlHttpClientTest, PostCarriesBodyTypeAndHeadersAndDeliversStatusAndBody) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest& r) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest& r) {
     return TestHttpReply{201, "{\"echo\":" + r.body + "}"};
   });
   auto http = client(trustedCa());
@@ -94,12 +77,16 @@ TEST_F(CurlHttpClientTest, PostCarriesBodyTypeAndHeadersAndDeliversStatusAndBody
 }
 
 TEST_F(CurlHttpClientTest, NoAnswerWithinTheTimeOutIsA408RetriedUpToTheLimit) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
+  // Every connection is held unserved, so each attempt times out whatever the machine's load;
+  // the server counts one connection per attempt.
+  TestHttpsServer server(trust_->pki, {});
+  server.holdConnections(1000);
   auto http = client(trustedCa());
   struct Case {
     int retryLimit;
     std::size_t sends;
   };
+  std::size_t accepted = 0;
   for (Case c : {Case{2, 2}, Case{1, 1}, Case{0, 1}, Case{3, 3}}) {
     const std::string path = "api/hang" + std::to_string(c.retryLimit);
     const auto started = std::chrono::steady_clock::now();
@@ -110,15 +97,48 @@ TEST_F(CurlHttpClientTest, NoAnswerWithinTheTimeOutIsA408RetriedUpToTheLimit) {
     EXPECT_TRUE(response.body.empty());
     EXPECT_FALSE(response.transportError.empty());
     EXPECT_EQ(response.attempts, static_cast<int>(c.sends)) << path;
-    EXPECT_EQ(server.countTarget("/" + path), c.sends) << path;
+    accepted += c.sends;
+    EXPECT_TRUE(server.waitForConnections(accepted, std::chrono::seconds(10))) << path;
+    EXPECT_EQ(server.acceptedConnections(), accepted) << path;
     // The time-out is in milliseconds: each attempt ends after about 150 ms, far from seconds.
     EXPECT_LT(took, std::chrono::milliseconds(150 * static_cast<long>(c.sends) + 2000)) << path;
   }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CurlHttpClientTest, ARequestWhoseAnswerNeverComesTimesOutAfterItsTimeOut) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
+  auto http = client(trustedCa());
+  const auto started = std::chrono::steady_clock::now();
+  HttpResponse response =
+      exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "slow", "", "", {}, 1000, 1});
+  EXPECT_EQ(response.status, 408);
+  EXPECT_EQ(response.attempts, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+}
+
+TEST_F(CurlHttpClientTest, AnAnsweredRetryTellsHowLongTheUnansweredAttemptsTook) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "late"}; });
+  server.holdConnections(1);  // the first attempt goes unanswered
+  auto http = client(trustedCa());
+  const auto started = std::chrono::steady_clock::now();
+  HttpResponse response =
+      exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "x", "", "", {}, 1500, 2});
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.attempts, 2);
+  // About the unanswered attempt's time-out (curl's timer may fire a hair before 1.5 s).
+  EXPECT_GE(response.secondsBeforeLastAttempt, 1.45);
+  EXPECT_LE(response.secondsBeforeLastAttempt, took);
+
+  HttpResponse once = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "y"});
+  EXPECT_EQ(once.attempts, 1);
+  EXPECT_EQ(once.secondsBeforeLastAttempt, 0.0);
 }
 
 TEST_F(CurlHttpClientTest, AReal408IsRetriedAndOtherStatusesAreNot) {
   int calls = 0;
-  TestHttpsServer server(*pki_, [&](const TestHttpRequest& r) {
+  TestHttpsServer server(trust_->pki, [&](const TestHttpRequest& r) {
     if (r.target == "/busy") return TestHttpReply{408, "busy"};
     if (r.target == "/flaky") return TestHttpReply{++calls == 1 ? 408 : 200, "fine"};
     return TestHttpReply{503, "down"};
@@ -139,8 +159,8 @@ TEST_F(CurlHttpClientTest, AReal408IsRetriedAndOtherStatusesAreNot) {
 }
 
 TEST_F(CurlHttpClientTest, AServerSignedByAnotherCaIsNotTrusted) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "secret"}; });
-  for (const std::string& ca : {(*dir_ / "other-ca.pem").string(), std::string()}) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "secret"}; });
+  for (const std::string& ca : {trust_->otherCa(), std::string()}) {
     auto http = client(ca);  // an unrelated CA, then the system store
     HttpResponse response =
         exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "x", "", "", {}, 2000, 1});
@@ -155,7 +175,7 @@ TEST_F(CurlHttpClientTest, AServerSignedByAnotherCaIsNotTrusted) {
 TEST_F(CurlHttpClientTest, ARefusedConnectionIsA408) {
   int port = 0;
   {
-    TestHttpsServer gone(*pki_, {});
+    TestHttpsServer gone(trust_->pki, {});
     port = gone.port();
   }
   auto http = client(trustedCa());
@@ -166,7 +186,7 @@ TEST_F(CurlHttpClientTest, ARefusedConnectionIsA408) {
 }
 
 TEST_F(CurlHttpClientTest, UnsafeRequestsAreRefusedWithoutSending) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
   auto http = client(trustedCa());
   const HttpRequest refused[] = {
       HttpRequest{HttpMethod::Get, "http://127.0.0.1:" + std::to_string(server.port()) + "/"},
@@ -182,7 +202,7 @@ TEST_F(CurlHttpClientTest, UnsafeRequestsAreRefusedWithoutSending) {
 }
 
 TEST_F(CurlHttpClientTest, AnOversizedBodyCountsAsNoResponse) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) {
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) {
     return TestHttpReply{200, std::string(64 * 1024, 'x')};
   });
   auto made = CurlHttpClient::create(CurlHttpOptions{trustedCa(), queue_.executor(), 1024});
@@ -193,15 +213,28 @@ TEST_F(CurlHttpClientTest, AnOversizedBodyCountsAsNoResponse) {
   EXPECT_EQ(response.transportError, "response body too large");
 }
 
-TEST_F(CurlHttpClientTest, CreationChecksItsInputs) {
+TEST_F(CurlHttpClientTest, CreationNeedsAnExecutor) {
   EXPECT_FALSE(CurlHttpClient::create(CurlHttpOptions{"", {}}).ok());
-  auto missing = CurlHttpClient::create(CurlHttpOptions{"/nonexistent/ca.pem", queue_.executor()});
-  ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.error().message.find("/nonexistent/ca.pem"), std::string::npos);
+}
+
+TEST_F(CurlHttpClientTest, ACaFileThatAppearsLaterIsUsedWithoutANewClient) {
+  // A client started before the local server ever ran: its CA file does not exist yet.
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "ok"}; });
+  const std::filesystem::path later = trust_->dir / "later" / "ca.pem";
+  auto http = client(later.string());
+  HttpResponse before = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "a"});
+  EXPECT_EQ(before.status, 408);
+  EXPECT_NE(before.transportError.find(later.string()), std::string::npos) << before.transportError;
+  EXPECT_EQ(server.acceptedConnections(), 0u);
+
+  testing::writeTextFile(later, trust_->pki.caCertPem);
+  HttpResponse after = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "b"});
+  EXPECT_EQ(after.status, 200);
+  EXPECT_EQ(after.body, "ok");
 }
 
 TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsInFlightDropsThem) {
-  TestHttpsServer server(*pki_, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
+  TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
   int answered = 0;
   {
     auto http = client(trustedCa());

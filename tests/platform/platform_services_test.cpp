@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/test_engine.h"
+#include "task_queue.h"
 #include "test_pki.h"
 
 namespace wordgame {
@@ -38,15 +39,15 @@ TEST(PlatformServices, AreProvidedToTheEngine) {
   std::filesystem::remove_all(ca.parent_path());
 }
 
-TEST(PlatformServices, AnUnreadableCaFailsButTheOtherServicesArePresent) {
+TEST(PlatformServices, ACaFileThatDoesNotExistYetStillGivesAnHttpClientAndSockets) {
+  // The local server writes its CA on its first start, which may come after the client's.
   EngineParts parts;
   AppSettings settings;
   settings.caFile = "/nonexistent/ca.pem";
   PlatformServices owner;
-  auto provided = providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, {}});
-  ASSERT_FALSE(provided.ok());
-  EXPECT_NE(provided.error().message.find("/nonexistent/ca.pem"), std::string::npos);
-  EXPECT_EQ(parts.engine.service<HttpClient>(), nullptr);
+  testing::TaskQueue mainThread;  // stands for the engine's queue, and can be waited on
+  ASSERT_TRUE(providePlatformServices(parts.engine, settings, owner, PlatformOptions{false, mainThread.executor()}).ok());
+  EXPECT_NE(parts.engine.service<HttpClient>(), nullptr);
   // The WebSocket factory is there; its connections report the CA problem when they connect.
   ASSERT_NE(parts.engine.service<WebSocketFactory>(), nullptr);
   auto socket = parts.engine.service<WebSocketFactory>()->create("wss://127.0.0.1:9/ws");
@@ -56,7 +57,7 @@ TEST(PlatformServices, AnUnreadableCaFailsButTheOtherServicesArePresent) {
                        [&] { events.push_back("close"); }, {}});
   socket->connect();
   EXPECT_TRUE(events.empty()) << "reported later, not on the caller's stack";
-  parts.engine.frame();
+  ASSERT_TRUE(mainThread.runTasks(2));
   ASSERT_EQ(events.size(), 2u);
   EXPECT_NE(events[0].find("/nonexistent/ca.pem"), std::string::npos) << events[0];
   EXPECT_EQ(events[1], "close");

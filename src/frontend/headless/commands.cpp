@@ -145,7 +145,8 @@ Result<Command> parsePrefs(Args args) {
 
 Result<Command> parseWait(Args args) {
   constexpr std::string_view usage =
-      "wait scene NAME | wait live PATH | wait text PATH VALUE, then [TIMEOUT [STEP]]";
+      "wait scene NAME | wait live PATH | wait text PATH VALUE | wait value PATH SELECTOR VALUE, then "
+      "[TIMEOUT [STEP]]";
   Condition condition;
   size_t used = 0;
   if (args[0] == "scene" && args.size() >= 2) {
@@ -157,6 +158,9 @@ Result<Command> parseWait(Args args) {
   } else if (args[0] == "text" && args.size() >= 3) {
     condition = {Condition::Kind::TextEquals, args[1], args[2]};
     used = 3;
+  } else if (args[0] == "value" && args.size() >= 4) {
+    condition = {Condition::Kind::ValueEquals, args[1], args[3], args[2]};
+    used = 4;
   } else {
     return badArgument(usage, "unknown or incomplete condition");
   }
@@ -213,7 +217,8 @@ const std::vector<CommandSpec>& commandTable() {
       {"log", 0, 0, "log", plain<LogCommand>()},
       {"clipboard", 0, 0, "clipboard", plain<ClipboardCommand>()},
       {"call", 3, 4, "call PATH COMPONENT METHOD [ARG]", parseCall},
-      {"wait", 2, 5, "wait scene NAME | live PATH | text PATH VALUE [TIMEOUT [STEP]]", parseWait},
+      {"wait", 2, 6, "wait scene NAME | live PATH | text PATH VALUE | value PATH SELECTOR VALUE [TIMEOUT [STEP]]",
+       parseWait},
       {"expect", 3, 3, "expect PATH SELECTOR VALUE",
        [](Args a) -> Result<Command> { return Command{ExpectCommand{a[0], a[1], a[2]}}; }},
       {"help", 0, 0, "help", plain<HelpCommand>()},
@@ -278,7 +283,7 @@ std::string_view commandSummary() {
          "snapshot [PATH] [all]; prefs get-int|get-float|get-string KEY; "
          "prefs set-int|set-float|set-string KEY VALUE; prefs erase KEY; prefs erase-all; prefs keys; "
          "scene; load SCENE; log; call PATH COMPONENT METHOD [ARG]; "
-         "wait scene NAME|live PATH|text PATH VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help";
+         "wait scene NAME|live PATH|text PATH VALUE|value PATH SELECTOR VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help";
 }
 
 }  // namespace wordgame::control

@@ -51,10 +51,11 @@ struct CallCommand {                                         // call PATH COMPON
 };
 
 struct Condition {
-  enum class Kind { SceneIs, Live, TextEquals };
+  enum class Kind { SceneIs, Live, TextEquals, ValueEquals };
   Kind kind = Kind::SceneIs;
   std::string subject;  // scene name or object path
-  std::string value;    // the expected text for TextEquals
+  std::string value;    // the expected text for TextEquals, the expected value for ValueEquals
+  std::string selector; // for ValueEquals: an expect selector
 };
 struct WaitCommand {                                         // wait COND... [TIMEOUT [STEP]]
   Condition condition;

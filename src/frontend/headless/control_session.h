@@ -75,4 +75,7 @@ class ControlSession {
 Json okReply();
 Json errorReply(std::string message);
 
+// The value an expect selector names in the object's snapshot (inactive parts included).
+Result<Json> selectValue(const Object& object, const std::string& selector);
+
 }  // namespace wordgame::control

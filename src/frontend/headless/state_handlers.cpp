@@ -73,6 +73,10 @@ ActionArg actionArgument(Engine& engine, const std::string& word) {
 
 }  // namespace
 
+Result<Json> selectValue(const Object& object, const std::string& selector) {
+  return selectValue(object, snapshot(object, SnapshotScope::All), selector);
+}
+
 Json ControlSession::handle(const SnapshotCommand& command) {
   auto scope = command.includeInactive ? SnapshotScope::All : SnapshotScope::LiveOnly;
   Json reply = okReply();

@@ -34,6 +34,12 @@ bool ControlSession::conditionHolds(const Condition& condition) {
       if (object == nullptr || !object->activeInHierarchy()) return false;
       return shownText(*object) == condition.value;
     }
+    case Condition::Kind::ValueEquals: {
+      Object* object = anyObject(condition.subject);
+      if (object == nullptr) return false;
+      auto value = selectValue(*object, condition.selector);
+      return value.ok() && snapshotValueEquals(value.value(), condition.value);
+    }
   }
   return false;
 }
@@ -49,6 +55,14 @@ std::string ControlSession::describe(const Condition& condition) {
       if (Object* object = anyObject(condition.subject); object != nullptr && object->activeInHierarchy())
         now = "\"" + shownText(*object).value_or("") + "\"";
       return "text of \"" + condition.subject + "\" to be \"" + condition.value + "\" (now " + now + ")";
+    }
+    case Condition::Kind::ValueEquals: {
+      std::string now = "no such object";
+      if (Object* object = anyObject(condition.subject)) {
+        auto value = selectValue(*object, condition.selector);
+        now = value.ok() ? ControlSession::replyLine(value.value()) : value.error().message;
+      }
+      return condition.selector + " of \"" + condition.subject + "\" to be " + condition.value + " (now " + now + ")";
     }
   }
   return "?";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/ui/button.h"
@@ -23,6 +24,22 @@ namespace {
 bool hasDisplayEnvironment() {
   // SDL would otherwise try a console video driver and take over the screen.
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+// The video drivers the environment names. When the window system it names cannot be reached
+// (DISPLAY pointing at no X server), SDL would fall back to its off-screen driver and the game
+// would run unseen; limited to these drivers, it fails instead. An explicit SDL_VIDEODRIVER is
+// the user's own choice and is left alone.
+std::string windowSystemDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER")) return {};
+  if (std::getenv("WAYLAND_DISPLAY")) return std::getenv("DISPLAY") ? "wayland,x11" : "wayland";
+  return "x11";
+}
+
+std::string namedDisplay() {
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY")) return std::string("WAYLAND_DISPLAY \"") + wayland + "\"";
+  if (const char* x = std::getenv("DISPLAY")) return std::string("DISPLAY \"") + x + "\"";
+  return "SDL_VIDEODRIVER";
 }
 
 }  // namespace
@@ -50,8 +67,11 @@ Result<void> SdlFrontend::open() {
     // with a software renderer that would add a GL upload to every present.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  if (const std::string drivers = windowSystemDrivers(); !drivers.empty()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    return fail(std::string("the window system could not be reached: ") + SDL_GetError());
+    return fail("no window system answers on " + namedDisplay() + ": " + SDL_GetError());
   }
   videoStarted_ = true;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

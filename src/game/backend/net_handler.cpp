@@ -1,5 +1,6 @@
 #include "game/backend/net_handler.h"
 
+#include <algorithm>
 #include <clocale>
 
 #include "engine/engine.h"
@@ -8,6 +9,7 @@
 #include "game/common/preference_keys.h"
 #include "platform/app_settings.h"
 #include "platform/json_read.h"
+#include "platform/loggable_body.h"
 #include "platform/os_services.h"
 #include "platform/reachability.h"
 
@@ -112,7 +114,10 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
   if (!parseResponse(answer, "launch")) return;
   auto serverTime = readDateTime(response, "time");
   if (!serverTime.ok()) return stopAt("launch", serverTime.error().message);
-  const double roundTrip = secondsBetween(ReqTime, ResTime);
+  // The round trip of the attempt that was answered: time spent on attempts that went
+  // unanswered (a 5 s time-out before a retry) is no part of the server's clock.
+  const double roundTrip =
+      std::max(0.0, secondsBetween(ReqTime, ResTime) - answer.secondsBeforeLastAttempt);
   const double offset =
       secondsBetween(engine().wallClock().now(), serverTime.value()) - roundTrip;
   Preferences& prefs = engine().prefs();
@@ -232,17 +237,8 @@ bool NetHandler::parseResponse(const HttpResponse& answer, std::string_view what
 void NetHandler::logResponse(std::string_view path, const HttpResponse& answer) {
   std::string line = "HTTP " + std::to_string(answer.status) + " " + std::string(path);
   if (!answer.transportError.empty()) line += " (" + answer.transportError + ")";
-  // A token inside a body is removed by the log itself once it is a known secret; the register
-  // answer carries a new one, so it is made known before the line is written.
-  if (path == "api/register") {
-    if (auto parsed = parseJson(answer.body); parsed.ok()) {
-      if (auto token = readText(parsed.value(), "id_token"); token.ok() && !token.value().empty())
-        engine().log().addSecret(token.value());
-    }
-  }
-  line += ": ";
-  line += answer.body.size() > kLoggedBodyLimit ? answer.body.substr(0, kLoggedBodyLimit) + "..."
-                                                : answer.body;
+  // Masked before it is cut, and by member whatever the escapes (see loggable_body.h).
+  line += ": " + loggableBody(answer.body, kLoggedBodyLimit, engine().log());
   engine().log().line(line);
 }
 

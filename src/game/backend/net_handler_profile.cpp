@@ -136,6 +136,12 @@ void NetHandler::SetLeaugeInfo() {
 }
 
 void NetHandler::onSettings(const HttpResponse& answer) {
+  // A failed settings request would otherwise leave the loading screen up with nothing to do:
+  // it is reported like every other failed request, with the lists left as they were.
+  if (answer.status != 200 && answer.status != 201) {
+    OpenErrorconnection();
+    return;
+  }
   userInfo* info = holder();
   if (info == nullptr) return stopAt("settings", "no userInfo on the manager");
   info->LeaguesWinnerGold.clear();

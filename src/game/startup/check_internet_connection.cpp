@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/scene_controllers.h"
+#include "game/matchlink/socket_handler.h"
 #include "platform/reachability.h"
 
 namespace wordgame {
@@ -31,14 +32,22 @@ void CheckInternetConnection::start() {
   }
 }
 
-// The match link's connect and close join here once the link exists.
+// Outside the loading screen the watch also closes the match link while the network is gone and
+// brings it back when it returns (LinkWatch says when).
 void CheckInternetConnection::lateUpdate() {
   const bool up = reachable();
   sceneName = engine().activeSceneName();
+  SocketHandler* link = nullptr;
+  if (sceneName != "Loading") {
+    ObjectRef socket = engine().find("socket");
+    link = socket ? socket->get<SocketHandler>() : nullptr;
+  }
   if (up) {
+    if (link) linkWatch_.networkUp(engine(), *link);
     time = 5.0f;
     return;
   }
+  if (link) linkWatch_.networkDown(*link);
   time -= static_cast<float>(engine().time().deltaTime());
   if (time < 0) ShowPanel();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "game/backend/scene_controllers.h"
+#include "game/startup/link_watch.h"
 
 namespace wordgame {
 
@@ -23,8 +24,11 @@ class CheckInternetConnection : public Component {
   void OpenLoading();
   void CloseLoading();
 
+  const LinkWatch& linkWatch() const { return linkWatch_; }
+
  private:
   OnceLogger panelFailures_;
+  LinkWatch linkWatch_;
   bool reachable();
   void setLoadingOverlay(bool shown);
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -212,14 +213,26 @@ TEST_F(WindowTest, PanelsFadeInOnOpenAndOutOnExit) {
   EXPECT_EQ(show(pixel(capture(), 150, 150)), "#4CAF6A") << "closed: nothing of the panel is drawn";
 }
 
-TEST(WindowCreation, FailsCleanlyWithoutADisplay) {
+TEST(WindowCreation, FailsCleanlyWithoutADisplayOrWithOneThatDoesNotAnswer) {
   const std::string display = std::getenv("DISPLAY");
-  unsetenv("DISPLAY");
-  test::TestEngine t;
-  auto created = SdlFrontend::create(t.engine, SdlFrontendOptions{});
-  setenv("DISPLAY", display.c_str(), 1);
-  ASSERT_FALSE(created.ok());
-  EXPECT_NE(created.error().message.find("DISPLAY"), std::string::npos) << created.error().message;
+  // A display number no X server listens on (no socket for it).
+  int unused = 900;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+  const std::string silent = ":" + std::to_string(unused);
+  struct Case {
+    const char* display;  // nullptr: unset
+    std::string named;    // what the message must name
+  };
+  for (const Case& c : {Case{nullptr, "DISPLAY"}, Case{silent.c_str(), "DISPLAY \"" + silent + "\""}}) {
+    SCOPED_TRACE(c.display ? c.display : "unset");
+    if (c.display) setenv("DISPLAY", c.display, 1);
+    else unsetenv("DISPLAY");
+    test::TestEngine t;
+    auto created = SdlFrontend::create(t.engine, SdlFrontendOptions{});
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_FALSE(created.ok()) << "a window was made where nobody can see it";
+    EXPECT_NE(created.error().message.find(c.named), std::string::npos) << created.error().message;
+  }
 }
 
 }  // namespace

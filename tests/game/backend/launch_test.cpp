@@ -199,6 +199,65 @@ TEST_F(BackendTest, TheTokenNeverReachesTheLog) {
   for (const auto& line : lines) EXPECT_EQ(line.find("s3cr3t-guest-token"), std::string::npos) << line;
 }
 
+struct SecretCase {
+  const char* name;
+  std::string registerBody;
+  std::string storedToken;  // what the game stores and sends
+  std::string fragment;     // a piece of the token as the body writes it
+};
+
+void PrintTo(const SecretCase& c, std::ostream* out) { *out << c.name; }
+
+class TokenInTheLog : public BackendTest, public ::testing::WithParamInterface<SecretCase> {};
+
+TEST_P(TokenInTheLog, NeverAppearsWhateverItsLengthOrEscapes) {
+  const SecretCase& c = GetParam();
+  startToLaunch();
+  ASSERT_TRUE(rig.answer("api/launch", 200, launchBody(false, false)));
+  ASSERT_TRUE(rig.answer("api/register", 201, c.registerBody));
+  ASSERT_EQ(rig.prefs.getString(prefkeys::kToken), c.storedToken);
+  EXPECT_EQ(rig.http.sent().back().request.headers.at("Authorization"), "Bearer " + c.storedToken);
+  ASSERT_TRUE(rig.answer("api/account", 200, profileBody(",\"email\":\"player.one@example.test\"")));
+  EXPECT_TRUE(rig.logged("HTTP 201 api/register"));
+  EXPECT_TRUE(rig.logged("p***@example.test"));
+  for (const auto& line : rig.allLogLines()) {
+    EXPECT_EQ(line.find(c.fragment), std::string::npos) << line.substr(0, 200);
+    EXPECT_EQ(line.find(c.storedToken.substr(0, 12)), std::string::npos) << line.substr(0, 200);
+    EXPECT_EQ(line.find("player.one"), std::string::npos) << line;
+  }
+}
+
+const std::string kLongToken = "LongTok-" + std::string(2100, 'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, TokenInTheLog,
+    ::testing::Values(
+        // Longer than the logged part of a body: cutting first would leave most of it.
+        SecretCase{"LongerThanTheLoggedBody", "{\"id_token\":\"" + kLongToken + "\"}", kLongToken,
+                   "LongTok-qqqq"},
+        SecretCase{"WrittenWithEscapes", R"({"id_token":"esc\/ape\u0041-s3cr3t-part"})",
+                   "esc/apeA-s3cr3t-part", "s3cr3t-part"},
+        SecretCase{"NestedAndEscapedName", R"({"id\u005ftoken":"nested-s3cr3t","extra":{"token":"other-s3cr3t"}})",
+                   "nested-s3cr3t", "s3cr3t"}),
+    [](const ::testing::TestParamInfo<SecretCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BackendTest, TheOffsetAfterATimedOutFirstAttemptUsesTheAnsweredAttempt) {
+  startToLaunch();
+  const auto sent = net()->ReqTime;
+  // The first attempt waits out its 5 s time-out; the retry is answered 20 ms after it left,
+  // by a server whose clock is 10 s ahead and stamps the answer 10 ms into the round trip.
+  rig.clock.advance(5.0);
+  const auto retrySent = rig.wallClock.now();
+  const std::string body = "{\"time\":\"" + isoText(retrySent + std::chrono::milliseconds(10) + std::chrono::seconds(10)) +
+                           "\",\"maintenance\":false,\"outdated\":false,\"httpTimeout\":5000,\"httpRetryLimit\":2}";
+  rig.clock.advance(0.02);
+  const double before = std::chrono::duration<double>(retrySent - sent).count();
+  HttpResponse answer{200, body, 2, "", before};
+  ASSERT_TRUE(rig.http.respond(*rig.http.pending("api/launch"), std::move(answer)));
+  rig.step(0.0);
+  EXPECT_NEAR(rig.prefs.getFloat(prefkeys::kServerTimeOffset), 10.0f, 0.05f);
+}
+
 TEST_F(BackendTest, BlanksBeforeTheSchemeAreIgnored) {
   rig.settings.serverBaseUrl = "  https://127.0.0.1:9/";
   startToLaunch();

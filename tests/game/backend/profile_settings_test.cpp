@@ -137,6 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"BodyIsNotJson", "Service Unavailable", false}),
     [](const ::testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
+TEST_F(BackendTest, AFailedSettingsRequestShowsTheGeneralErrorPanel) {
+  for (long status : {500L, 408L, 404L}) {
+    SCOPED_TRACE(status);
+    startToSettings();
+    info()->LeaguesEnteryGold = {9};
+    // A body that reads as settings must not be taken from a failed answer either.
+    ASSERT_TRUE(rig.answer("api/settings/list", status, R"([{"id":"match.entry.gold","value":"[1]"}])"));
+    EXPECT_EQ(panelCalls(), std::vector<std::string>{"OpenUI_Panel_GeneralError"});
+    EXPECT_EQ(info()->LeaguesEnteryGold, std::vector<int>{9});
+    rig.run(1.0);
+    EXPECT_EQ(rig.engine.activeSceneName(), "Loading");
+  }
+}
+
 TEST_F(BackendTest, TheSettingsListsAreEmptiedButTimesAndPrizesOnlyGrow) {
   startToSettings();
   info()->LeaguesEnteryGold = {9, 9};

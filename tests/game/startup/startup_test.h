@@ -10,9 +10,12 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine_rig.h"
+#include "platform/recording_websocket.h"
 #include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
+#include "game/matchlink/register_matchlink.h"
+#include "game/menu/register_menu.h"
 #include "game/startup/register_startup.h"
 
 namespace wordgame::testing {
@@ -20,6 +23,7 @@ namespace wordgame::testing {
 class StartupTest : public ::testing::Test {
  public:
   EngineRig rig;
+  RecordingWebSocketFactory webSockets{[this](std::function<void()> task) { rig.engine.post(std::move(task)); }};
   std::filesystem::path assets;
 
   void SetUp() override {
@@ -35,6 +39,9 @@ class StartupTest : public ::testing::Test {
     rig.engine.assets().setRoot(assets.string());
     registerBackendComponents(rig.engine.registry());
     registerStartupComponents(rig.engine.registry());
+    registerMenuComponents(rig.engine.registry());
+    registerMatchLinkComponents(rig.engine.registry());
+    rig.engine.provide<WebSocketFactory>(&webSockets);
   }
   void TearDown() override { std::filesystem::remove_all(assets); }
 

@@ -20,11 +20,24 @@ struct TestHttpsServer::Impl {
   std::thread acceptThread;
   mutable std::mutex mutex;
   std::condition_variable stopped;
+  mutable std::condition_variable accepted;
   bool stopping = false;
+  std::size_t toHold = 0;
+  std::size_t acceptedCount = 0;
   Handler handler;
   std::vector<TestHttpRequest> seen;
   std::vector<std::thread> connections;
   std::vector<int> openFds;
+
+  // A held connection: open, never answered, until the server stops.
+  void hold(int fd) {
+    {
+      std::unique_lock lock(mutex);
+      stopped.wait(lock, [this] { return stopping; });
+      std::erase(openFds, fd);
+    }
+    close(fd);
+  }
 
   void serve(int fd) {
     SSL* ssl = SSL_new(context);
@@ -110,7 +123,14 @@ struct TestHttpsServer::Impl {
       }
       if (fd < 0) continue;
       openFds.push_back(fd);
-      connections.emplace_back([this, fd] { serve(fd); });
+      ++acceptedCount;
+      accepted.notify_all();
+      if (toHold > 0) {
+        --toHold;
+        connections.emplace_back([this, fd] { hold(fd); });
+      } else {
+        connections.emplace_back([this, fd] { serve(fd); });
+      }
     }
   }
 };
@@ -189,6 +209,21 @@ std::size_t TestHttpsServer::countTarget(const std::string& target) const {
   std::lock_guard lock(impl_->mutex);
   return static_cast<std::size_t>(std::count_if(impl_->seen.begin(), impl_->seen.end(),
                                                 [&](const auto& r) { return r.target == target; }));
+}
+
+void TestHttpsServer::holdConnections(std::size_t count) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->toHold = count;
+}
+
+std::size_t TestHttpsServer::acceptedConnections() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->acceptedCount;
+}
+
+bool TestHttpsServer::waitForConnections(std::size_t count, std::chrono::seconds limit) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->accepted.wait_for(lock, limit, [&] { return impl_->acceptedCount >= count; });
 }
 
 void TestHttpsServer::setHandler(Handler handler) {

@@ -1,8 +1,14 @@
 #pragma once
 // A small HTTPS server on 127.0.0.1 for tests: one thread per connection, one request per
 // connection, answers from a handler the test gives. A reply marked `hang` is never sent: the
-// connection stays open until the server stops, which is how tests provoke a client time-out.
+// connection stays open until the server stops.
+//
+// To provoke a client time-out without racing it, hold connections (holdConnections): a held
+// connection is accepted and then never served — no TLS handshake, no answer — so the client
+// times out however short its time-out and however loaded the machine, and each attempt shows
+// as one accepted connection.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -44,6 +50,12 @@ class TestHttpsServer {
 
   std::vector<TestHttpRequest> requests() const;
   std::size_t countTarget(const std::string& target) const;
+  // The next `count` connections are held unserved until the server stops.
+  void holdConnections(std::size_t count);
+  // Connections accepted so far (held ones included).
+  std::size_t acceptedConnections() const;
+  // Waits until at least `count` connections were accepted; false when `limit` passed first.
+  bool waitForConnections(std::size_t count, std::chrono::seconds limit) const;
   // Replaces the handler (used between phases of a test).
   void setHandler(Handler handler);
   void stop();

@@ -7,6 +7,7 @@
 #include <openssl/x509v3.h>
 
 #include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <stdexcept>
 
@@ -101,6 +102,23 @@ std::filesystem::path writeTextFile(const std::filesystem::path& file, const std
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   return file;
+}
+
+TestTrustFiles::TestTrustFiles(const std::string& folderTag)
+    : pki(makeTestPki()),
+      otherPki(makeTestPki("unrelated CA")),
+      dir(std::filesystem::temp_directory_path() / ("wordgame-" + folderTag + "-" + std::to_string(::getpid()))) {
+  writeTextFile(dir / "ca.pem", pki.caCertPem);
+  writeTextFile(dir / "other-ca.pem", otherPki.caCertPem);
+}
+
+TestTrustFiles::~TestTrustFiles() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+std::string TestTrustFiles::addCa(const std::string& fileName, const std::string& pem) const {
+  return writeTextFile(dir / fileName, pem).string();
 }
 
 }  // namespace wordgame::testing

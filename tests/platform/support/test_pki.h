@@ -21,4 +21,22 @@ TestPki makeTestPki(const std::string& caName = "wordgame test CA",
 // Writes `text` to `file` (creating directories); returns the path.
 std::filesystem::path writeTextFile(const std::filesystem::path& file, const std::string& text);
 
+// What a client test trusts: the test PKI, an unrelated CA, and both CA certificates written to a
+// private temporary folder that goes with this object.
+struct TestTrustFiles {
+  explicit TestTrustFiles(const std::string& folderTag);
+  ~TestTrustFiles();
+  TestTrustFiles(const TestTrustFiles&) = delete;
+  TestTrustFiles& operator=(const TestTrustFiles&) = delete;
+
+  // Writes another CA file into the folder; returns its path.
+  std::string addCa(const std::string& fileName, const std::string& pem) const;
+  std::string trustedCa() const { return (dir / "ca.pem").string(); }
+  std::string otherCa() const { return (dir / "other-ca.pem").string(); }
+
+  TestPki pki;
+  TestPki otherPki;
+  std::filesystem::path dir;
+};
+
 }  // namespace wordgame::testing

@@ -80,6 +80,12 @@ struct TestWssServer::Impl {
     changed.notify_all();
   }
 
+  template <class T>
+  T snapshot(const T& field) const {
+    std::lock_guard lock(mutex);
+    return field;
+  }
+
   template <class Predicate>
   bool waitFor(Predicate holds, std::chrono::seconds limit) const {
     std::unique_lock lock(mutex);
@@ -188,10 +194,7 @@ std::string TestWssServer::url(const std::string& target) const {
   return "wss://127.0.0.1:" + std::to_string(port()) + target;
 }
 
-std::vector<std::string> TestWssServer::received() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->received;
-}
+std::vector<std::string> TestWssServer::received() const { return impl_->snapshot(impl_->received); }
 
 bool TestWssServer::waitForReceived(std::size_t count, std::chrono::seconds limit) const {
   return impl_->waitFor([&] { return impl_->received.size() >= count; }, limit);
@@ -205,25 +208,13 @@ bool TestWssServer::waitForNoOpenSessions(std::chrono::seconds limit) const {
   return impl_->waitFor([&] { return impl_->openCount == 0; }, limit);
 }
 
-std::size_t TestWssServer::sessions() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->sessionCount;
-}
+std::size_t TestWssServer::sessions() const { return impl_->snapshot(impl_->sessionCount); }
 
-std::string TestWssServer::lastTarget() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->lastTarget;
-}
+std::string TestWssServer::lastTarget() const { return impl_->snapshot(impl_->lastTarget); }
 
-std::string TestWssServer::lastServerName() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->lastServerName;
-}
+std::string TestWssServer::lastServerName() const { return impl_->snapshot(impl_->lastServerName); }
 
-std::string TestWssServer::lastTlsVersion() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->lastTlsVersion;
-}
+std::string TestWssServer::lastTlsVersion() const { return impl_->snapshot(impl_->lastTlsVersion); }
 
 void TestWssServer::sendToAll(const std::string& text) {
   impl_->forEachSession([text](Session& session) { session.write(text); });

@@ -13,6 +13,7 @@ namespace websocket = beast::websocket;
 
 TestFrame ReadTestFrame(const std::string& text) {
   TestFrame frame;
+  frame.text = text;
   std::size_t pos = text.find('\n');
   frame.command = text.substr(0, pos);
   while (pos != std::string::npos) {

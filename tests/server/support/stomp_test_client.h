@@ -21,6 +21,7 @@ struct TestFrame {
   std::string command;
   std::map<std::string, std::string> headers;
   std::string body;
+  std::string text;  // the whole message as it arrived
   nlohmann::json Json() const { return nlohmann::json::parse(body, nullptr, false); }
 };
 

@@ -79,12 +79,8 @@ class EngineRig {
     return true;
   }
   bool logged(const std::string& part) {
-    for (const auto& line : lines_) {
+    for (const auto& line : allLogLines()) {
       if (line.find(part) != std::string::npos) return true;
-    }
-    for (auto& line : log.takeLines()) {
-      lines_.push_back(std::move(line));
-      if (lines_.back().find(part) != std::string::npos) return true;
     }
     return false;
   }

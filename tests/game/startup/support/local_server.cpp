@@ -73,10 +73,24 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& 
                                               std::to_string(seed()));
   server->dataDir_ = server->dir_ / "data";
   fs::create_directories(server->dataDir_);
-  const fs::path portFile = server->dir_ / "port";
-  std::vector<std::string> args = {wordgameServerBinary(), "--data-dir", server->dataDir_.string(),
-                                   "--port", "0", "--port-file", portFile.string(), "--threads", "2"};
-  for (const auto& setting : settings) {
+  server->settings_ = settings;
+  if (!server->spawn(0, error, limit)) return nullptr;
+  return server;
+}
+
+bool LocalServer::restart(std::string* error, std::chrono::milliseconds limit) {
+  stop();
+  return spawn(port_, error, limit);
+}
+
+// Starts the server on `port` (0: any free one) and waits for its port file.
+bool LocalServer::spawn(int port, std::string* error, std::chrono::milliseconds limit) {
+  const fs::path portFile = dir_ / "port";
+  std::error_code ignored;
+  fs::remove(portFile, ignored);
+  std::vector<std::string> args = {wordgameServerBinary(), "--data-dir", dataDir_.string(), "--port",
+                                   std::to_string(port), "--port-file", portFile.string(), "--threads", "2"};
+  for (const auto& setting : settings_) {
     args.push_back("--set");
     args.push_back(setting);
   }
@@ -85,22 +99,22 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& 
   argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  const std::string logPath = (server->dir_ / "server.log").string();
-  posix_spawn_file_actions_addopen(&files, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string logPath = (dir_ / "server.log").string();
+  posix_spawn_file_actions_addopen(&files, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&files, 1, 2);
-  const int spawned = posix_spawn(&server->pid_, argv[0], &files, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) {
     if (error) *error = "cannot start " + args[0];
-    server->pid_ = -1;
-    return nullptr;
+    pid_ = -1;
+    return false;
   }
-  server->port_ = waitForPortFile(portFile, server->pid_, limit);
-  if (server->port_ == 0) {
-    if (error) *error = "wordgame-server did not come up: " + server->logText();
-    return nullptr;
+  port_ = waitForPortFile(portFile, pid_, limit);
+  if (port_ == 0) {
+    if (error) *error = "wordgame-server did not come up: " + logText();
+    return false;
   }
-  return server;
+  return true;
 }
 
 std::vector<std::string> LocalServer::clientFlags() const {

@@ -30,15 +30,19 @@ class LocalServer {
   std::vector<std::string> clientFlags() const;
   // Stops the process (SIGTERM, then SIGKILL after a grace period); the port is then closed.
   void stop();
+  // Stops it and starts it again on the same port and data folder (accounts and matches kept).
+  bool restart(std::string* error = nullptr, std::chrono::milliseconds limit = std::chrono::seconds(20));
   std::string logText() const;
 
  private:
   LocalServer() = default;
+  bool spawn(int port, std::string* error, std::chrono::milliseconds limit);
 
   pid_t pid_ = -1;
   int port_ = 0;
   std::filesystem::path dir_;
   std::filesystem::path dataDir_;
+  std::vector<std::string> settings_;
 };
 
 // Path of the server binary: $WORDGAME_SERVER_BIN when set, else the one in the build tree.

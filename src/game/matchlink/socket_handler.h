@@ -1,0 +1,177 @@
+#pragma once
+// SocketHandler: the client's end of the realtime match channel, on the persistent object
+// "socket". It opens the WebSocket with the stored token, sends CONNECT on every opening and the
+// three subscriptions on CONNECTED, sends the matchmaking and match commands, decodes every
+// inbound frame into the match state below, probes the connection every 6 seconds, and sends
+// absent/present on pause/resume. Nothing here touches a screen: WebsocktResposeAction turns the
+// flags into screen calls on the main thread.
+//
+// Threads (docs/match-link.md):
+//   main thread      hooks, commands, the open/error/close notifications (the client delivers
+//                    them through the engine's queue), the liveness routine, ResetFlags;
+//   receive thread   the client's io thread: Receive, the subscriptions sent on CONNECTED, the
+//                    fetch sent on "started", the probe's answer.
+// Every flag is an atomic<bool>; an event's data is stored before its flag is raised, and the
+// main thread clears a flag (exchange) before it reads the data. Texts and lists are
+// SharedValues: replaced or changed whole, never read half-written.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/json.h"
+#include "engine/result.h"
+#include "engine/routine.h"
+#include "game/common/rows.h"
+#include "game/matchlink/guid_text.h"
+#include "game/matchlink/link_frame.h"
+#include "game/matchlink/other_player_info.h"
+#include "game/matchlink/shared_value.h"
+#include "platform/date_time.h"
+#include "platform/websocket_client.h"
+
+namespace wordgame {
+
+// The frame converter of the link: the pure conversions of link_frame.h.
+struct LinkFrameSerializer {
+  std::string ToWireText(const LinkFrame& frame) const { return wordgame::ToWireText(frame); }
+  LinkFrame FromWireText(std::string_view text) const { return wordgame::FromWireText(text); }
+};
+
+class SocketHandler : public Component {
+ public:
+  SocketHandler();
+  ~SocketHandler() override;
+
+  // --- Fields, in declaration order. ---
+  std::unique_ptr<WebSocketClient> websocket;  // made when the component starts
+  LinkFrameSerializer serializer;
+  SharedValue<std::string> username;           // "user-name" of CONNECTED
+  std::atomic<bool> ConnectionLive{false};
+  std::atomic<std::int32_t> pingCheck{0};      // number of the probe started last
+  SharedValue<std::string> ErrorRecipte;       // id of the error-queue subscription
+  SharedValue<std::string> RECEIPT1;           // id of the latest match-queue subscription
+  std::atomic<std::int32_t> connectionLostNumber{0};
+  std::atomic<std::int32_t> ActiveLeagueIndex{0};
+  SharedValue<OtherPlayerInfo> OtherPlayer;
+  std::atomic<bool> StartedFlag{false};
+  std::atomic<bool> OwnsubmittedFlag{false};
+  std::atomic<bool> RivalsubmittedFlag{false};
+  std::atomic<bool> wrong_wordFlag{false};
+  std::atomic<bool> NotifWin{false};
+  std::atomic<bool> NotifLose{false};
+  std::atomic<bool> NotifDraw{false};
+  std::atomic<bool> Win{false};
+  std::atomic<bool> Lose{false};
+  std::atomic<bool> Draw{false};
+  std::atomic<bool> NoMoreTry{false};
+  std::atomic<bool> NoMoreTryLose{false};
+  std::atomic<bool> findword{false};
+  std::atomic<bool> winafterloss{false};
+  SharedValue<std::vector<int>> OwnResult;
+  SharedValue<std::vector<int>> RivalResult;
+  SharedValue<SysTime> StartTime;
+  SharedValue<std::string> AnswerWord;
+  SharedValue<std::string> Answertemp;
+  SharedValue<std::vector<Rows>> OwnPlayerRows;
+  SharedValue<std::vector<Rows>> RivalPlayerRows;
+  std::atomic<bool> LoadOwnMatrix{false};
+  std::atomic<bool> LoadRivalMatrix{false};
+  SharedValue<std::string> HintCorrectWord;
+  std::atomic<std::int32_t> HintCorrectWordIndex{-1};
+  SharedValue<std::vector<std::string>> HintWrongWords;
+  SharedValue<std::vector<std::string>> HintIncludedWords;
+  std::atomic<bool> HintCorrectFlag{false};
+  std::atomic<bool> HintWrongFlag{false};
+  std::atomic<bool> HintIncludedFlag{false};
+  std::atomic<bool> Done{false};
+  std::atomic<bool> Defeat{false};
+  std::atomic<std::int32_t> CurrentLevel{0};
+  std::atomic<std::int32_t> NextLevel{0};
+  std::atomic<std::int32_t> CurrentXp{0};
+  std::atomic<std::int32_t> NextXp{0};
+  std::atomic<bool> CanceledFlag{false};
+
+  // --- Hooks. ---
+  void awake() override;                     // the object persists across scene loads
+  void start() override;                     // opens the connection, starts the liveness routine
+  void update() override;                    // hands a requested general error to the screen
+  void onApplicationPause(bool paused) override;  // absent() / present()
+  void onApplicationQuit() override;         // normal WebSocket close, no STOMP frame
+  void onDestroy() override;
+  void fields(Fields& f) override;           // inspector view of the match state
+  void actions(Actions& a) override;
+
+  // --- Commands (main thread). A command fails when the connection is not open: nothing is
+  // sent, the failure is logged and returned, and fields set before the send keep their values.
+  Result<void> start(int Leagueindex);
+  Result<void> CancelMatch();
+  Result<void> fetch();                      // also sent by the receive thread on "started"
+  Result<void> submit(const std::string& word);
+  Result<void> submitAfterLose(const std::string& word);
+  Result<void> Hint(int type);
+  Result<void> absent();
+  Result<void> present();
+
+  // --- Inbound (receive thread). ---
+  // The client's message notification: logs the text, then Receive.
+  void HandleReceivedMessage(const std::string& text);
+  void Receive(std::string_view message);
+
+  // Clears the state of the match that ended (main thread; see socket_state.cpp for what stays).
+  void ResetFlags();
+
+  // --- Liveness. ---
+  Routine ping();           // every 6 s of real time, a probe
+  void checkPingstatus();   // one probe: ping with a 5 s wait for the pong
+
+  // How many times the connection has opened (main thread), for the connectivity watch: a
+  // closed connection that has not opened since an attempt is a failed attempt.
+  int opens() const { return opens_; }
+  // The address without the token's value, as logged.
+  std::string addressForLog() const;
+
+ private:
+  // Outbound.
+  LinkFrame sendFrame(std::string_view destination, std::string body) const;
+  Result<void> send(const LinkFrame& frame);
+  Result<void> sendConnect();
+  Result<void> subscribe(std::string_view destination, SharedValue<std::string>& idField);
+  void attachHandlers();
+
+  // Inbound, one function per kind (socket_receive.cpp).
+  void onConnected(const LinkFrame& frame);
+  Result<void> onMessage(const LinkFrame& frame);
+  Result<void> onErrorQueue(const LinkFrame& frame, const Json& body);
+  Result<void> onStarted(const Json& body);
+  Result<void> onProvideMatch(const Json& body);
+  Result<void> storeRival(const Json& user, const std::string& id);
+  Result<void> onSubmitted(const Json& body);
+  Result<void> onValidated(const Json& body);
+  struct Outcome {
+    std::atomic<bool>* current;    // raised for the match on screen
+    std::atomic<bool>* elsewhere;  // raised for another match
+    bool withFigures;              // a win brings the level and experience figures
+  };
+  Result<void> onOutcome(const Json& body, Outcome outcome);
+  Result<void> onDraw(const Json& body);
+  Result<void> onVictory(const Json& body);
+  Result<void> onDefeat(const Json& body);
+  Result<void> onHinted(const Json& body);
+  Result<void> onCanceled(const Json& body);
+  void probeAnswered(bool answered);
+
+  std::string url_;
+  // The client as the io thread reaches it; cleared before the client is destroyed.
+  std::atomic<WebSocketClient*> link_{nullptr};
+  mutable GuidSource guids_;
+  int opens_ = 0;
+  // Set on the receive thread when an error-queue message needs the general-error panel; the
+  // main thread takes it in update().
+  std::atomic<bool> generalErrorRequested_{false};
+};
+
+}  // namespace wordgame

@@ -1,0 +1,327 @@
+// SocketHandler's inbound side, on the receive thread: every frame decoded into the match state.
+// A handler reads what it needs first and raises its flag last, so an event that fails part way
+// raises nothing; what it stored before the failure stays stored.
+#include <algorithm>
+
+#include <date/date.h>
+
+#include "engine/engine.h"
+#include "game/matchlink/socket_handler.h"
+#include "game/matchlink/upper_case.h"
+#include "platform/json_read.h"
+
+namespace wordgame {
+namespace {
+
+// A member that the event reads unconditionally: missing or not of the expected shape fails.
+Result<const Json*> member(const Json& object, std::string_view key) {
+  if (!object.is_object()) return fail("expected an object holding \"" + std::string(key) + "\"");
+  auto it = object.find(key);
+  if (it == object.end()) return fail("no \"" + std::string(key) + "\"");
+  return &*it;
+}
+
+// Every entry of an array of codes, as 32-bit integers.
+Result<std::vector<int>> codes(const Json& object, std::string_view key) {
+  auto array = member(object, key);
+  if (!array.ok()) return array.error();
+  const Json& list = *array.value();
+  if (!list.is_array()) return fail("\"" + std::string(key) + "\" is not a list");
+  std::vector<int> out;
+  out.reserve(list.size());
+  for (const Json& entry : list) {
+    auto code = int32FromValue(entry);
+    if (!code.ok()) return fail("\"" + std::string(key) + "\": " + code.error().message);
+    out.push_back(code.value());
+  }
+  return out;
+}
+
+// Every code of `row` read as text is "2" (an empty row counts as all "2").
+bool allCorrect(const Json& row) {
+  return std::all_of(row.begin(), row.end(), [](const Json& entry) {
+    auto text = textFromValue(entry);
+    return text.ok() && text.value() == "2";
+  });
+}
+
+// Appends the rows of a match record's "matrix" (entries 0 to 4 of each row, as integers) one
+// by one; a short or unreadable row stops there, the rows before it kept.
+Result<void> appendMatrix(const Json& matrix, SharedValue<std::vector<Rows>>& rows) {
+  if (!matrix.is_array()) return fail("\"matrix\" is not a list");
+  for (const Json& row : matrix) {
+    if (!row.is_array() || row.size() < 5) return fail("a \"matrix\" row has fewer than five codes");
+    Rows out;
+    out.Row.reserve(5);
+    for (std::size_t i = 0; i < 5; ++i) {
+      auto code = int32FromValue(row[i]);
+      if (!code.ok()) return fail("\"matrix\": " + code.error().message);
+      out.Row.push_back(code.value());
+    }
+    rows.update([&](std::vector<Rows>& all) { all.push_back(std::move(out)); });
+  }
+  return {};
+}
+
+void raise(std::atomic<bool>& flag) { flag.store(true, std::memory_order_release); }
+
+}  // namespace
+
+void SocketHandler::HandleReceivedMessage(const std::string& text) {
+  std::string_view shown(text);
+  while (!shown.empty() && shown.back() == '\0') shown.remove_suffix(1);
+  engine().log().line(shown);
+  Receive(text);
+}
+
+void SocketHandler::Receive(std::string_view message) {
+  const LinkFrame frame = serializer.FromWireText(message);
+  if (frame.Command == "CONNECTED") {
+    onConnected(frame);
+    return;
+  }
+  if (frame.Command != "MESSAGE") return;  // RECEIPT, ERROR, heart-beats: nothing to do
+  auto handled = onMessage(frame);
+  if (!handled.ok()) engine().log().line("Error! " + handled.error().message);
+}
+
+// The subscriptions of every opening, with new ids. The second one's failure ends the handling,
+// as a command's would; the first and third are only logged (by send).
+void SocketHandler::onConnected(const LinkFrame& frame) {
+  const std::string user(frame.header("user-name"));
+  username.set(user);
+  (void)subscribe("/user/" + user + "/queue/match", RECEIPT1);
+  if (!subscribe("/queue/match", RECEIPT1).ok()) return;
+  (void)subscribe("/user/" + user + "/queue/error", ErrorRecipte);
+}
+
+Result<void> SocketHandler::onMessage(const LinkFrame& frame) {
+  auto parsed = parseJson(frame.Body);
+  if (!parsed.ok()) return fail("message body is not JSON: " + parsed.error().message);
+  const Json& body = parsed.value();
+  if (!body.is_object()) return fail("message body is not a JSON object");
+  auto event = body.find("event");
+  if (event == body.end()) return onErrorQueue(frame, body);
+  auto name = textFromValue(*event);
+  if (!name.ok()) return fail("\"event\": " + name.error().message);
+
+  using Handler = Result<void> (SocketHandler::*)(const Json&);
+  static constexpr std::pair<std::string_view, Handler> kEvents[] = {
+      {"started", &SocketHandler::onStarted},     {"provideMatch", &SocketHandler::onProvideMatch},
+      {"submitted", &SocketHandler::onSubmitted}, {"validated", &SocketHandler::onValidated},
+      {"draw", &SocketHandler::onDraw},           {"victory", &SocketHandler::onVictory},
+      {"defeat", &SocketHandler::onDefeat},       {"hinted", &SocketHandler::onHinted},
+      {"canceled", &SocketHandler::onCanceled},
+  };
+  for (const auto& [eventName, handler] : kEvents) {
+    if (name.value() == eventName) return (this->*handler)(body);
+  }
+  return {};  // an event this client does not know
+}
+
+Result<void> SocketHandler::onErrorQueue(const LinkFrame& frame, const Json& body) {
+  if (frame.header("subscription") != ErrorRecipte.get()) return {};
+  auto entity = readText(body, "entity");
+  if (!entity.ok()) return entity.error();
+  if (entity.value() == "room" || entity.value() == "match") {
+    auto type = readText(body, "type");
+    if (!type.ok()) return type.error();
+    if (entity.value() == "room" && (type.value() == "notready" || type.value() == "full")) return {};
+    if (entity.value() == "match" && type.value() == "wrong_word") {
+      raise(wrong_wordFlag);
+      return {};
+    }
+  }
+  // The panel belongs to the main thread: update() opens it on the next frame.
+  raise(generalErrorRequested_);
+  return {};
+}
+
+Result<void> SocketHandler::onStarted(const Json&) {
+  engine().log().line("Started");
+  raise(StartedFlag);
+  return fetch();
+}
+
+Result<void> SocketHandler::onCanceled(const Json&) {
+  raise(CanceledFlag);
+  return {};
+}
+
+Result<void> SocketHandler::onProvideMatch(const Json& body) {
+  auto match = member(body, "match");
+  if (!match.ok()) return match.error();
+  auto created = readDateTime(*match.value(), "createdDate");
+  if (!created.ok()) return created.error();
+  StartTime.set(created.value());
+  engine().log().line("Match created at " +
+                      date::format("%FT%TZ", std::chrono::floor<std::chrono::milliseconds>(created.value())));
+  auto players = member(*match.value(), "players");
+  if (!players.ok()) return players.error();
+  if (!players.value()->is_array()) return fail("\"players\" is not a list");
+  const std::string self = username.get();
+  for (const Json& entry : *players.value()) {
+    auto user = member(entry, "user");
+    if (!user.ok()) return user.error();
+    const Json& who = *user.value();
+    auto id = readText(who, "id");
+    if (!id.ok()) return id.error();
+    const bool rival = id.value() != self;
+    if (rival) {
+      auto stored = storeRival(who, id.value());
+      if (!stored.ok()) return stored;
+    }
+    auto& rows = rival ? RivalPlayerRows : OwnPlayerRows;
+    rows.set({});
+    if (!entry.contains("matrix")) continue;
+    auto filled = appendMatrix(entry["matrix"], rows);
+    if (!filled.ok()) return filled;
+    raise(rival ? LoadRivalMatrix : LoadOwnMatrix);
+  }
+  return {};
+}
+
+// The rival's profile, each field stored as it is read, so a bad one stops with the earlier ones
+// kept. "avatar" is optional: without it the previous avatar stays.
+Result<void> SocketHandler::storeRival(const Json& user, const std::string& id) {
+  OtherPlayer.update([&](OtherPlayerInfo& other) { other.Id = id; });
+  const std::pair<std::string_view, std::string OtherPlayerInfo::*> texts[] = {
+      {"name", &OtherPlayerInfo::Displayname}, {"tag", &OtherPlayerInfo::FriendCode}};
+  for (const auto& [key, field] : texts) {
+    auto value = readText(user, key);
+    if (!value.ok()) return value.error();
+    OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value.value(); });
+  }
+  const std::pair<std::string_view, std::int32_t OtherPlayerInfo::*> numbers[] = {
+      {"level", &OtherPlayerInfo::level}, {"loss", &OtherPlayerInfo::loss}, {"win", &OtherPlayerInfo::win}};
+  for (const auto& [key, field] : numbers) {
+    auto value = readInt32(user, key);
+    if (!value.ok()) return value.error();
+    OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value.value(); });
+  }
+  if (!hasField(user, "avatar")) return {};
+  auto avatar = readInt32(user, "avatar");
+  if (!avatar.ok()) return avatar.error();
+  OtherPlayer.update([&](OtherPlayerInfo& other) { other.Avatar = avatar.value(); });
+  return {};
+}
+
+Result<void> SocketHandler::onSubmitted(const Json& body) {
+  auto me = readBool(body, "me");
+  if (!me.ok()) return me.error();
+  auto row = codes(body, "entity");
+  if (!row.ok()) return row.error();
+  if (!me.value()) {
+    RivalResult.set(row.value());
+    RivalPlayerRows.update([&](std::vector<Rows>& rows) { rows.push_back(Rows{row.value()}); });
+    raise(RivalsubmittedFlag);
+    return {};
+  }
+  OwnResult.set(row.value());
+  OwnPlayerRows.update([&](std::vector<Rows>& rows) { rows.push_back(Rows{row.value()}); });
+  raise(OwnsubmittedFlag);
+  if (hasField(body, "answer")) {
+    auto answer = readText(body, "answer");
+    if (!answer.ok()) return answer.error();
+    AnswerWord.set(upperCased(answer.value()));
+    raise(NoMoreTry);
+  }
+  if (hasField(body, "done")) {
+    auto done = readBool(body, "done");
+    if (!done.ok()) return done.error();
+    if (done.value()) {
+      AnswerWord.set(Answertemp.get());
+      raise(findword);
+      Done.store(true);
+    }
+  }
+  return {};
+}
+
+Result<void> SocketHandler::onValidated(const Json& body) {
+  auto row = codes(body, "entity");
+  if (!row.ok()) return row.error();
+  const bool won = allCorrect(body["entity"]);
+  OwnResult.set(row.value());
+  const std::size_t count = OwnPlayerRows.update([&](std::vector<Rows>& rows) {
+    rows.push_back(Rows{row.value()});
+    return rows.size();
+  });
+  raise(OwnsubmittedFlag);
+  if (won) {
+    raise(winafterloss);
+  } else if (count >= 10) {
+    raise(NoMoreTryLose);
+  }
+  return {};
+}
+
+// The three outcomes: one for another match raises only its notification; one for the current
+// match stores the answer (and, for a win, the level figures) and then raises its flag.
+Result<void> SocketHandler::onOutcome(const Json& body, Outcome outcome) {
+  auto current = readBool(body, "current");
+  if (!current.ok()) return current.error();
+  if (!current.value()) {
+    raise(*outcome.elsewhere);
+    return {};
+  }
+  auto answer = readText(body, "answer");
+  if (!answer.ok()) return answer.error();
+  AnswerWord.set(upperCased(answer.value()));
+  if (outcome.withFigures) {
+    // Stored one by one, so a bad figure stops with the earlier ones kept.
+    const std::pair<std::string_view, std::atomic<std::int32_t>*> figures[] = {
+        {"lvl1", &CurrentLevel}, {"lvl2", &NextLevel}, {"xp1", &CurrentXp}, {"xp2", &NextXp}};
+    for (const auto& [key, field] : figures) {
+      auto value = readInt32(body, key);
+      if (!value.ok()) return value.error();
+      field->store(value.value());
+    }
+  }
+  raise(*outcome.current);
+  return {};
+}
+
+Result<void> SocketHandler::onDraw(const Json& body) { return onOutcome(body, {&Draw, &NotifDraw, false}); }
+Result<void> SocketHandler::onVictory(const Json& body) { return onOutcome(body, {&Win, &NotifWin, true}); }
+Result<void> SocketHandler::onDefeat(const Json& body) { return onOutcome(body, {&Lose, &NotifLose, false}); }
+
+Result<void> SocketHandler::onHinted(const Json& body) {
+  HintCorrectWord.set({});
+  HintCorrectWordIndex.store(-1);
+  HintIncludedWords.set({});
+  HintWrongWords.set({});
+  auto hint = member(body, "hint");
+  if (!hint.ok()) return hint.error();
+  const Json& list = *hint.value();
+  if (!list.is_array() || list.empty()) return fail("\"hint\" is not a list with a kind");
+  auto kind = textFromValue(list[0]);
+  if (!kind.ok()) return fail("\"hint\"[0]: " + kind.error().message);
+  if (kind.value() == "2") {
+    if (list.size() < 2) return fail("\"hint\" of kind 2 has no letter");
+    auto letter = textFromValue(list[1]);
+    if (!letter.ok()) return fail("\"hint\"[1]: " + letter.error().message);
+    HintCorrectWord.set(upperCased(letter.value()));
+    if (list.size() < 3) return fail("\"hint\" of kind 2 has no place");
+    auto place = int32FromValue(list[2]);
+    if (!place.ok()) return fail("\"hint\"[2]: " + place.error().message);
+    HintCorrectWordIndex.store(place.value());
+    raise(HintCorrectFlag);
+    return {};
+  }
+  if (kind.value() != "1" && kind.value() != "0") return {};
+  // The kind itself leads the list; it matches no key, so the board passes over it.
+  std::vector<std::string> letters;
+  letters.reserve(list.size());
+  for (const Json& entry : list) {
+    auto text = textFromValue(entry);
+    if (!text.ok()) return fail("\"hint\": " + text.error().message);
+    letters.push_back(upperCased(text.value()));
+  }
+  const bool included = kind.value() == "1";
+  (included ? HintIncludedWords : HintWrongWords).set(std::move(letters));
+  raise(included ? HintIncludedFlag : HintWrongFlag);
+  return {};
+}
+
+}  // namespace wordgame

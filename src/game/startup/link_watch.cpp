@@ -1,0 +1,49 @@
+#include "game/startup/link_watch.h"
+
+#include <algorithm>
+
+#include "game/matchlink/socket_handler.h"
+
+namespace wordgame {
+
+void LinkWatch::networkUp(Engine& engine, SocketHandler& socket) {
+  WebSocketClient* client = socket.websocket.get();
+  if (client == nullptr) return;
+  const WebSocketState state = client->state();
+  if (state == WebSocketState::Open) {
+    attempting_ = false;
+    delay_ = 0;
+    return;
+  }
+  if (state != WebSocketState::Closed) return;  // connecting or closing: never a second connect
+
+  const double now = engine.time().realtime();
+  if (attempting_) {
+    attempting_ = false;
+    if (socket.opens() == opensAtAttempt_) {
+      delay_ = delay_ == 0 ? kFirstDelay : std::min(delay_ * 2, kMaxDelay);
+      const double share = 0.5 + 0.5 * engine.random().range(0, 1001) / 1000.0;
+      notBefore_ = now + delay_ * share;
+    } else {
+      delay_ = 0;  // it opened and dropped since: retry at once
+      notBefore_ = now;
+    }
+  }
+  if (now < notBefore_) return;
+  attempting_ = true;
+  opensAtAttempt_ = socket.opens();
+  client->connect();
+}
+
+// A connection that comes back after an outage starts with no back-off.
+void LinkWatch::networkDown(SocketHandler& socket) {
+  attempting_ = false;
+  delay_ = 0;
+  notBefore_ = 0;
+  WebSocketClient* client = socket.websocket.get();
+  if (client == nullptr) return;
+  const WebSocketState state = client->state();
+  if (state == WebSocketState::Open || state == WebSocketState::Connecting) client->close();
+}
+
+}  // namespace wordgame

@@ -1,0 +1,36 @@
+#pragma once
+// The connectivity watch's hold on the match link: while the device reports no network the link
+// is closed; while it reports one, a closed link is connected again. Two rules keep the link
+// from being hammered: no connect starts while one is in progress, and a connect that fails is
+// retried after a back-off that doubles from 0.5 s up to 8 s, with jitter (a random wait between
+// half and all of it, so many clients do not retry in step). A connection that opened and later
+// dropped is retried at once. Time is the engine's real time, so tests move it by hand.
+#include "engine/engine.h"
+
+namespace wordgame {
+
+class SocketHandler;
+
+class LinkWatch {
+ public:
+  static constexpr double kFirstDelay = 0.5;
+  static constexpr double kMaxDelay = 8.0;
+
+  // Called every frame with network, outside the loading screen.
+  void networkUp(Engine& engine, SocketHandler& socket);
+  // Called every frame without network, outside the loading screen.
+  void networkDown(SocketHandler& socket);
+
+  // The back-off after the failures so far (0 before the first failure).
+  double delay() const { return delay_; }
+  // Real time before which no attempt starts.
+  double notBefore() const { return notBefore_; }
+
+ private:
+  bool attempting_ = false;  // a connect of ours was started and has not been judged
+  int opensAtAttempt_ = 0;   // the link's open count when it was started
+  double delay_ = 0;
+  double notBefore_ = 0;
+};
+
+}  // namespace wordgame
