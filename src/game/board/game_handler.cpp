@@ -22,19 +22,28 @@ constexpr double kFollowSeconds = 1.5;
 
 void GameHandler::start() {
   sceneName = engine().activeSceneName();
-  if (!tutorial()) {
-    socket_ = findMatchLink(engine());
+  findMatchParts();
+  AudioSource = object().getHandle<wordgame::AudioSource>();
+}
+
+// Also run on first use: a button of the screen may be pressed before this component has
+// started (its hooks run a frame after it became live), and the profile, the link and the
+// match screen are all there by then.
+void GameHandler::findMatchParts() {
+  if (sceneName.empty()) sceneName = engine().activeSceneName();
+  if (tutorial()) return;
+  if (!socket_) socket_ = findMatchLink(engine());
+  if (!userInfo_) {
     ObjectRef manager = engine().find("Gamemanager");
     userInfo_ = manager ? manager->get<wordgame::userInfo>() : nullptr;
   }
   const char* screen = sceneName == "Multiplayer"    ? "Canvas_Multiplayer"
                        : sceneName == "Singleplayer" ? "Canvas_Singleplayer"
                                                      : nullptr;
-  if (screen) {
+  if (screen && !Canvas_MultiPlayer_) {
     ObjectRef canvas = engine().find(screen);
     Canvas_MultiPlayer_ = canvas ? canvas->get<matchscreens::Canvas_MultiPlayer>() : nullptr;
   }
-  AudioSource = object().getHandle<wordgame::AudioSource>();
 }
 
 void GameHandler::showLoading(bool shown) {
@@ -90,6 +99,7 @@ void GameHandler::RemoveWord() {
 
 void GameHandler::submit() {
   if (WatingMode || SubmitTimeEnd) return;
+  findMatchParts();
   showLoading(true);
   const std::string word = toLowerAscii(Words);
   if (socket_) {
@@ -147,6 +157,7 @@ void GameHandler::ResetRow() {
 }
 
 void GameHandler::hintButton(int type) {
+  findMatchParts();
   if (WatingMode || HintTimeEnd || !Canvas_MultiPlayer_) return;
   const auto price = hintPrice(engine(), type);
   if (!price || !userInfo_) {
@@ -170,6 +181,7 @@ void GameHandler::CorrectBtn() { hintButton(2); }
 
 void GameHandler::hintRequest(int type) {
   if (WatingMode || HintTimeEnd) return;
+  findMatchParts();
   showLoading(true);
   if (socket_) socket_->requestHint(type);
 }

@@ -87,6 +87,7 @@ class GameHandler : public Component {
  private:
   void followActiveRow();
   bool tutorial() const { return sceneName == "Tutorial"; }
+  void findMatchParts();
   void showLoading(bool shown);
   void hintButton(int type);
   void hintRequest(int type);

@@ -154,8 +154,23 @@ void Canvas_MultiPlayer::OpenUI_ResultWin() { openResult(UI_ResultWin, Fill::Win
 void Canvas_MultiPlayer::OpenUI_ResultLose() { openResult(UI_ResultLose, Fill::Lose); }
 void Canvas_MultiPlayer::OpenUI_ResultLose2() { openResult(UI_ResultLose2, Fill::Lose2); }
 void Canvas_MultiPlayer::OpenUI_ResultDraw() { openResult(UI_ResultDraw, Fill::Draw); }
-void Canvas_MultiPlayer::OpenUI_ResultNoMoreTries() { openResult(UI_ResultNoMoreTries, Fill::NoMoreTries); }
-void Canvas_MultiPlayer::OpenUI_ResultFindWord() { openResult(UI_ResultFindWord, Fill::FindWord); }
+// The waiting panels stand for an outcome still open. The server may send the verdict on the
+// last row and the outcome together (the solo match always does), and the dispatcher handles
+// the outcome first: a waiting panel opened then would hide the result behind it.
+bool Canvas_MultiPlayer::outcomeShown() const {
+  for (const ObjectRef* panel : {&UI_ResultWin, &UI_ResultLose, &UI_ResultLose2, &UI_ResultDraw, &UI_ResultLoseFindWord}) {
+    if (*panel && stack_.contains(*panel)) return true;
+  }
+  return false;
+}
+
+void Canvas_MultiPlayer::OpenUI_ResultNoMoreTries() {
+  if (!outcomeShown()) openResult(UI_ResultNoMoreTries, Fill::NoMoreTries);
+}
+
+void Canvas_MultiPlayer::OpenUI_ResultFindWord() {
+  if (!outcomeShown()) openResult(UI_ResultFindWord, Fill::FindWord);
+}
 void Canvas_MultiPlayer::OpenUI_ResultLoseFindWord() { openResult(UI_ResultLoseFindWord, Fill::WinAfterLoss); }
 void Canvas_MultiPlayer::CloseUI_ResultFindWord() { show(UI_ResultFindWord, false); }
 void Canvas_MultiPlayer::CloseUI_ResultNoMoreTries() { show(UI_ResultNoMoreTries, false); }

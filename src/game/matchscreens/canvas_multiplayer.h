@@ -110,6 +110,8 @@ class Canvas_MultiPlayer : public Component {
   void openAnimated(const ObjectRef& panel);
   void openResult(const ObjectRef& panel, Fill fill);
   void leaveWaiting(const ObjectRef& panel);
+  // A result of the match (not a waiting panel) is on the stack.
+  bool outcomeShown() const;
   wordgame::GameHandler* board();
   void requestInterstitial();
 

@@ -1,5 +1,6 @@
 // The match screen's panel stack, back key, result openers, waiting mode, notices and leaving.
 #include "game/backend/register_backend.h"
+#include "game/menu/register_menu.h"
 #include "game/matchscreens/result.h"
 #include "game/startup/register_startup.h"
 #include "match_fixture.h"
@@ -80,6 +81,16 @@ TEST_F(CanvasTest, WaitingAfterTheWordIsFoundClosesThePanelAndStopsTyping) {
   EXPECT_EQ(board().Words, "");
 }
 
+// The verdict on the last row and the outcome may be dispatched in one frame, the outcome first.
+TEST_F(CanvasTest, AWaitingPanelNeverHidesTheOutcome) {
+  screen().OpenUI_ResultWin();
+  screen().OpenUI_ResultFindWord();
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_ResultWin"});
+  screen().OpenUI_ResultNoMoreTries();
+  EXPECT_TRUE(live("UI_ResultWin"));
+  EXPECT_FALSE(live("UI_ResultNoMoreTries"));
+}
+
 TEST_F(CanvasTest, LossWithTimeLeftLetsThePlayerGuessOn) {
   screen().OpenUI_ResultLose2();
   EXPECT_TRUE(board().DefeatFalg);
@@ -124,6 +135,7 @@ TEST_F(CanvasTest, ErrorPanelsHideTheBusyOverlay) {
 TEST_F(CanvasTest, LeavingForTheMainMenuClosesThePanelClearsTheMatchAndLoadsTheMenu) {
   registerBackendComponents(engine.registry());
   registerStartupComponents(engine.registry());
+  registerMenuComponents(engine.registry());
   screen().OpenUI_PanelExitMatch();
   tap("UI_PanelExitMatch/Card/YesButton");
   EXPECT_TRUE(flag("UI_PanelExitMatch", "Exit"));
