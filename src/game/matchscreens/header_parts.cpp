@@ -81,6 +81,19 @@ void rebuildMarkRows(Engine& engine, const ObjectRef& rowTemplate, const ObjectR
   for (const Rows& row : rows) addMarkRow(engine, rowTemplate, list, row.Row);
 }
 
+void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnList, ObjectRef& RivalList,
+                       HeaderClock& clock, Handle<Image>& TimeMask, Handle<Text>& Min, Handle<Text>& Sec) {
+  f("IndicatorElement", IndicatorElement);
+  f("OwnList", OwnList);
+  f("RivalList", RivalList);
+  f("flag", clock.flag);
+  f("TimeMask", TimeMask);
+  f("matchDur", clock.matchDur);
+  f("endtimespan", clock.endtimespan);
+  f("Min", Min);
+  f("Sec", Sec);
+}
+
 userInfo* findProfile(Engine& engine) {
   ObjectRef manager = engine.find("Gamemanager");
   return manager ? manager->get<userInfo>() : nullptr;

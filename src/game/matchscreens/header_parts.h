@@ -12,6 +12,7 @@
 
 namespace wordgame {
 class Engine;
+class Fields;
 class userInfo;
 }
 
@@ -48,6 +49,11 @@ void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& l
 // Removes every row under `list` and adds one per entry of `rows`, oldest first.
 void rebuildMarkRows(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
                      const std::vector<Rows>& rows);
+
+// Declares the fields both headers share, in their declaration order: the row template, the
+// two lists, then the clock (flag, TimeMask, matchDur, endtimespan, Min, Sec).
+void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnList, ObjectRef& RivalList,
+                       HeaderClock& clock, Handle<Image>& TimeMask, Handle<Text>& Min, Handle<Text>& Sec);
 
 // The profile on "Gamemanager", or null.
 userInfo* findProfile(Engine& engine);

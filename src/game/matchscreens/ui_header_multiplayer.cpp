@@ -136,15 +136,7 @@ void UI_Header_Multiplayer::fields(Fields& f) {
   f("PlayerLevel", PlayerLevel);
   f("RivalPlayerAvatar", RivalPlayerAvatar);
   f("RivalPlayerTrys", RivalPlayerTrys);
-  f("IndicatorElement", IndicatorElement);
-  f("OwnList", OwnList);
-  f("RivalList", RivalList);
-  f("flag", clock.flag);
-  f("TimeMask", TimeMask);
-  f("matchDur", clock.matchDur);
-  f("endtimespan", clock.endtimespan);
-  f("Min", Min);
-  f("Sec", Sec);
+  rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
   f("sceneName", sceneName);
   f("Coin", Coin);
   f("flagtime", flagtime);

@@ -69,15 +69,7 @@ void UI_Header_MultiplayerExtended::fields(Fields& f) {
   f("RivalPlayerLevel", RivalPlayerLevel);
   f("RtlText_CoinNumber", RtlText_CoinNumber);
   f("RivalPlayerAvatar", RivalPlayerAvatar);
-  f("IndicatorElement", IndicatorElement);
-  f("OwnList", OwnList);
-  f("RivalList", RivalList);
-  f("flag", clock.flag);
-  f("TimeMask", TimeMask);
-  f("matchDur", clock.matchDur);
-  f("endtimespan", clock.endtimespan);
-  f("Min", Min);
-  f("Sec", Sec);
+  rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
 }
 
 void UI_Header_MultiplayerExtended::actions(Actions& a) {
