@@ -96,6 +96,22 @@ def button_instance(name, r, label, color, on_click, label_color=TEXT_PRIMARY, a
     return out
 
 
+def clock(name, r, size=44):
+    """Minutes and seconds of the match clock, digits read left to right: M : S."""
+    return node(name, r, [image(PANEL, 18)], [
+        node("Min", rect((0, 0), (0.45, 1), size=(0, 0)), [text("", size, TEXT_PRIMARY, bold=True, wrap=False, rtl=False)]),
+        node("Colon", rect((0.45, 0), (0.55, 1), size=(0, 0)), [text(":", size, TEXT_DIM, bold=True, wrap=False, rtl=False)]),
+        node("Sec", rect((0.55, 0), (1, 1), size=(0, 0)), [text("", size, TEXT_PRIMARY, bold=True, wrap=False, rtl=False)]),
+    ])
+
+
+def time_bar(name, r):
+    """The draining time bar: full for a whole match, empty when the time is up."""
+    fill = {"type": "Image", "fields": {"color": ACCENT, "cornerRadius": 5, "raycastTarget": False,
+                                        "fillMethod": 1, "fillAmount": 1}}
+    return node(name, r, [image(TILE_FREE, 5)], [node("Fill", FILL, [fill])])
+
+
 # --- prefabs -----------------------------------------------------------------------------------
 
 def cell_prefab():
@@ -147,46 +163,53 @@ def button_prefab():
 
 # --- the scene ---------------------------------------------------------------------------------
 
-def board():
+def board(canvas=CANVAS, y=120, height=560):
     rows = [{"prefab": "BoardRow", "name": f"Row{i}", "rect": top(10 + i * ROW_PITCH, (5 * CELL + 4 * CELL_GAP, CELL))}
             for i in range(BOARD_ROWS)]
     content_height = 20 + BOARD_ROWS * ROW_PITCH - CELL_GAP
     content = node("Content", top(0, (600, content_height)), children=rows)
     scroll = {"type": "ScrollView", "fields": {
-        "content": f"{CANVAS}/Board/WordList/Content", "horizontal": False, "vertical": True,
+        "content": f"{canvas}/Board/WordList/Content", "horizontal": False, "vertical": True,
         "normalizedPosition": [0, 1]}}
     word_list = node("WordList", FILL, [image(CLEAR, 0, raycast=True), scroll], [content])
-    return node("Board", top(120, (600, 560)), [image(SURFACE, 24)], [word_list])
+    return node("Board", top(y, (600, height)), [image(SURFACE, 24)], [word_list])
 
 
-def hint_bar():
-    base = f"{CANVAS}/HintBar"
-    # Right to left: one correct letter, letters in the word, letters not in the word.
-    hints = [("CorrectWords", "یک حرف درست", 220), ("IncludedWords", "حرف‌های موجود", 0),
-             ("WrongWords", "حرف‌های غلط", -220)]
+HINTS = [("CorrectWords", "یک حرف درست", 220), ("IncludedWords", "حرف‌های موجود", 0),
+         ("WrongWords", "حرف‌های غلط", -220)]
+PRICE_TEXTS = {"CorrectWords": "CorrectHintPrice", "IncludedWords": "InCludedHintPrice",
+               "WrongWords": "WrongHintPrice"}
+
+
+def hint_bar(canvas=CANVAS, actions=None, price_label="رایگان", y=694):
+    """The three hint buttons, right to left: one correct letter, letters in the word, letters
+    not in it. Each gives way to its used-up image once its hint has been shown. `actions` maps
+    a hint to the (component, method) its button calls; the tutorial's hints are free."""
+    actions = actions or {"CorrectWords": (HANDLER, "HintGreen"), "IncludedWords": (HANDLER, "HintYellow"),
+                          "WrongWords": (HANDLER, "HintRed")}
     children = []
-    for key, label, x in hints:
-        price = {"CorrectWords": "CorrectHintPrice", "IncludedWords": "InCludedHintPrice",
-                 "WrongWords": "WrongHintPrice"}[key]
-        # The hints do nothing yet, so the tutorial shows the unavailable look, marked "soon",
-        # rather than a live "free" button that ignores taps.
+    for key, label, x in HINTS:
+        component, method = actions[key]
+        target = canvas if component != "GameHandler" else "GameHandler"
         children.append(node(f"Button_Ability_{key}", rect(position=(x, 0), size=(208, 76)),
-                             [image(PANEL, 18, raycast=True), {"type": "Button", "fields": {}}],
+                             [image(PANEL, 18, raycast=True),
+                              {"type": "Button", "fields": {"onClick": [call(target, component, method)]}}],
                              [node("Label", rect((0.5, 0), pivot=(0.5, 0), position=(0, 6), size=(200, 40)),
                                    [text(label, 26, TEXT_PRIMARY, bold=True, wrap=False)]),
-                              node(price, rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(200, 28)),
-                                   [text("رایگان", 22, GOLD, wrap=False)])], active=False))
+                              node(PRICE_TEXTS[key], rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(200, 28)),
+                                   [text(price_label, 22, GOLD, wrap=False)])]))
         children.append(node(f"Image_Notactive_{key}", rect(position=(x, 0), size=(208, 76)),
                              [image(ACCENT_DISABLED, 18)],
                              [node("Label", rect((0.5, 0), pivot=(0.5, 0), position=(0, 6), size=(200, 40)),
                                    [text(label, 26, TEXT_DIM, wrap=False)]),
-                              node("Soon", rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(200, 28)),
-                                   [text("به‌زودی", 22, TEXT_DIM, wrap=False)])]))
-    return node("HintBar", top(694, (680, 80)), children=children), base
+                              node("Used", rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(200, 28)),
+                                   [text("استفاده شد", 22, TEXT_DIM, wrap=False)])], active=False))
+    return node("HintBar", top(y, (680, 80)), children=children), f"{canvas}/HintBar"
 
 
-def keyboard():
-    base = f"{CANVAS}/Keyboard"
+def keyboard(canvas=CANVAS, submit=None):
+    base = f"{canvas}/Keyboard"
+    submit = submit or [call(canvas, HANDLER, "Submit")]
     rows = []
     for r, letters in enumerate(KEYBOARD_ROWS):
         keys = []
@@ -198,13 +221,13 @@ def keyboard():
         rows.append(node(f"Row{r + 1}", top(22 + r * 102, (700, KEY_H)), children=keys))
     controls = node("Controls", top(22 + 3 * 102, (700, 92)), children=[
         button_instance("Submit", rect(position=(175, 0), size=(330, 88)), "ثبت", ACCENT,
-                        [call(CANVAS, HANDLER, "Submit")], active=False),
+                        submit, active=False),
         button_instance("SubmitDisabled", rect(position=(175, 0), size=(330, 88)), "ثبت", ACCENT_DISABLED,
                         None, label_color=TEXT_DIM),
         button_instance("Delete", rect(position=(-175, 0), size=(330, 88)), "حذف", KEY_GENERAL,
                         [call(base, "UI_Keyboard", "Remove")]),
     ])
-    hb = f"{CANVAS}/HintBar"
+    hb = f"{canvas}/HintBar"
     ui_keyboard = {"type": "UI_Keyboard", "fields": {
         "Button_Submitte": f"{base}/Controls/Submit",
         "Button_Submitte_NotActive": f"{base}/Controls/SubmitDisabled",
@@ -294,14 +317,38 @@ def small_panel(name, title, body, buttons):
     return card_panel(name, title, body, buttons, height=460)
 
 
+def game_handler_node(canvas):
+    """The board's controller, with the board sounds and the physical keyboard."""
+    rows = [f"{canvas}/Board/WordList/Content/Row{i}" for i in range(BOARD_ROWS)]
+    return node("GameHandler", rect(size=(0, 0)), [
+        {"type": "AudioSource", "fields": {"volume": 1}},
+        {"type": "GameHandler", "fields": {
+            "wordlist": f"{canvas}/Board/WordList",
+            "WordList": rows,
+            "KeyBoardRows": [f"{canvas}/Keyboard/Row{r + 1}" for r in range(len(KEYBOARD_ROWS))],
+            "UI_Keyboard": f"{canvas}/Keyboard",
+            "keySelectedClip": "board_key", "RemoveKeyClip": "board_remove",
+            "IncludedAbilityClip": "board_included_hint", "CorrectClip": "board_correct",
+            "WrongAbilityClip": "board_wrong_hint", "SubmitClip": "board_submit",
+            "AudioSource": "GameHandler", "speed": 5}},
+        {"type": "KeyboardTyping", "fields": {"GameHandler": "GameHandler", "UI_Keyboard": f"{canvas}/Keyboard"}},
+    ])
+
+
 def scene():
     hint_bar_node, _ = hint_bar()
     back = [call(CANVAS, HANDLER, "BackBtn")]
     canvas_children = [
-        node("Header", top(0, (720, 112)), children=[
-            node("Title", top(18, (600, 56)), [text("آموزش", 44, TEXT_PRIMARY, bold=True, wrap=False)]),
-            node("Subtitle", top(72, (600, 34)), [text("کلمهٔ پنج‌حرفی را در ده حدس پیدا کن", 24, TEXT_DIM, wrap=False)]),
-        ]),
+        node("Header", top(0, (720, 112)),
+             [{"type": "UI_Header_Multiplayer", "fields": {
+                 "Min": f"{CANVAS}/Header/Clock/Min", "Sec": f"{CANVAS}/Header/Clock/Sec",
+                 "TimeMask": f"{CANVAS}/Header/TimeBar/Fill"}}],
+             children=[
+                 node("Title", top(14, (360, 56), x=140), [text("آموزش", 44, TEXT_PRIMARY, bold=True, wrap=False)]),
+                 node("Subtitle", top(62, (440, 32), x=120), [text("کلمهٔ پنج‌حرفی را در ده حدس پیدا کن", 22, TEXT_DIM, wrap=False)]),
+                 clock("Clock", top(18, (180, 64), x=-230)),
+                 time_bar("TimeBar", top(100, (660, 8))),
+             ]),
         board(),
         hint_bar_node,
         keyboard(),
@@ -344,20 +391,7 @@ def scene():
         "GameHandler": "GameHandler"}}
     canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler], canvas_children)
 
-    rows = [f"{CANVAS}/Board/WordList/Content/Row{i}" for i in range(BOARD_ROWS)]
-    game_handler = node("GameHandler", rect(size=(0, 0)), [
-        {"type": "AudioSource", "fields": {"volume": 1}},
-        {"type": "GameHandler", "fields": {
-            "wordlist": f"{CANVAS}/Board/WordList",
-            "WordList": rows,
-            "KeyBoardRows": [f"{CANVAS}/Keyboard/Row{r + 1}" for r in range(len(KEYBOARD_ROWS))],
-            "UI_Keyboard": f"{CANVAS}/Keyboard",
-            "keySelectedClip": "board_key", "RemoveKeyClip": "board_remove",
-            "IncludedAbilityClip": "board_included_hint", "CorrectClip": "board_correct",
-            "WrongAbilityClip": "board_wrong_hint", "SubmitClip": "board_submit",
-            "AudioSource": "GameHandler", "speed": 5}},
-        {"type": "KeyboardTyping", "fields": {"GameHandler": "GameHandler", "UI_Keyboard": f"{CANVAS}/Keyboard"}},
-    ])
+    game_handler = game_handler_node(CANVAS)
     return {"scene": "Tutorial", "objects": [canvas, game_handler]}
 
 

@@ -4,7 +4,7 @@
 // picture (a scroll, a tween, a resize: here the whole window is invalidated, with the
 // instruction panel and its scrim open over the board), under 0.3 ms when nothing changed
 // (walk only, nothing drawn).
-// Starts a private Xvfb (bounded wait) when DISPLAY is unset.
+// Starts a private Xvfb (bounded wait) when DISPLAY is unset (bench_xvfb_main.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,9 +12,9 @@
 #include <filesystem>
 
 #include "app/app_context.h"
+#include "bench_xvfb_main.h"
 #include "engine/ui/image.h"
 #include "frontend/sdl/sdl_frontend.h"
-#include "frontend/sdl/xvfb_server.h"
 
 namespace {
 
@@ -116,18 +116,4 @@ BENCHMARK(UnchangedFrame)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::unique_ptr<sdl::XvfbServer> xvfb;
-  if (!std::getenv("DISPLAY")) {
-    auto started = sdl::XvfbServer::start(720, 1280, 10);
-    if (!started.ok()) {
-      std::fprintf(stderr, "bench_sdl_frame: %s\n", started.error().message.c_str());
-      return 1;
-    }
-    xvfb = std::move(started.value());
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+WORDGAME_XVFB_BENCHMARK_MAIN("bench_sdl_frame")

@@ -26,6 +26,8 @@ Result<void> providePlatformServices(Engine& engine, const AppSettings& settings
 
   owner.analytics = std::make_unique<LogAnalytics>(logLine);
   engine.provide<Analytics>(owner.analytics.get());
+  owner.clipboard = std::make_unique<MemoryClipboard>();
+  engine.provide<Clipboard>(owner.clipboard.get());
 
   LocalAdvertOptions adverts;
   adverts.fillRate = settings.adverts.fillRate;

@@ -12,6 +12,7 @@
 #include "platform/adverts.h"
 #include "platform/analytics.h"
 #include "platform/app_settings.h"
+#include "platform/clipboard.h"
 #include "platform/deep_link_socket.h"
 #include "platform/deep_links.h"
 #include "platform/http_client.h"
@@ -29,6 +30,7 @@ struct PlatformServices {
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<OsServices> os;
   std::unique_ptr<Analytics> analytics;
+  std::unique_ptr<Clipboard> clipboard;  // in memory; the window front end puts its own over it
   std::unique_ptr<AdvertService> adverts;
   std::unique_ptr<DeepLinks> deepLinks;
   // Declared after deepLinks: it stops (and stops delivering) before deepLinks goes.

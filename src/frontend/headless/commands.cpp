@@ -224,6 +224,7 @@ const std::vector<CommandSpec>& commandTable() {
       {"scene", 0, 0, "scene", plain<SceneCommand>()},
       {"load", 1, 1, "load SCENE", [](Args a) -> Result<Command> { return Command{LoadSceneCommand{a[0]}}; }},
       {"log", 0, 0, "log", plain<LogCommand>()},
+      {"clipboard", 0, 0, "clipboard", plain<ClipboardCommand>()},
       {"call", 3, 4, "call PATH COMPONENT METHOD [ARG]", parseCall},
       {"wait", 2, 6, "wait scene NAME | live PATH | text PATH VALUE | value PATH SELECTOR VALUE [TIMEOUT [STEP]]",
        parseWait},

@@ -44,6 +44,7 @@ struct PrefsKeysCommand {};
 struct SceneCommand {};                                      // scene
 struct LoadSceneCommand { std::string name; };               // load NAME
 struct LogCommand {};                                        // log
+struct ClipboardCommand {};                                  // clipboard
 struct CallCommand {                                         // call PATH COMPONENT METHOD [ARG]
   std::string path, component, method;
   std::optional<std::string> argument;  // read as int, float, true/false or else text
@@ -76,7 +77,7 @@ using Command = std::variant<TapCommand, PointerCommand, BackCommand, TypeComman
                              AdvanceCommand, FramesCommand, NetworkCommand, PauseCommand,
                              QuitCommand, SnapshotCommand, PrefsGetCommand, PrefsSetCommand,
                              PrefsEraseCommand, PrefsEraseAllCommand, PrefsKeysCommand,
-                             SceneCommand, LoadSceneCommand, LogCommand, CallCommand, WaitCommand,
+                             SceneCommand, LoadSceneCommand, LogCommand, ClipboardCommand, CallCommand, WaitCommand,
                              ExpectCommand, HelpCommand, AdvertsCommand, DeepLinkCommand>;
 
 // Limits that keep one command from running for hours by mistake.

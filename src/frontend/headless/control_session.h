@@ -50,6 +50,7 @@ class ControlSession {
   Json handle(const SceneCommand&);
   Json handle(const LoadSceneCommand&);
   Json handle(const LogCommand&);
+  Json handle(const ClipboardCommand&);
   Json handle(const CallCommand&);
   Json handle(const WaitCommand&);
   Json handle(const ExpectCommand&);

@@ -1,7 +1,8 @@
 // Commands that read or change state without running frames: snapshot, expect, scene, load,
-// log, call, help.
+// log, clipboard, call, help.
 #include "engine/tree_snapshot.h"
 #include "frontend/headless/control_session.h"
+#include "platform/clipboard.h"
 
 namespace wordgame::control {
 namespace {
@@ -124,6 +125,14 @@ Json ControlSession::handle(const LoadSceneCommand& command) {
 Json ControlSession::handle(const LogCommand&) {
   Json reply = okReply();
   reply["lines"] = engine_.log().takeLines();
+  return reply;
+}
+
+Json ControlSession::handle(const ClipboardCommand&) {
+  auto* clipboard = engine_.service<Clipboard>();
+  if (!clipboard) return errorReply("no clipboard");
+  Json reply = okReply();
+  reply["text"] = clipboard->text();
   return reply;
 }
 

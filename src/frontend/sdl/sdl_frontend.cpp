@@ -102,6 +102,8 @@ Result<void> SdlFrontend::open() {
   drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_, *sprites_, palette_, tweens_);
   SDL_StartTextInput();
   engine_.screen().highContrast = options_.highContrast;
+  previousClipboard_ = engine_.service<Clipboard>();
+  engine_.provide<Clipboard>(&clipboard_);
   updateMapping();
   lastStep_ = realNow();
 
@@ -119,6 +121,7 @@ Result<void> SdlFrontend::open() {
 }
 
 SdlFrontend::~SdlFrontend() {
+  if (engine_.service<Clipboard>() == &clipboard_) engine_.provide<Clipboard>(previousClipboard_);
   drawer_.reset();
   sprites_.reset();
   texts_.reset();

@@ -29,6 +29,7 @@
 #include "frontend/sdl/render/canvas_mapping.h"
 #include "frontend/sdl/render/scroll_drag.h"
 #include "frontend/sdl/render/tweens.h"
+#include "frontend/sdl/sdl_clipboard.h"
 
 namespace wordgame::sdl {
 class FontSet;
@@ -96,6 +97,9 @@ class SdlFrontend {
 
  private:
   SdlFrontend(Engine& engine, const SdlFrontendOptions& options);
+  // The desktop's clipboard stands in for the engine's while the window is open.
+  sdl::SdlClipboard clipboard_;
+  Clipboard* previousClipboard_ = nullptr;
   Result<void> open();
   void updateMapping();
   void draw(bool force);

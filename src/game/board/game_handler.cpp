@@ -1,7 +1,14 @@
 #include "game/board/game_handler.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
+#include "game/backend/user_info.h"
+#include "game/board/hint_price.h"
 #include "game/board/keyboard_key.h"
+#include "game/board/ui_panel_ability.h"
+#include "game/common/match_link.h"
+#include "game/matchscreens/canvas_multiplayer.h"
 #include "game/board/local_evaluation.h"
 #include "game/board/scroll_follow.h"
 #include "game/board/ui_keyboard.h"
@@ -15,7 +22,32 @@ constexpr double kFollowSeconds = 1.5;
 
 void GameHandler::start() {
   sceneName = engine().activeSceneName();
+  findMatchParts();
   AudioSource = object().getHandle<wordgame::AudioSource>();
+}
+
+// Also run on first use: a button of the screen may be pressed before this component has
+// started (its hooks run a frame after it became live), and the profile, the link and the
+// match screen are all there by then.
+void GameHandler::findMatchParts() {
+  if (sceneName.empty()) sceneName = engine().activeSceneName();
+  if (tutorial()) return;
+  if (!socket_) socket_ = findMatchLink(engine());
+  if (!userInfo_) {
+    ObjectRef manager = engine().find("Gamemanager");
+    userInfo_ = manager ? manager->get<wordgame::userInfo>() : nullptr;
+  }
+  const char* screen = sceneName == "Multiplayer"    ? "Canvas_Multiplayer"
+                       : sceneName == "Singleplayer" ? "Canvas_Singleplayer"
+                                                     : nullptr;
+  if (screen && !Canvas_MultiPlayer_) {
+    ObjectRef canvas = engine().find(screen);
+    Canvas_MultiPlayer_ = canvas ? canvas->get<matchscreens::Canvas_MultiPlayer>() : nullptr;
+  }
+}
+
+void GameHandler::showLoading(bool shown) {
+  if (Canvas_MultiPlayer_ && Canvas_MultiPlayer_->isLive()) Canvas_MultiPlayer_->showLoading(shown);
 }
 
 void GameHandler::update() {
@@ -65,7 +97,23 @@ void GameHandler::RemoveWord() {
   play(RemoveKeyClip);
 }
 
+void GameHandler::submit() {
+  if (WatingMode || SubmitTimeEnd) return;
+  findMatchParts();
+  showLoading(true);
+  const std::string word = toLowerAscii(Words);
+  if (socket_) {
+    if (socket_->answerWord().empty()) {
+      socket_->sendGuess(word);
+    } else {
+      socket_->sendGuessAfterLoss(word);
+    }
+  }
+  play(SubmitClip);
+}
+
 void GameHandler::SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+  if (!tutorial()) showLoading(false);
   const int marks[kWordLength] = {elTy1, elTy2, elTy3, elTy4, elTy5};
   WordElement* row = activeRow();
   bool anyCorrect = false;
@@ -108,6 +156,80 @@ void GameHandler::ResetRow() {
   Words.clear();
 }
 
+void GameHandler::hintButton(int type) {
+  findMatchParts();
+  if (WatingMode || HintTimeEnd || !Canvas_MultiPlayer_) return;
+  const auto price = hintPrice(engine(), type);
+  if (!price || !userInfo_) {
+    engine().log().line("GameHandler: no price for hint " + std::to_string(type) + " in this league");
+    return;
+  }
+  // A price equal to the gold held is not enough.
+  const bool affordable = userInfo_->Gold > *price;
+  if (affordable) {
+    Canvas_MultiPlayer_->OpenUI_Panel_ability();
+  } else {
+    Canvas_MultiPlayer_->OpenUI_Panel_abilityNoCoin();
+  }
+  const ObjectRef& panel = affordable ? Canvas_MultiPlayer_->UI_Panel_ability : Canvas_MultiPlayer_->UI_Panel_abilityNoCoin;
+  if (auto* info = panel ? panel->get<UI_Panel_ability>() : nullptr) info->SetInfo(type);
+}
+
+void GameHandler::WrongBtn() { hintButton(0); }
+void GameHandler::IncludedBtn() { hintButton(1); }
+void GameHandler::CorrectBtn() { hintButton(2); }
+
+void GameHandler::hintRequest(int type) {
+  if (WatingMode || HintTimeEnd) return;
+  findMatchParts();
+  showLoading(true);
+  if (socket_) socket_->requestHint(type);
+}
+
+void GameHandler::wrongReq() { hintRequest(0); }
+void GameHandler::IncludedWordsReq() { hintRequest(1); }
+void GameHandler::Ability_CorrectWordsReq() { hintRequest(2); }
+
+void GameHandler::markKeys(const std::vector<std::string>& letters, int mark) {
+  for (KeyboardKey* key : keys()) {
+    if (std::find(letters.begin(), letters.end(), key->KeyWOrd) != letters.end()) key->ApplyMark(mark);
+  }
+}
+
+void GameHandler::payForHint(int type) {
+  if (tutorial() || !userInfo_) return;
+  if (const auto price = hintPrice(engine(), type)) userInfo_->addGold(-*price);
+}
+
+void GameHandler::Ability_CorrectWords(const std::string& letter, int index) {
+  ResetRow();
+  if (!tutorial()) showLoading(false);
+  markKeys({letter}, 2);
+  for (std::size_t r = static_cast<std::size_t>(std::max(ActiveIndex, 0)); r < WordList.size(); ++r) {
+    if (WordElement* row = WordList[r].get()) row->AbilityCorrectWord(letter, index);
+  }
+  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->DisableCorrectAbility();
+  play(CorrectClip);
+  payForHint(2);
+}
+
+void GameHandler::showLetterHint(const std::vector<std::string>& letters, int type) {
+  if (!tutorial()) showLoading(false);
+  markKeys(letters, type);  // the hint types are the marks they give
+  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) {
+    if (type == 1) keyboard->DisableIncludedAbility();
+    if (type == 0) keyboard->DisableWrongWordAbility();
+  }
+  play(type == 1 ? IncludedAbilityClip : WrongAbilityClip);
+  payForHint(type);
+}
+
+void GameHandler::Ability_IncludedWords(const std::vector<std::string>& IncludedWords) {
+  showLetterHint(IncludedWords, 1);
+}
+
+void GameHandler::Ability_WrongWords(const std::vector<std::string>& wrongWord) { showLetterHint(wrongWord, 0); }
+
 std::vector<KeyboardKey*> GameHandler::keys() const {
   std::vector<KeyboardKey*> out;
   for (const ObjectRef& row : KeyBoardRows) {
@@ -147,6 +269,13 @@ void GameHandler::actions(Actions& a) {
   a("RemoveWord", [this] { RemoveWord(); });
   a("ResetRow", [this] { ResetRow(); });
   a("DisableChangepos", [this] { DisableChangepos(); });
+  a("submit", [this] { submit(); });
+  a("WrongBtn", [this] { WrongBtn(); });
+  a("IncludedBtn", [this] { IncludedBtn(); });
+  a("CorrectBtn", [this] { CorrectBtn(); });
+  a("wrongReq", [this] { wrongReq(); });
+  a("IncludedWordsReq", [this] { IncludedWordsReq(); });
+  a("Ability_CorrectWordsReq", [this] { Ability_CorrectWordsReq(); });
 }
 
 }  // namespace wordgame

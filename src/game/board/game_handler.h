@@ -15,6 +15,11 @@ namespace wordgame {
 
 class KeyboardKey;
 class UI_Keyboard;
+class MatchLink;
+class userInfo;
+namespace matchscreens {
+class Canvas_MultiPlayer;
+}
 
 class GameHandler : public Component {
  public:
@@ -53,6 +58,23 @@ class GameHandler : public Component {
   // Empties the active row; the same row stays active.
   void ResetRow();
   void DisableChangepos() { ChangeFlag = false; }
+  // Sends the active row to the server (match scenes): `submit`, or `submitAfterLose` once the
+  // match has disclosed the answer to this player.
+  void submit();
+
+  // The hint buttons of the match scenes (types 0, 1, 2): the confirmation panel when the gold
+  // held is greater than the price, else the not-enough-gold panel.
+  void WrongBtn();
+  void IncludedBtn();
+  void CorrectBtn();
+  // Send the request for type 0, 1, 2.
+  void wrongReq();
+  void IncludedWordsReq();
+  void Ability_CorrectWordsReq();
+  // Show a hint's result: mark the keys, use up the button and, outside the tutorial, pay.
+  void Ability_WrongWords(const std::vector<std::string>& wrongWord);
+  void Ability_IncludedWords(const std::vector<std::string>& IncludedWords);
+  void Ability_CorrectWords(const std::string& letter, int index);
 
   // The rows' keys, for finding a key by its letter.
   std::vector<KeyboardKey*> keys() const;
@@ -64,6 +86,20 @@ class GameHandler : public Component {
 
  private:
   void followActiveRow();
+  bool tutorial() const { return sceneName == "Tutorial"; }
+  void findMatchParts();
+  void showLoading(bool shown);
+  void hintButton(int type);
+  void hintRequest(int type);
+  // Marks every key whose letter is in `letters` with `mark` (never lowering a key).
+  void markKeys(const std::vector<std::string>& letters, int mark);
+  void payForHint(int type);
+  // The included-letters (1) or wrong-letters (0) hint: keys, used-up button, sound, price.
+  void showLetterHint(const std::vector<std::string>& letters, int type);
+
+  MatchLink* socket_ = nullptr;
+  wordgame::userInfo* userInfo_ = nullptr;
+  matchscreens::Canvas_MultiPlayer* Canvas_MultiPlayer_ = nullptr;
 };
 
 }  // namespace wordgame

@@ -7,6 +7,7 @@
 #include "game/board/keyboard_typing.h"
 #include "game/board/totorials_handler.h"
 #include "game/board/ui_keyboard.h"
+#include "game/board/ui_panel_ability.h"
 #include "game/board/word_element.h"
 #include "game/board/word_frame.h"
 #include "game/common/palette_text.h"
@@ -26,6 +27,7 @@ void registerBoardComponents(ComponentRegistry& registry) {
   registry.add<KeyboardTyping>("KeyboardTyping");
   registry.add<PaletteText>("PaletteText");
   registry.add<PrimaryButton>("PrimaryButton");
+  registry.add<UI_Panel_ability>("UI_Panel_ability");
   // The tutorial's result panels carry it; registering twice (here and by the match screens)
   // maps the name to the same type.
   registerMatchScreenComponents(registry);

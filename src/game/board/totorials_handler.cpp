@@ -7,6 +7,8 @@
 #include "engine/engine.h"
 #include "game/board/answer_list.h"
 #include "game/board/game_handler.h"
+#include "game/board/hint_draws.h"
+#include "game/board/ui_keyboard.h"
 #include "game/board/keyboard_key.h"
 #include "game/common/panel.h"
 #include "game/common/preference_keys.h"
@@ -101,6 +103,60 @@ void TotorialsHandler::Submit() {
   if (Rows == kRowsInBoard) OpenUI_ResultLose();
 }
 
+std::vector<std::string> TotorialsHandler::answerLetters() const {
+  auto letters = splitLetters(ActiveWord);
+  if (!letters.ok() || letters.value().size() != kWordLength) return {};
+  return letters.value();
+}
+
+void TotorialsHandler::HintGreen() {
+  wordgame::GameHandler* board = GameHandler.get();
+  const auto answer = answerLetters();
+  if (!board || answer.empty()) return;
+  const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
+  const auto position = drawCorrectHintPosition(range, known_.GreenWord);
+  if (!position) {
+    // Every place is known already: nothing to reveal, the hint is used up all the same.
+    if (wordgame::UI_Keyboard* keyboard = board->UI_Keyboard.get()) keyboard->DisableCorrectAbility();
+    return;
+  }
+  board->Ability_CorrectWords(answer[static_cast<std::size_t>(*position)], *position);
+  known_.GreenWord.push_back(*position);
+}
+
+void TotorialsHandler::HintYellow() {
+  wordgame::GameHandler* board = GameHandler.get();
+  const auto answer = answerLetters();
+  if (!board || answer.empty()) return;
+  const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
+  std::vector<std::string> letters;
+  for (int position : drawIncludedHintPositions(range, known_.YellowWord)) {
+    letters.push_back(answer[static_cast<std::size_t>(position)]);
+    known_.YellowWord.push_back(position);
+  }
+  board->Ability_IncludedWords(letters);
+}
+
+void TotorialsHandler::HintRed() {
+  wordgame::GameHandler* board = GameHandler.get();
+  const auto answer = answerLetters();
+  if (!board || answer.empty()) return;
+  const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
+  std::vector<std::vector<std::string>> rows;
+  for (const ObjectRef& row : board->KeyBoardRows) {
+    std::vector<std::string> letters;
+    if (row) {
+      for (const auto& child : row->children()) {
+        if (auto* key = child->get<KeyboardKey>()) letters.push_back(key->KeyWOrd);
+      }
+    }
+    rows.push_back(std::move(letters));
+  }
+  auto letters = drawWrongHintLetters(range, rows, answer, known_.RedWord);
+  known_.RedWord.insert(known_.RedWord.end(), letters.begin(), letters.end());
+  board->Ability_WrongWords(letters);
+}
+
 void TotorialsHandler::openPanel(const ObjectRef& panel) {
   if (!panel) return;
   OpentPanelStackPush(panel);
@@ -160,11 +216,7 @@ void TotorialsHandler::BackBtn() {
   // Pop the panel that is closing, not whatever is on top a second later: a panel opened
   // during the tween (panel 02 after a quick first guess) must stay, and a second tap must not
   // pop a second panel.
-  invoke([this, top] {
-    const auto& entries = stack_.entries();
-    const auto it = std::find(entries.begin(), entries.end(), top);
-    if (it != entries.end()) OpentPanelStackPop(static_cast<std::size_t>(it - entries.begin()));
-  }, kPanelExitSeconds);
+  invoke([this, top] { stack_.popPanel(top); }, kPanelExitSeconds);
 }
 
 void TotorialsHandler::OpenLoading() { ChangeScene("Loading"); }
@@ -209,6 +261,9 @@ void TotorialsHandler::fields(Fields& f) {
 
 void TotorialsHandler::actions(Actions& a) {
   a("Submit", [this] { Submit(); });
+  a("HintGreen", [this] { HintGreen(); });
+  a("HintYellow", [this] { HintYellow(); });
+  a("HintRed", [this] { HintRed(); });
   a("OpenUI_Tutorials01", [this] { OpenUI_Tutorials01(); });
   a("OpenUI_Tutorials02", [this] { OpenUI_Tutorials02(); });
   a("OpenUI_Tutorials03", [this] { OpenUI_Tutorials03(); });

@@ -45,6 +45,10 @@ class TotorialsHandler : public Component, public TutorialAnswer {
 
   // Evaluates the typed row.
   void Submit();
+  // The free hints: one correct letter with its place, letters in the answer, letters not in it.
+  void HintGreen();
+  void HintYellow();
+  void HintRed();
 
   void OpenUI_Tutorials01();
   void OpenUI_Tutorials02();
@@ -77,6 +81,7 @@ class TotorialsHandler : public Component, public TutorialAnswer {
 
  private:
   void loadAnswerFile();
+  std::vector<std::string> answerLetters() const;
   void drawAnswer();
   void openPanel(const ObjectRef& panel);
   void openResult(const ObjectRef& panel, bool won);

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/board/game_handler.h"
+#include "game/board/hint_price.h"
 #include "game/board/local_evaluation.h"
 #include "game/common/utf8_letters.h"
 
@@ -10,7 +11,28 @@ namespace wordgame {
 void UI_Keyboard::start() {
   if (ObjectRef handler = engine().find("GameHandler")) GH = handler->getHandle<GameHandler>();
   sceneName = engine().activeSceneName();
+  if (sceneName != "Tutorial") SetHintsPrice();
 }
+
+void UI_Keyboard::SetHintsPrice() {
+  const std::pair<Handle<Text>*, int> texts[] = {
+      {&CorrectHintPrice, 2}, {&InCludedHintPrice, 1}, {&WrongHintPrice, 0}};
+  for (const auto& [text, type] : texts) {
+    const auto price = hintPrice(engine(), type);
+    if (price && text->get()) (*text)->text = std::to_string(*price);
+  }
+}
+
+namespace {
+void useUp(const ObjectRef& button, const ObjectRef& usedImage) {
+  if (button) button->setActive(false);
+  if (usedImage) usedImage->setActive(true);
+}
+}  // namespace
+
+void UI_Keyboard::DisableWrongWordAbility() { useUp(Button_Ability_WrongWords, Image_Notactive_WrongWords); }
+void UI_Keyboard::DisableIncludedAbility() { useUp(Button_Ability_IncludedWords, Image_Notactive_IncludedWords); }
+void UI_Keyboard::DisableCorrectAbility() { useUp(Button_Ability_CorrectWords, Image_Notactive_CorrectWords); }
 
 void UI_Keyboard::update() {
   GameHandler* handler = GH.get();
@@ -42,6 +64,12 @@ void UI_Keyboard::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void UI_Keyboard::actions(Actions& a) { a("Remove", [this] { Remove(); }); }
+void UI_Keyboard::actions(Actions& a) {
+  a("Remove", [this] { Remove(); });
+  a("SetHintsPrice", [this] { SetHintsPrice(); });
+  a("DisableWrongWordAbility", [this] { DisableWrongWordAbility(); });
+  a("DisableIncludedAbility", [this] { DisableIncludedAbility(); });
+  a("DisableCorrectAbility", [this] { DisableCorrectAbility(); });
+}
 
 }  // namespace wordgame

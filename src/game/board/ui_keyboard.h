@@ -1,7 +1,7 @@
 #pragma once
-// UI_Keyboard: the keyboard's submit and delete buttons. The submit button shows only with five
-// letters typed. The hint buttons and price texts are held for the hint abilities, which are not
-// part of this board yet: they stay as the scene sets them.
+// UI_Keyboard: the keyboard's submit and delete buttons and its three hint buttons. The submit
+// button shows only with five letters typed. Outside the tutorial the hint buttons carry the
+// prices of the current league; a used hint's button gives way to its used-up image.
 #include <string>
 
 #include "engine/component.h"
@@ -32,6 +32,11 @@ class UI_Keyboard : public Component {
 
   // The delete button.
   void Remove();
+  // Writes the current league's hint prices on the buttons.
+  void SetHintsPrice();
+  void DisableWrongWordAbility();
+  void DisableIncludedAbility();
+  void DisableCorrectAbility();
 
   void fields(Fields& f) override;
   void actions(Actions& a) override;

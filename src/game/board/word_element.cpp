@@ -61,6 +61,13 @@ void WordElement::SetImageCorrect(int index) {
   if (WordFrame* cell = frame(index)) SetStatus(cell->ImageCorrect.get(), index);
 }
 
+void WordElement::AbilityCorrectWord(const std::string& Word, int index) {
+  WordFrame* cell = frame(index);
+  if (!cell || !cell->RtlText_WordCurrectHint) return;
+  cell->RtlText_WordCurrectHint->text = Word;
+  cell->RtlText_WordCurrectHint->object().setActive(true);
+}
+
 void WordElement::fields(Fields& f) {
   f("WordFrames", WordFrames);
   f("ActiveIndex", ActiveIndex);

@@ -25,6 +25,8 @@ class WordElement : public Component {
   void SetImageCorrect(int index);
   // Shows look `active` of cell `index` and hides its other looks.
   void SetStatus(const Object* active, int index);
+  // Shows the correct-letter hint `Word` in cell `index`.
+  void AbilityCorrectWord(const std::string& Word, int index);
 
   void fields(Fields& f) override;
 

@@ -31,4 +31,9 @@ bool PanelStack::contains(const ObjectRef& panel) const {
   return std::find(entries_.begin(), entries_.end(), panel) != entries_.end();
 }
 
+void PanelStack::popPanel(const ObjectRef& panel) {
+  const auto it = std::find(entries_.begin(), entries_.end(), panel);
+  if (it != entries_.end()) pop(static_cast<std::size_t>(it - entries_.begin()));
+}
+
 }  // namespace wordgame

@@ -17,6 +17,8 @@ class PanelStack {
   void pop(std::size_t index);
   // pop() of the top entry; nothing on an empty stack.
   void popTop();
+  // pop() of `panel` where it stands; nothing when it is no longer stacked.
+  void popPanel(const ObjectRef& panel);
 
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }

@@ -51,4 +51,12 @@ char32_t codePointOf(std::string_view letter) {
   return (length != 0 && length == letter.size()) ? value : 0;
 }
 
+std::string toLowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 }  // namespace wordgame

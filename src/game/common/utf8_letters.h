@@ -22,4 +22,7 @@ std::string withoutLastLetter(std::string_view text);
 // The code point value of a one-letter UTF-8 string, or 0 when it is not exactly one letter.
 char32_t codePointOf(std::string_view letter);
 
+// `text` with its Latin capitals lowered; every other byte (Persian letters have no case) stays.
+std::string toLowerAscii(std::string_view text);
+
 }  // namespace wordgame

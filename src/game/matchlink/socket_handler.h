@@ -25,6 +25,7 @@
 #include "engine/json.h"
 #include "engine/result.h"
 #include "engine/routine.h"
+#include "game/common/match_link.h"
 #include "game/common/rows.h"
 #include "game/matchlink/guid_text.h"
 #include "game/matchlink/link_frame.h"
@@ -41,7 +42,7 @@ struct LinkFrameSerializer {
   LinkFrame FromWireText(std::string_view text) const { return wordgame::FromWireText(text); }
 };
 
-class SocketHandler : public Component {
+class SocketHandler : public Component, public MatchLink {
  public:
   SocketHandler();
   ~SocketHandler() override;
@@ -120,6 +121,22 @@ class SocketHandler : public Component {
   // The client's message notification: logs the text, then Receive.
   void HandleReceivedMessage(const std::string& text);
   void Receive(std::string_view message);
+
+  // --- The match screens' view (game/common/match_link.h; socket_match_link.cpp). ---
+  int activeLeagueIndex() const override;
+  std::string answerWord() const override;
+  MatchRival rival() const override;
+  std::vector<Rows> ownRows() const override;
+  std::vector<Rows> rivalRows() const override;
+  std::chrono::system_clock::time_point startTime() const override;
+  bool defeat() const override;
+  LevelProgress levels() const override;
+  void raiseLoseFlag() override;
+  void sendGuess(const std::string& word) override;
+  void sendGuessAfterLoss(const std::string& word) override;
+  void requestHint(int type) override;
+  void requestMatchState() override;
+  void clearMatch() override;
 
   // Clears the state of the match that ended (main thread; see socket_state.cpp for what stays).
   void ResetFlags();

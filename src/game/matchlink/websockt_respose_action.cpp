@@ -1,10 +1,15 @@
 #include "game/matchlink/websockt_respose_action.h"
 
+#include <array>
+
 #include "engine/engine.h"
 #include "game/backend/net_handler.h"
 #include "game/board/game_handler.h"
 #include "game/common/preference_keys.h"
 #include "game/matchlink/loss_decision.h"
+#include "game/matchscreens/canvas_multiplayer.h"
+#include "game/matchscreens/ui_header_multiplayer.h"
+#include "game/matchscreens/ui_header_multiplayer_extended.h"
 #include "game/menu/main_menu_handler.h"
 
 namespace wordgame {
@@ -160,7 +165,10 @@ void WebsocktResposeAction::lossDecision() {
   const std::optional<SysTime> end = matchEnd();
   const double offset = engine().prefs().getFloat(prefkeys::kServerTimeOffset, 0.0f);
   const double left = end ? remainingMatchSeconds(*end, engine().wallClock().now(), offset) : 0.0;
-  const LossPanel panel = decideLossPanel(left, socket->Done.load(), socket->Defeat.load());
+  // Only a league match goes on after a loss (the server refuses guesses after a solo loss, whose
+  // ten rows are used up anyway), so a solo loss is always final.
+  const LossPanel panel =
+      multiplayer ? decideLossPanel(left, socket->Done.load(), socket->Defeat.load()) : LossPanel::Final;
   if (canvas_MultiPlayer) {
     (void)invokeAction(*canvas_MultiPlayer, "Canvas_MultiPlayer",
                        panel == LossPanel::Final ? "OpenUI_ResultLose" : "OpenUI_ResultLose2");
@@ -192,16 +200,77 @@ void WebsocktResposeAction::callMatchScreen(std::string_view method, const Actio
   if (Object* screen = matchScreen()) (void)invokeAction(*screen, "Canvas_MultiPlayer", method, arg);
 }
 
-// The headers and the board's hint looks come with the match screens; until then these targets
-// exist in no scene and the steps that feed them do nothing.
-std::optional<SysTime> WebsocktResposeAction::matchEnd() { return std::nullopt; }
-void WebsocktResposeAction::showOwnRowOnHeaders(const std::vector<int>&, bool) {}
-void WebsocktResposeAction::showRivalRowOnHeaders(const std::vector<int>&, bool) {}
-void WebsocktResposeAction::loadRivalRowsOnHeaders(const std::vector<Rows>&) {}
-void WebsocktResposeAction::loadOwnRowsOnHeaders(const std::vector<Rows>&) {}
-void WebsocktResposeAction::showCorrectLetterHint(const std::string&, int) {}
-void WebsocktResposeAction::showIncludedLettersHint(const std::vector<std::string>&) {}
-void WebsocktResposeAction::showWrongLettersHint(const std::vector<std::string>&) {}
+namespace {
+matchscreens::Canvas_MultiPlayer* screenOf(Object* screen) {
+  return screen ? screen->get<matchscreens::Canvas_MultiPlayer>() : nullptr;
+}
+// The compact header of a match screen (its field UI_Header_Multiplayer), or null.
+matchscreens::UI_Header_Multiplayer* compactHeader(Object* screen) {
+  auto* canvas = screenOf(screen);
+  return canvas && canvas->UI_Header_Multiplayer
+             ? canvas->UI_Header_Multiplayer->get<matchscreens::UI_Header_Multiplayer>()
+             : nullptr;
+}
+// The expanded header; the solo screen has none.
+matchscreens::UI_Header_MultiplayerExtended* expandedHeader(Object* screen) {
+  auto* canvas = screenOf(screen);
+  return canvas && canvas->UI_Header_MultiplayerExtended
+             ? canvas->UI_Header_MultiplayerExtended->get<matchscreens::UI_Header_MultiplayerExtended>()
+             : nullptr;
+}
+// Entries 0 to 4 of a row; a missing entry is a code that marks nothing.
+std::array<int, 5> fiveCodes(const std::vector<int>& codes) {
+  std::array<int, 5> out{-1, -1, -1, -1, -1};
+  for (std::size_t i = 0; i < out.size() && i < codes.size(); ++i) out[i] = codes[i];
+  return out;
+}
+}  // namespace
+
+std::optional<SysTime> WebsocktResposeAction::matchEnd() {
+  const auto* header = compactHeader(canvas_MultiPlayer.get());
+  if (!header) return std::nullopt;
+  return header->clock.matchEnd;
+}
+
+void WebsocktResposeAction::showOwnRowOnHeaders(const std::vector<int>& codes, bool expandedToo) {
+  const auto c = fiveCodes(codes);
+  if (auto* header = compactHeader(canvas_MultiPlayer.get())) header->SetOwnRow(c[0], c[1], c[2], c[3], c[4]);
+  if (!expandedToo) return;
+  if (auto* header = expandedHeader(canvas_MultiPlayer.get())) header->SetOwnRow(c[0], c[1], c[2], c[3], c[4]);
+}
+
+void WebsocktResposeAction::showRivalRowOnHeaders(const std::vector<int>& codes, bool expandedToo) {
+  canvas_MultiPlayer = engine().find("Canvas_Multiplayer");
+  const auto c = fiveCodes(codes);
+  if (auto* header = compactHeader(canvas_MultiPlayer.get())) header->SetRivalRow(c[0], c[1], c[2], c[3], c[4]);
+  if (!expandedToo) return;
+  if (auto* header = expandedHeader(canvas_MultiPlayer.get())) header->SetRivalRow(c[0], c[1], c[2], c[3], c[4]);
+}
+
+// The headers rebuild from the match state themselves (the same rows).
+void WebsocktResposeAction::loadRivalRowsOnHeaders(const std::vector<Rows>&) {
+  Object* screen = matchScreen();
+  if (auto* header = compactHeader(screen)) header->setRivalMatrixRows();
+  if (auto* header = expandedHeader(screen)) header->setRivalMatrixRows();
+}
+
+void WebsocktResposeAction::loadOwnRowsOnHeaders(const std::vector<Rows>&) {
+  Object* screen = matchScreen();
+  if (auto* header = compactHeader(screen)) header->SetOwnMatrixRows();
+  if (auto* header = expandedHeader(screen)) header->SetOwnMatrixRows();
+}
+
+void WebsocktResposeAction::showCorrectLetterHint(const std::string& letter, int index) {
+  if (wordgame::GameHandler* b = board()) b->Ability_CorrectWords(letter, index);
+}
+
+void WebsocktResposeAction::showIncludedLettersHint(const std::vector<std::string>& letters) {
+  if (wordgame::GameHandler* b = board()) b->Ability_IncludedWords(letters);
+}
+
+void WebsocktResposeAction::showWrongLettersHint(const std::vector<std::string>& letters) {
+  if (wordgame::GameHandler* b = board()) b->Ability_WrongWords(letters);
+}
 
 void WebsocktResposeAction::refreshProfile() {
   ObjectRef manager = engine().find("Gamemanager");

@@ -63,7 +63,7 @@ class WebsocktResposeAction : public Component {
   wordgame::MainMenuHandler* menu();
   Object* matchScreen();
   wordgame::GameHandler* board();
-  // The compact header's match end; none until the match screens bring their headers.
+  // The compact header's match end; none on a screen without one.
   std::optional<SysTime> matchEnd();
   // A match-screen operation by name; a screen without it (or no screen) is skipped.
   void callMatchScreen(std::string_view method, const ActionArg& arg = {});

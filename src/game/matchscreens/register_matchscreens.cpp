@@ -1,12 +1,18 @@
 #include "game/matchscreens/register_matchscreens.h"
 
 #include "engine/registry.h"
+#include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/result.h"
+#include "game/matchscreens/ui_header_multiplayer.h"
+#include "game/matchscreens/ui_header_multiplayer_extended.h"
 
 namespace wordgame {
 
 void registerMatchScreenComponents(ComponentRegistry& registry) {
   registry.add<matchscreens::Result>("Result");
+  registry.add<matchscreens::Canvas_MultiPlayer>("Canvas_MultiPlayer");
+  registry.add<matchscreens::UI_Header_Multiplayer>("UI_Header_Multiplayer");
+  registry.add<matchscreens::UI_Header_MultiplayerExtended>("UI_Header_MultiplayerExtended");
 }
 
 }  // namespace wordgame

@@ -67,6 +67,24 @@ TEST_F(LinkTest, TheLossDecisionOpensTheFinalPanelWithoutAClockAndSetsDefeatOnly
   }
 }
 
+// With the headers' clock a minute from its end, a league player may guess on; a solo loss is
+// final (the server takes no guess after it, and its rows are used up).
+TEST_F(LinkTest, WithTimeLeftOnlyALeagueLossLetsThePlayerGuessOn) {
+  openAndConnect();
+  manager->get<userInfo>()->LeaguesTime = {60, 60, 60, 60};
+  for (const char* scene : {"Multiplayer", "Singleplayer"}) {
+    const bool league = std::string(scene) == "Multiplayer";
+    socket()->ActiveLeagueIndex.store(league ? 0 : 3);
+    socket()->Defeat.store(false);
+    socket()->StartTime.set(rig.engine.wallClock().now());
+    ScreenRecorder& screen = loadMatchScene(scene);
+    rig.step(0.0);
+    socket()->Lose.store(true);
+    rig.step(0.0);
+    EXPECT_EQ(screen.methods(), std::vector<std::string>{league ? "OpenUI_ResultLose2" : "OpenUI_ResultLose"}) << scene;
+  }
+}
+
 TEST(LossDecision, ClockDoneAndDefeatAsOneTable) {
   const auto now = kDeviceStart;
   struct Case {

@@ -21,15 +21,17 @@
 #include "game/matchlink/register_matchlink.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/websockt_respose_action.h"
+#include "game/matchscreens/canvas_multiplayer.h"
 #include "game/menu/register_menu.h"
 #include "game/startup/register_startup.h"
 #include "platform/recording_websocket.h"
 
 namespace wordgame::testing {
 
-// Stands in for the match screen's controller: records every operation called on it by name,
-// with the board's evaluated-row count at the moment of the call.
-class ScreenRecorder : public Component {
+// Stands in for the match screen's controller: the scene's own fields and panels, but every
+// operation called on it by name is recorded instead of run, with the board's evaluated-row
+// count at the moment of the call.
+class ScreenRecorder : public matchscreens::Canvas_MultiPlayer {
  public:
   struct Call {
     std::string method;
@@ -101,6 +103,7 @@ class LinkTest : public ::testing::Test {
   ScreenRecorder& loadMatchScene(const std::string& scene) {
     load(scene);
     ObjectRef screen = rig.engine.find(scene == "Multiplayer" ? "Canvas_Multiplayer" : "Canvas_Singleplayer");
+    if (auto* recorder = screen->get<ScreenRecorder>()) return *recorder;  // the scene's controller
     return screen->add<ScreenRecorder>();
   }
 

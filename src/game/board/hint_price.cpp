@@ -1,0 +1,21 @@
+#include "game/board/hint_price.h"
+
+#include "engine/engine.h"
+#include "game/backend/user_info.h"
+#include "game/common/match_link.h"
+
+namespace wordgame {
+
+std::optional<int> hintPrice(Engine& engine, int type) {
+  ObjectRef manager = engine.find("Gamemanager");
+  const auto* profile = manager ? manager->get<userInfo>() : nullptr;
+  const MatchLink* link = findMatchLink(engine);
+  if (!profile || !link) return std::nullopt;
+  const int league = link->activeLeagueIndex();
+  if (league < 0 || static_cast<std::size_t>(league) >= profile->HintCost.size()) return std::nullopt;
+  const auto& prices = profile->HintCost[static_cast<std::size_t>(league)];
+  if (type < 0 || static_cast<std::size_t>(type) >= prices.size()) return std::nullopt;
+  return prices[static_cast<std::size_t>(type)];
+}
+
+}  // namespace wordgame

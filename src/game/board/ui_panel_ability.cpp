@@ -1,0 +1,68 @@
+#include "game/board/ui_panel_ability.h"
+
+#include "engine/engine.h"
+#include "game/backend/user_info.h"
+#include "game/board/game_handler.h"
+#include "game/board/hint_price.h"
+#include "game/matchscreens/canvas_multiplayer.h"
+
+namespace wordgame {
+
+void UI_Panel_ability::SetInfo(int Type) {
+  sceneName = engine().activeSceneName();
+  ActiveType = Type;
+  if (Type >= 0 && Type <= 2) {
+    if (WrongWords) WrongWords->setActive(Type == 0);
+    if (IncludedWords) IncludedWords->setActive(Type == 1);
+    if (CorrectWords) CorrectWords->setActive(Type == 2);
+  }
+  if (const auto price = hintPrice(engine(), ActiveType); price && RtlTextPriceNumber_Need) {
+    RtlTextPriceNumber_Need->text = std::to_string(*price);
+  }
+  ObjectRef manager = engine().find("Gamemanager");
+  if (const auto* profile = manager ? manager->get<userInfo>() : nullptr; profile && RtlTextPriceNumber_Have) {
+    RtlTextPriceNumber_Have->text = std::to_string(profile->Gold);
+  }
+}
+
+void UI_Panel_ability::OKBtn() {
+  ObjectRef handler = engine().find("GameHandler");
+  if (auto* board = handler ? handler->get<GameHandler>() : nullptr) {
+    engine().log().line("UI_Panel_ability: hint " + std::to_string(ActiveType) + " confirmed");
+    switch (ActiveType) {
+      case 2: board->Ability_CorrectWordsReq(); break;
+      case 1: board->IncludedWordsReq(); break;
+      case 0: board->wrongReq(); break;
+      default: break;
+    }
+  }
+  Close();
+}
+
+void UI_Panel_ability::Close() {
+  sceneName = engine().activeSceneName();
+  const char* controller = sceneName == "Multiplayer"    ? "Canvas_Multiplayer"
+                           : sceneName == "Singleplayer" ? "Canvas_Singleplayer"
+                                                         : nullptr;
+  if (!controller) return;
+  ObjectRef canvas = engine().find(controller);
+  if (auto* screen = canvas ? canvas->get<matchscreens::Canvas_MultiPlayer>() : nullptr) screen->BackBtn();
+}
+
+void UI_Panel_ability::fields(Fields& f) {
+  f("WrongWords", WrongWords);
+  f("IncludedWords", IncludedWords);
+  f("CorrectWords", CorrectWords);
+  f("RtlTextPriceNumber_Need", RtlTextPriceNumber_Need);
+  f("RtlTextPriceNumber_Have", RtlTextPriceNumber_Have);
+  f("ActiveType", ActiveType);
+  f("sceneName", sceneName);
+}
+
+void UI_Panel_ability::actions(Actions& a) {
+  a("SetInfo", [this](const ActionArg& type) { SetInfo(type.asInt()); });
+  a("OKBtn", [this] { OKBtn(); });
+  a("Close", [this] { Close(); });
+}
+
+}  // namespace wordgame

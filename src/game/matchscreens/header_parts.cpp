@@ -1,0 +1,110 @@
+#include "game/matchscreens/header_parts.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "game/backend/user_info.h"
+#include "game/board/game_handler.h"
+#include "game/board/indicator_element.h"
+
+namespace wordgame::matchscreens {
+namespace {
+void setIfChanged(const Handle<Text>& text, int value) {
+  Text* t = text.get();
+  if (!t) return;
+  std::string digits = std::to_string(value);
+  if (t->text != digits) t->text = std::move(digits);
+}
+constexpr float kRowGap = 3;
+int code(const std::vector<int>& codes, std::size_t i) { return i < codes.size() ? codes[i] : -1; }
+}  // namespace
+
+void HeaderClock::startAt(ServerTime start, int seconds) {
+  MatchStart = start;
+  matchEnd = start + std::chrono::seconds(seconds);
+  matchDur = seconds;
+}
+
+std::optional<ClockFace> HeaderClock::tick(Engine& engine) {
+  if (!flag) return std::nullopt;
+  endtimespan = secondsUntil(matchEnd, serverNow(engine));
+  return clockFace(endtimespan, matchDur);
+}
+
+void showClockFace(const ClockFace& face, const Handle<Text>& Min, const Handle<Text>& Sec,
+                   const Handle<Image>& TimeMask) {
+  setIfChanged(Min, face.minutes);
+  setIfChanged(Sec, face.seconds);
+  if (Image* bar = TimeMask.get()) bar->setFillAmount(face.fill);
+}
+
+void applyCutoffs(Engine& engine, const ClockFace& face) {
+  if (!face.hintsEnd && !face.submitEnd) return;
+  ObjectRef handler = engine.find("GameHandler");
+  auto* board = handler ? handler->get<GameHandler>() : nullptr;
+  if (!board) return;
+  if (face.hintsEnd) board->HintTimeEnd = true;
+  if (face.submitEnd) board->SubmitTimeEnd = true;
+}
+
+int rowCount(const ObjectRef& list) {
+  if (!list) return 0;
+  int n = 0;
+  for (const auto& child : list->children()) n += child->destroying() ? 0 : 1;
+  return n;
+}
+
+void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
+                const std::vector<int>& codes) {
+  if (!rowTemplate || !list) return;
+  auto made = engine.instantiate(rowTemplate, list);
+  if (!made.ok()) {
+    engine.log().line("Header: cannot copy the row template: " + made.error().message);
+    return;
+  }
+  ObjectRef row = made.value();
+  // Rows stack down from the list's top, oldest first, 3 units apart.
+  const int index = rowCount(list) - 1;
+  row->rect().anchorMin = row->rect().anchorMax = Vec2{0.5f, 0};
+  row->rect().pivot = Vec2{0.5f, 0};
+  row->rect().position = Vec2{0, static_cast<float>(index) * (row->rect().size.y + kRowGap)};
+  row->setActive(true);
+  if (auto* marks = row->get<IndicatorElement>()) {
+    marks->SetElementsStatus(code(codes, 0), code(codes, 1), code(codes, 2), code(codes, 3), code(codes, 4));
+  }
+}
+
+void rebuildMarkRows(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
+                     const std::vector<Rows>& rows) {
+  if (!list) return;
+  for (const auto& child : list->children()) engine.destroy(child->ref());
+  for (const Rows& row : rows) addMarkRow(engine, rowTemplate, list, row.Row);
+}
+
+void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnList, ObjectRef& RivalList,
+                       HeaderClock& clock, Handle<Image>& TimeMask, Handle<Text>& Min, Handle<Text>& Sec) {
+  f("IndicatorElement", IndicatorElement);
+  f("OwnList", OwnList);
+  f("RivalList", RivalList);
+  f("flag", clock.flag);
+  f("TimeMask", TimeMask);
+  f("matchDur", clock.matchDur);
+  f("endtimespan", clock.endtimespan);
+  f("Min", Min);
+  f("Sec", Sec);
+}
+
+userInfo* findProfile(Engine& engine) {
+  ObjectRef manager = engine.find("Gamemanager");
+  return manager ? manager->get<userInfo>() : nullptr;
+}
+
+void writeText(const Handle<Text>& text, std::string value) {
+  if (Text* t = text.get()) t->text = std::move(value);
+}
+
+void showAvatar(const ObjectRef& view, int index, const char* method) {
+  if (view) (void)invokeAction(*view, "Avatar", method, ActionArg(index));
+}
+
+}  // namespace wordgame::matchscreens

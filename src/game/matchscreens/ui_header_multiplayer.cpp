@@ -1,0 +1,153 @@
+#include "game/matchscreens/ui_header_multiplayer.h"
+
+#include "engine/engine.h"
+#include "game/backend/user_info.h"
+#include "game/common/match_link.h"
+
+namespace wordgame::matchscreens {
+namespace {
+constexpr int kTutorialSeconds = 300;
+constexpr int kSoloLeague = 3;
+}  // namespace
+
+void UI_Header_Multiplayer::findServices() {
+  Socket = findMatchLink(engine());
+  userInfo = findProfile(engine());
+}
+
+void UI_Header_Multiplayer::start() {
+  sceneName = engine().activeSceneName();
+  if (sceneName != "Tutorial") findServices();
+}
+
+void UI_Header_Multiplayer::onEnable() {
+  sceneName = engine().activeSceneName();
+  if (sceneName == "Tutorial") {
+    startTutorialClock();
+    return;
+  }
+  findServices();
+  if (sceneName == "Multiplayer") setinfo();
+  if (sceneName == "Singleplayer") SetinfoSinglePlayer();
+}
+
+void UI_Header_Multiplayer::startTutorialClock() {
+  clock.startAt(serverNow(engine()), kTutorialSeconds);
+  clock.flag = true;
+}
+
+void UI_Header_Multiplayer::setinfo() {
+  if (!userInfo || !Socket) return;
+  const MatchRival rival = Socket->rival();
+  writeText(OwnPlayerName, userInfo->Displayname);
+  writeText(RivalPlayerName, rival.Displayname);
+  showAvatar(RivalPlayerAvatar, rival.Avatar);
+  showAvatar(OwnPlayerAvatar, userInfo->Avatar);
+  clock.MatchStart = Socket->startTime();
+  filledFrom_ = clock.MatchStart;
+  const int league = Socket->activeLeagueIndex();
+  // Another league index leaves the end where it was: the clock shows nothing new.
+  if (league >= 0 && league <= 2 && static_cast<std::size_t>(league) < userInfo->LeaguesTime.size()) {
+    clock.startAt(clock.MatchStart, userInfo->LeaguesTime[static_cast<std::size_t>(league)]);
+  }
+  clock.flag = true;
+}
+
+void UI_Header_Multiplayer::SetinfoSinglePlayer() {
+  if (!userInfo || !Socket) return;
+  writeText(OwnPlayerName, userInfo->Displayname);
+  showAvatar(OwnPlayerAvatar, userInfo->Avatar);
+  clock.MatchStart = Socket->startTime();
+  filledFrom_ = clock.MatchStart;
+  if (static_cast<std::size_t>(kSoloLeague) < userInfo->LeaguesTime.size()) {
+    clock.startAt(clock.MatchStart, userInfo->LeaguesTime[kSoloLeague]);
+  }
+  setGoldNum();
+  writeText(PlayerLevel, std::to_string(userInfo->level));
+  clock.flag = true;
+}
+
+void UI_Header_Multiplayer::setGoldNum() {
+  if (!userInfo) userInfo = findProfile(engine());
+  if (userInfo) writeText(Coin, std::to_string(userInfo->Gold));
+}
+
+void UI_Header_Multiplayer::refillOnNewRecord() {
+  if (!Socket || !clock.flag) return;
+  if (Socket->startTime() == filledFrom_) return;
+  if (sceneName == "Multiplayer") setinfo();
+  if (sceneName == "Singleplayer") SetinfoSinglePlayer();
+}
+
+void UI_Header_Multiplayer::update() {
+  refillOnNewRecord();
+  if (const auto face = clock.tick(engine())) {
+    showClockFace(*face, Min, Sec, TimeMask);
+    applyCutoffs(engine(), *face);
+  } else if (clock.flag && !flagtime) {
+    clockRanOut();
+  }
+}
+
+void UI_Header_Multiplayer::clockRanOut() {
+  if (sceneName == "Tutorial") {
+    flagtime = true;
+    ObjectRef tutorial = engine().find("Canvas_Tutorial");
+    if (tutorial) (void)invokeAction(*tutorial, "TotorialsHandler", "OpenUI_ResultLose");
+  } else if (sceneName == "Multiplayer" && Socket && Socket->defeat()) {
+    // Lost with time left and guessing on: the end of the clock makes the loss final.
+    flagtime = true;
+    Socket->raiseLoseFlag();
+  }
+  // Otherwise the server announces the end of the match.
+}
+
+void UI_Header_Multiplayer::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+  if (engine().activeSceneName() != "Multiplayer") return;
+  addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+  writeText(OwnPlayerTrys, std::to_string(rowCount(OwnList)));
+}
+
+void UI_Header_Multiplayer::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+  if (engine().activeSceneName() != "Multiplayer") return;
+  addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+  writeText(RivalPlayerTrys, std::to_string(rowCount(RivalList)));
+}
+
+void UI_Header_Multiplayer::SetOwnMatrixRows() {
+  if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
+  const auto rows = Socket->ownRows();
+  rebuildMarkRows(engine(), IndicatorElement, OwnList, rows);
+  writeText(OwnPlayerTrys, std::to_string(rows.size()));
+}
+
+void UI_Header_Multiplayer::setRivalMatrixRows() {
+  if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
+  const auto rows = Socket->rivalRows();
+  rebuildMarkRows(engine(), IndicatorElement, RivalList, rows);
+  writeText(RivalPlayerTrys, std::to_string(rows.size()));
+}
+
+void UI_Header_Multiplayer::fields(Fields& f) {
+  f("OwnPlayerName", OwnPlayerName);
+  f("OwnPlayerAvatar", OwnPlayerAvatar);
+  f("OwnPlayerTrys", OwnPlayerTrys);
+  f("RivalPlayerName", RivalPlayerName);
+  f("PlayerLevel", PlayerLevel);
+  f("RivalPlayerAvatar", RivalPlayerAvatar);
+  f("RivalPlayerTrys", RivalPlayerTrys);
+  rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
+  f("sceneName", sceneName);
+  f("Coin", Coin);
+  f("flagtime", flagtime);
+}
+
+void UI_Header_Multiplayer::actions(Actions& a) {
+  a("setinfo", [this] { setinfo(); });
+  a("SetinfoSinglePlayer", [this] { SetinfoSinglePlayer(); });
+  a("setGoldNum", [this] { setGoldNum(); });
+  a("SetOwnMatrixRows", [this] { SetOwnMatrixRows(); });
+  a("setRivalMatrixRows", [this] { setRivalMatrixRows(); });
+}
+
+}  // namespace wordgame::matchscreens

@@ -1,0 +1,67 @@
+#pragma once
+// UI_Header_Multiplayer: the compact header of every game screen. It shows who plays, both
+// players' rows as colours only and their counts, and the match clock on server time with its
+// draining bar. The clock also stops hints and submissions in the last seconds, ends the
+// tutorial when its five minutes are up, and makes a lost league match final when the match
+// time is over. In the tutorial it only runs the clock.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ui.h"
+#include "game/matchscreens/header_parts.h"
+
+namespace wordgame {
+class MatchLink;
+class userInfo;
+}  // namespace wordgame
+
+namespace wordgame::matchscreens {
+
+class UI_Header_Multiplayer : public Component {
+ public:
+  Handle<Text> OwnPlayerName;
+  ObjectRef OwnPlayerAvatar;
+  Handle<Text> OwnPlayerTrys;
+  Handle<Text> RivalPlayerName;
+  Handle<Text> PlayerLevel;
+  ObjectRef RivalPlayerAvatar;
+  Handle<Text> RivalPlayerTrys;
+  ObjectRef IndicatorElement;  // the template of one row of five marks
+  ObjectRef OwnList;
+  ObjectRef RivalList;
+  HeaderClock clock;
+  Handle<Image> TimeMask;
+  Handle<Text> Min;
+  Handle<Text> Sec;
+  std::string sceneName;
+  Handle<Text> Coin;
+  bool flagtime = false;  // the end of the clock has been acted on; never set back
+
+  void start() override;
+  void onEnable() override;
+  void update() override;
+
+  void setinfo();
+  void SetinfoSinglePlayer();
+  void setGoldNum();
+  void SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  void SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  void SetOwnMatrixRows();
+  void setRivalMatrixRows();
+
+  void fields(Fields& f) override;
+  void actions(Actions& a) override;
+
+ private:
+  void findServices();
+  void startTutorialClock();
+  void clockRanOut();
+  // The match record may arrive after the header was shown: refill when its start changes.
+  void refillOnNewRecord();
+
+  MatchLink* Socket = nullptr;
+  wordgame::userInfo* userInfo = nullptr;
+  ServerTime filledFrom_{};
+};
+
+}  // namespace wordgame::matchscreens

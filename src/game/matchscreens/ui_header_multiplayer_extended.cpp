@@ -1,0 +1,81 @@
+#include "game/matchscreens/ui_header_multiplayer_extended.h"
+
+#include "engine/engine.h"
+#include "game/backend/user_info.h"
+#include "game/common/match_link.h"
+
+namespace wordgame::matchscreens {
+
+void UI_Header_MultiplayerExtended::findServices() {
+  Socket = findMatchLink(engine());
+  userInfo = findProfile(engine());
+}
+
+void UI_Header_MultiplayerExtended::start() { findServices(); }
+
+void UI_Header_MultiplayerExtended::onEnable() {
+  findServices();
+  setinfo();
+}
+
+void UI_Header_MultiplayerExtended::setinfo() {
+  if (!userInfo || !Socket) return;
+  const MatchRival rival = Socket->rival();
+  writeText(OwnPlayerName, userInfo->Displayname);
+  writeText(RivalPlayerName, rival.Displayname);
+  writeText(OwnPlayerLevel, std::to_string(userInfo->level));
+  writeText(RivalPlayerLevel, std::to_string(rival.level));
+  showAvatar(RivalPlayerAvatar, rival.Avatar);
+  showAvatar(OwnPlayerAvatar, userInfo->Avatar);
+  clock.MatchStart = Socket->startTime();
+  writeText(RtlText_CoinNumber, std::to_string(userInfo->Gold));
+  const int league = Socket->activeLeagueIndex();
+  if (league >= 0 && league <= 2 && static_cast<std::size_t>(league) < userInfo->LeaguesTime.size()) {
+    clock.startAt(clock.MatchStart, userInfo->LeaguesTime[static_cast<std::size_t>(league)]);
+  }
+  clock.flag = true;
+}
+
+void UI_Header_MultiplayerExtended::update() {
+  if (const auto face = clock.tick(engine())) {
+    showClockFace(*face, Min, Sec, TimeMask);
+    applyCutoffs(engine(), *face);
+  }
+}
+
+void UI_Header_MultiplayerExtended::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+  addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+}
+
+void UI_Header_MultiplayerExtended::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+  addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+}
+
+void UI_Header_MultiplayerExtended::SetOwnMatrixRows() {
+  if (!Socket) Socket = findMatchLink(engine());
+  if (Socket) rebuildMarkRows(engine(), IndicatorElement, OwnList, Socket->ownRows());
+}
+
+void UI_Header_MultiplayerExtended::setRivalMatrixRows() {
+  if (!Socket) Socket = findMatchLink(engine());
+  if (Socket) rebuildMarkRows(engine(), IndicatorElement, RivalList, Socket->rivalRows());
+}
+
+void UI_Header_MultiplayerExtended::fields(Fields& f) {
+  f("OwnPlayerName", OwnPlayerName);
+  f("OwnPlayerLevel", OwnPlayerLevel);
+  f("OwnPlayerAvatar", OwnPlayerAvatar);
+  f("RivalPlayerName", RivalPlayerName);
+  f("RivalPlayerLevel", RivalPlayerLevel);
+  f("RtlText_CoinNumber", RtlText_CoinNumber);
+  f("RivalPlayerAvatar", RivalPlayerAvatar);
+  rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
+}
+
+void UI_Header_MultiplayerExtended::actions(Actions& a) {
+  a("setinfo", [this] { setinfo(); });
+  a("SetOwnMatrixRows", [this] { SetOwnMatrixRows(); });
+  a("setRivalMatrixRows", [this] { setRivalMatrixRows(); });
+}
+
+}  // namespace wordgame::matchscreens

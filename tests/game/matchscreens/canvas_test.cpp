@@ -1,0 +1,154 @@
+// The match screen's panel stack, back key, result openers, waiting mode, notices and leaving.
+#include "game/ads/register_ads.h"
+#include "game/backend/register_backend.h"
+#include "game/menu/register_menu.h"
+#include "game/matchscreens/result.h"
+#include "game/startup/register_startup.h"
+#include "match_fixture.h"
+
+namespace wordgame::testing {
+namespace {
+
+class CanvasTest : public MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    link->start = now();
+    load("Multiplayer");
+    step(1.1);  // the entry cover goes after a second
+  }
+  void pressBack() {
+    engine.input().back();
+    engine.frame();
+  }
+  bool flag(const std::string& panel, const std::string& name) {
+    return at(panel)->get<Animator>()->get(name);
+  }
+};
+
+TEST_F(CanvasTest, EntryCoverHidesAfterASecond) {
+  EXPECT_FALSE(live("UI_SceneChange"));
+  EXPECT_FALSE(live("EnterAnim"));
+}
+
+TEST_F(CanvasTest, BackKeyOpensTheExitConfirmationAndASecondOneClosesIt) {
+  pressBack();
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_PanelExitMatch"});
+  EXPECT_TRUE(live("UI_PanelExitMatch"));
+  EXPECT_TRUE(flag("UI_PanelExitMatch", "Open"));
+  pressBack();
+  EXPECT_TRUE(flag("UI_PanelExitMatch", "Exit"));
+  step(0.4);
+  EXPECT_TRUE(panelStack().empty());
+  EXPECT_FALSE(live("UI_PanelExitMatch"));
+}
+
+TEST_F(CanvasTest, BackKeyDoesNothingWhileAResultShows) {
+  for (auto open : {&matchscreens::Canvas_MultiPlayer::OpenUI_ResultWin,
+                    &matchscreens::Canvas_MultiPlayer::OpenUI_ResultLose2,
+                    &matchscreens::Canvas_MultiPlayer::OpenUI_ResultLoseFindWord}) {
+    (screen().*open)();
+    const auto before = panelStack();
+    pressBack();
+    step(0.5);
+    EXPECT_EQ(panelStack(), before);
+  }
+}
+
+TEST_F(CanvasTest, ShopFromTheNotEnoughGoldPanelReplacesItAtOnce) {
+  screen().OpenUI_Panel_abilityNoCoin();
+  screen().OpenUI_Shop();
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_Shop"});
+  EXPECT_FALSE(live("UI_Panel_abilityNoCoin"));
+  EXPECT_TRUE(live("UI_Shop"));
+}
+
+TEST_F(CanvasTest, OpeningTheTopPanelAgainDoesNotStackItTwice) {
+  screen().OpenUI_OtherPlayerStats();
+  screen().OpenUI_OtherPlayerStats();
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_OtherPlayerStats"});
+}
+
+TEST_F(CanvasTest, WaitingAfterTheWordIsFoundClosesThePanelAndStopsTyping) {
+  screen().OpenUI_ResultFindWord();
+  engine.frame();
+  screen().WatingModeEnable();
+  EXPECT_TRUE(panelStack().empty());
+  EXPECT_TRUE(flag("UI_ResultFindWord", "Exit"));
+  EXPECT_TRUE(live("UI_ResultFindWord"));  // animating out
+  step(0.4);
+  EXPECT_FALSE(live("UI_ResultFindWord"));
+  typeLetters({"س", "ل"});
+  EXPECT_EQ(board().Words, "");
+}
+
+// The verdict on the last row and the outcome may be dispatched in one frame, the outcome first.
+TEST_F(CanvasTest, AWaitingPanelNeverHidesTheOutcome) {
+  screen().OpenUI_ResultWin();
+  screen().OpenUI_ResultFindWord();
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_ResultWin"});
+  screen().OpenUI_ResultNoMoreTries();
+  EXPECT_TRUE(live("UI_ResultWin"));
+  EXPECT_FALSE(live("UI_ResultNoMoreTries"));
+}
+
+TEST_F(CanvasTest, LossWithTimeLeftLetsThePlayerGuessOn) {
+  screen().OpenUI_ResultLose2();
+  EXPECT_TRUE(board().DefeatFalg);
+  EXPECT_TRUE(live("UI_ResultLose2"));
+  tap("UI_ResultLose2/Card/GuessOnButton");
+  step(0.4);
+  EXPECT_FALSE(live("UI_ResultLose2"));
+  typeLetters({"س"});
+  EXPECT_EQ(board().Words, "س");
+}
+
+TEST_F(CanvasTest, MatchNotificationShowsItsVariantOffTheStack) {
+  screen().OpenUI_MatchNotification(2);
+  EXPECT_TRUE(live("UI_MatchNotification/Card/NotifWin"));
+  EXPECT_FALSE(live("UI_MatchNotification/Card/NotifLoss"));
+  screen().OpenUI_MatchNotification(1);
+  EXPECT_TRUE(live("UI_MatchNotification/Card/NotifLoss"));
+  screen().OpenUI_MatchNotification(5);  // an unknown type keeps the last variant
+  EXPECT_TRUE(live("UI_MatchNotification/Card/NotifLoss"));
+  EXPECT_FALSE(live("UI_MatchNotification/Card/NotifWin"));
+  EXPECT_TRUE(panelStack().empty());  // not on the stack
+}
+
+TEST_F(CanvasTest, WrongWordNoticeHidesTheBusyOverlayAndItselfAfterFiveSeconds) {
+  screen().showLoading(true);
+  screen().OpenUI_WrongWord();
+  EXPECT_FALSE(live("UI_Loading"));
+  EXPECT_TRUE(live("UI_WrongWord"));
+  step(4.9);
+  EXPECT_TRUE(live("UI_WrongWord"));
+  step(0.2);
+  EXPECT_FALSE(live("UI_WrongWord"));
+}
+
+TEST_F(CanvasTest, ErrorPanelsHideTheBusyOverlay) {
+  screen().showLoading(true);
+  screen().OpenUI_Panel_NoConnection();
+  EXPECT_FALSE(live("UI_Loading"));
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_Panel_NoConnection"});
+}
+
+TEST_F(CanvasTest, LeavingForTheMainMenuClosesThePanelClearsTheMatchAndLoadsTheMenu) {
+  registerBackendComponents(engine.registry());
+  registerAdsComponents(engine.registry());
+  registerStartupComponents(engine.registry());
+  registerMenuComponents(engine.registry());
+  screen().OpenUI_PanelExitMatch();
+  tap("UI_PanelExitMatch/Card/YesButton");
+  EXPECT_TRUE(flag("UI_PanelExitMatch", "Exit"));
+  EXPECT_EQ(link->resets, 1);
+  EXPECT_TRUE(live("UI_SceneChange/ExitAnim"));
+  EXPECT_TRUE(logHas("interstitial advert requested"));
+  step(0.2);
+  EXPECT_EQ(engine.activeSceneName(), "Multiplayer");
+  step(0.3);
+  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+}
+
+}  // namespace
+}  // namespace wordgame::testing

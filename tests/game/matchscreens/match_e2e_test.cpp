@@ -1,0 +1,268 @@
+// End to end: the real client, driven through the control protocol, plays solo and league
+// matches against the real wordgame-server on loopback over TLS. The test learns each match's
+// answer from the server's own store (read-only), plays words of the server's curated list, and
+// checks the board, the header and the result panels against the server's evaluation.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/board/keyboard_layout.h"
+#include "game/common/utf8_letters.h"
+#include "local_server.h"
+#include "support/control_client.h"
+#include "words/curated_answers.h"
+#include "words/evaluation.h"
+#include "words/persian_text.h"
+
+namespace wordgame::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::vector<std::string> kLooks = {"ImageWrong", "ImageIncluded", "ImageCorrect"};
+
+class MatchEndToEnd : public ::testing::Test {
+ public:
+  std::unique_ptr<LocalServer> server;
+  std::unique_ptr<ControlClient> client;
+  std::string canvas;
+
+  void startServer(const std::vector<std::string>& settings) {
+    std::string error;
+    server = LocalServer::start(settings, &error);
+    ASSERT_NE(server, nullptr) << error;
+  }
+  Json ok(const std::string& command) {
+    Json reply = client->send(command);
+    EXPECT_TRUE(reply.value("ok", false)) << command << ": " << reply.dump() << "\n" << client->stderrText();
+    return reply;
+  }
+  // Up to the main menu as a registered guest with the link subscribed.
+  void toMenu(const std::vector<std::string>& settings) {
+    startServer(settings);
+    std::vector<std::string> args = {"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"};
+    for (const auto& flag : server->clientFlags()) args.push_back(flag);
+    std::string error;
+    ControlClientOptions options;
+    options.replyTimeout = std::chrono::milliseconds(60000);
+    client = ControlClient::start(args, options, &error);
+    ASSERT_NE(client, nullptr) << error;
+    ok("prefs set-int TotPas 1");
+    ok("load Loading");
+    ok("wait scene MainMenu 30 0.05");
+    const std::string id = userInfo()["Id"].get<std::string>();
+    ok("wait value socket SocketHandler.username " + id + " 20 0.05");
+  }
+  Json componentFields(const std::string& path, const std::string& type) {
+    Json shot = ok("snapshot " + path + " all")["snapshot"];
+    for (const auto& component : shot["components"])
+      if (component["type"] == type) return component["fields"];
+    ADD_FAILURE() << "no " << type << " on " << path;
+    return {};
+  }
+  Json userInfo() { return componentFields("Gamemanager", "userInfo"); }
+  std::string text(const std::string& path) {
+    return componentFields(canvas + "/" + path, "Text")["text"].get<std::string>();
+  }
+  bool live(const std::string& path) {
+    return client->send("expect " + canvas + "/" + path + " live true").value("ok", false);
+  }
+
+  // The answer of a match newer than `afterId`, from the server's store (it writes in WAL mode,
+  // so a reader never blocks it); waits a little for the row to be committed.
+  std::string newestAnswer() {
+    const auto db = server->caFile().parent_path() / "wordgame.db";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      sqlite3* handle = nullptr;
+      std::string answer;
+      long long id = 0;
+      if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT id, answer FROM matches ORDER BY id DESC LIMIT 1", -1, &statement,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+          id = sqlite3_column_int64(statement, 0);
+          answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        }
+        sqlite3_finalize(statement);
+      }
+      sqlite3_close(handle);
+      if (id > lastMatchId) {
+        lastMatchId = id;
+        return answer;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "no new match in the server's store";
+    return {};
+  }
+  long long lastMatchId = 0;
+  // Every letter of `word` has a key on the keyboard.
+  static bool typeable(const std::string& word) {
+    const auto keys = persianKeyboardLetters();
+    auto letters = splitLetters(word);
+    if (!letters.ok()) return false;
+    for (const auto& letter : letters.value()) {
+      if (std::find(keys.begin(), keys.end(), letter) == keys.end()) return false;
+    }
+    return true;
+  }
+  // Starts matches (solo, or league 0) until one has an answer the keyboard can type: some of
+  // the server's answers hold a letter without a key (alef with madda). Leaving a match for
+  // the menu and starting another forfeits the first.
+  std::string startTypeableMatch(bool solo) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      solo ? startSolo() : startLeague();
+      const std::string answer = newestAnswer();
+      if (typeable(answer)) return answer;
+      ok("call " + canvas + " Canvas_MultiPlayer MainMenuOpen");
+      ok("wait scene MainMenu 20 0.002");
+    }
+    ADD_FAILURE() << "no match with a typeable answer";
+    return {};
+  }
+  // Curated words other than the answer, for rows that miss.
+  std::vector<std::string> missingWords(const std::string& answer, std::size_t count) {
+    std::vector<std::string> out;
+    for (const auto& word : server::CuratedAnswers()) {
+      if (word != answer && typeable(word) && out.size() < count) out.push_back(word);
+    }
+    return out;
+  }
+  static std::vector<int> marks(const std::string& guess, const std::string& answer) {
+    return server::Evaluate(*server::DecodeUtf8(guess), *server::DecodeUtf8(answer));
+  }
+  // Types the word on the keyboard and sends it; waits for the row's verdict on the board.
+  void guess(const std::string& word, int rowsAfter) {
+    ok("type " + word);
+    ok("wait live " + canvas + "/Keyboard/Controls/Submit 5 0.002");
+    ok("tap " + canvas + "/Keyboard/Controls/Submit");
+    ok("wait value GameHandler GameHandler.rowscount " + std::to_string(rowsAfter) + " 30 0.002");
+  }
+  // Each cell of board row `row` shows the look of the server's mark.
+  void expectBoardRow(int row, const std::vector<int>& expected) {
+    for (int c = 0; c < 5; ++c) {
+      const std::string cell = canvas + "/Board/WordList/Content/Row" + std::to_string(row) + "/Cell" + std::to_string(c);
+      ok("expect " + cell + "/" + kLooks[static_cast<std::size_t>(expected[static_cast<std::size_t>(c)])] + " active true");
+    }
+  }
+  void startSolo() {
+    canvas = "Canvas_Singleplayer";
+    ok("call Canvas_MainMenu MainMenuHandler StartSingle");
+    ok("wait scene Singleplayer 20 0.002");
+    ok("wait live " + canvas + "/Board 5 0.002");
+    // The entry cover blocks the keyboard until it has faded.
+    ok("wait value " + canvas + "/UI_SceneChange active false 10 0.002");
+  }
+  void startLeague() {
+    canvas = "Canvas_Multiplayer";
+    ok("call Canvas_MainMenu MainMenuHandler StartMatchReq 0");
+    ok("wait scene Multiplayer 40 0.002");
+    ok("wait live " + canvas + "/Board 5 0.002");
+    // The entry cover blocks the keyboard until it has faded.
+    ok("wait value " + canvas + "/UI_SceneChange active false 10 0.002");
+  }
+};
+
+TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {
+  toMenu({});
+  const std::string answer = startTypeableMatch(true);
+  const std::string miss = missingWords(answer, 1)[0];
+  guess(miss, 1);
+  expectBoardRow(0, marks(miss, answer));
+  guess(answer, 2);
+  expectBoardRow(1, {2, 2, 2, 2, 2});
+  ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
+  EXPECT_EQ(text("UI_ResultWin/Card/AnswerWord"), answer);
+  EXPECT_EQ(text("UI_ResultWin/Card/RtlText_CoinNumber"), std::to_string(userInfo()["LeaguesWinnerGold"][3].get<int>()));
+  EXPECT_EQ(text("UI_Header_Singleplayer/Clock/Min"), "4");  // a 300-second solo match, just begun
+  // Leaving for the main menu.
+  ok("tap " + canvas + "/UI_ResultWin/Card/MenuButton");
+  ok("wait scene MainMenu 20 0.002");
+  EXPECT_EQ(componentFields("socket", "SocketHandler")["AnswerWord"], "");
+}
+
+TEST_F(MatchEndToEnd, SoloLossByRows) {
+  toMenu({});
+  const std::string answer = startTypeableMatch(true);
+  const auto misses = missingWords(answer, 10);
+  for (int i = 0; i < 10; ++i) guess(misses[static_cast<std::size_t>(i)], i + 1);
+  expectBoardRow(9, marks(misses[9], answer));
+  ok("wait live " + canvas + "/UI_ResultLose 20 0.002");
+  ok("frames 1");  // the panel's common fill runs when its component starts
+  EXPECT_EQ(text("UI_ResultLose/Card/AnswerWord"), answer);
+  EXPECT_EQ(text("UI_ResultLose/Card/OwnTryNumber"), "10");
+}
+
+TEST_F(MatchEndToEnd, LeagueWinAgainstTheBotWithAHintBoughtWithGold) {
+  toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1000"});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const int fee = userInfo()["LeaguesEnteryGold"][0].get<int>();
+  const int price = userInfo()["HintCost"][0][0].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][0].get<int>();
+  const std::string answer = startTypeableMatch(false);
+  // The wrong-letters hint: confirm, then its keys turn Wrong and the button is used up.
+  ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
+  ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
+  ok("wait live " + canvas + "/HintBar/Image_Notactive_WrongWords 20 0.002");
+  ok("advance 0.2 0.002");  // the gold shown counts the price down, one step a frame
+  const std::string miss = missingWords(answer, 1)[0];
+  guess(miss, 1);
+  expectBoardRow(0, marks(miss, answer));
+  // The header: the player's row as colours, its count, and the rival from the match record.
+  EXPECT_EQ(text("UI_Header_Multiplayer/OwnPlayerTrys"), "1");
+  EXPECT_EQ(text("UI_Header_Multiplayer/OwnPlayerName"), userInfo()["Displayname"].get<std::string>());
+  EXPECT_FALSE(text("UI_Header_Multiplayer/RivalPlayerName").empty());
+  const auto rowMarks = marks(miss, answer);
+  for (int c = 0; c < 5; ++c) {
+    ok("expect " + canvas + "/UI_Header_Multiplayer/OwnList/MarkRow/Mark" + std::to_string(c) + "/" +
+       kLooks[static_cast<std::size_t>(rowMarks[static_cast<std::size_t>(c)])] + " active true");
+  }
+  guess(answer, 2);
+  ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
+  EXPECT_EQ(text("UI_ResultWin/Card/AnswerWord"), answer);
+  // The profile refreshed after the result holds the server's balance: fee and hint paid, prize won.
+  ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldBefore - fee - price + prize) + " 20 0.002");
+}
+
+TEST_F(MatchEndToEnd, LeagueLossToTheBotThenGuessingOnToTheWord) {
+  toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1"});
+  const std::string answer = startTypeableMatch(false);
+  // The bot finds the word while the player waits; with time left the player may guess on.
+  ok("wait live " + canvas + "/UI_ResultLose2 90 0.002");
+  ok("frames 1");  // the panel's common fill runs when its component starts
+  EXPECT_FALSE(text("UI_Header_Multiplayer/RivalPlayerTrys").empty());
+  EXPECT_NE(text("UI_Header_Multiplayer/RivalPlayerTrys"), "0");
+  EXPECT_EQ(text("UI_ResultLose2/Card/OwnPlayerName"), userInfo()["Displayname"].get<std::string>());
+  ok("tap " + canvas + "/UI_ResultLose2/Card/GuessOnButton");
+  ok("wait value GameHandler GameHandler.DefeatFalg true 5 0.002");
+  ok("advance 0.5 0.02");
+  const std::string miss = missingWords(answer, 1)[0];
+  guess(miss, 1);
+  expectBoardRow(0, marks(miss, answer));
+  guess(answer, 2);
+  expectBoardRow(1, {2, 2, 2, 2, 2});
+  ok("wait live " + canvas + "/UI_ResultLoseFindWord 20 0.002");
+  EXPECT_EQ(text("UI_ResultLoseFindWord/Card/AnswerWord"), answer);
+  EXPECT_EQ(text("UI_ResultLoseFindWord/Card/OwnTryNumber"), "2");
+}
+
+TEST_F(MatchEndToEnd, LeagueDrawWhenTheTimeRunsOutForBoth) {
+  toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1000", "match.duration.seconds=[8,240,180,300]"});
+  const std::string answer = startTypeableMatch(false);
+  const std::string miss = missingWords(answer, 1)[0];
+  guess(miss, 1);
+  ok("wait live " + canvas + "/UI_ResultDraw 60 0.002");
+  EXPECT_EQ(text("UI_ResultDraw/Card/AnswerWord"), answer);
+  ok("tap " + canvas + "/UI_ResultDraw/Card/MenuButton");
+  ok("wait scene MainMenu 20 0.002");
+}
+
+}  // namespace
+}  // namespace wordgame::testing

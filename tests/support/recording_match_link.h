@@ -1,0 +1,45 @@
+#pragma once
+// A match link double for tests of the match screens: its state is plain fields the test sets,
+// and it records every command it is asked to send. Put it on a persistent object "socket".
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "game/common/match_link.h"
+
+namespace wordgame::testing {
+
+// The match link's state as plain fields, and every command it was asked to send.
+class RecordingMatchLink final : public Component, public MatchLink {
+ public:
+  int league = 0;
+  std::string answer;
+  MatchRival rivalInfo{"حریف", 7, 3};
+  std::vector<Rows> own;
+  std::vector<Rows> rivals;
+  std::chrono::system_clock::time_point start{};
+  bool lost = false;
+  LevelProgress progress;
+  int loseRaised = 0;
+  int resets = 0;
+  int fetches = 0;
+  std::vector<std::string> sent;  // "submit WORD", "submitAfterLose WORD", "hint N"
+
+  int activeLeagueIndex() const override { return league; }
+  std::string answerWord() const override { return answer; }
+  MatchRival rival() const override { return rivalInfo; }
+  std::vector<Rows> ownRows() const override { return own; }
+  std::vector<Rows> rivalRows() const override { return rivals; }
+  std::chrono::system_clock::time_point startTime() const override { return start; }
+  bool defeat() const override { return lost; }
+  LevelProgress levels() const override { return progress; }
+  void raiseLoseFlag() override { ++loseRaised; }
+  void sendGuess(const std::string& word) override { sent.push_back("submit " + word); }
+  void sendGuessAfterLoss(const std::string& word) override { sent.push_back("submitAfterLose " + word); }
+  void requestHint(int type) override { sent.push_back("hint " + std::to_string(type)); }
+  void requestMatchState() override { ++fetches; }
+  void clearMatch() override { ++resets; }
+};
+
+}  // namespace wordgame::testing
