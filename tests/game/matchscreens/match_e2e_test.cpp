@@ -157,16 +157,18 @@ class MatchEndToEnd : public ::testing::Test {
     ok("call Canvas_MainMenu MainMenuHandler StartSingle");
     ok("wait scene Singleplayer 20 0.002");
     ok("wait live " + canvas + "/Board 5 0.002");
-    // The entry cover blocks the keyboard until it has faded.
+    // The entry cover and its animation block the keyboard until they are gone.
     ok("wait value " + canvas + "/UI_SceneChange active false 10 0.002");
+    ok("wait value " + canvas + "/EnterAnim active false 10 0.002");
   }
   void startLeague() {
     canvas = "Canvas_Multiplayer";
     ok("call Canvas_MainMenu MainMenuHandler StartMatchReq 0");
     ok("wait scene Multiplayer 40 0.002");
     ok("wait live " + canvas + "/Board 5 0.002");
-    // The entry cover blocks the keyboard until it has faded.
+    // The entry cover and its animation block the keyboard until they are gone.
     ok("wait value " + canvas + "/UI_SceneChange active false 10 0.002");
+    ok("wait value " + canvas + "/EnterAnim active false 10 0.002");
   }
 };
 
