@@ -152,19 +152,13 @@ class MatchEndToEnd : public ::testing::Test {
       ok("expect " + cell + "/" + kLooks[static_cast<std::size_t>(expected[static_cast<std::size_t>(c)])] + " active true");
     }
   }
-  void startSolo() {
-    canvas = "Canvas_Singleplayer";
-    ok("call Canvas_MainMenu MainMenuHandler StartSingle");
-    ok("wait scene Singleplayer 20 0.002");
-    ok("wait live " + canvas + "/Board 5 0.002");
-    // The entry cover and its animation block the keyboard until they are gone.
-    ok("wait value " + canvas + "/UI_SceneChange active false 10 0.002");
-    ok("wait value " + canvas + "/EnterAnim active false 10 0.002");
-  }
-  void startLeague() {
-    canvas = "Canvas_Multiplayer";
-    ok("call Canvas_MainMenu MainMenuHandler StartMatchReq 0");
-    ok("wait scene Multiplayer 40 0.002");
+  void startSolo() { startMatch("Singleplayer", "StartSingle", 20); }
+  void startLeague() { startMatch("Multiplayer", "StartMatchReq 0", 40); }
+  // Starts a match from the menu and waits until its board takes keys.
+  void startMatch(const std::string& scene, const std::string& menuCall, int sceneWaitSeconds) {
+    canvas = "Canvas_" + scene;
+    ok("call Canvas_MainMenu MainMenuHandler " + menuCall);
+    ok("wait scene " + scene + " " + std::to_string(sceneWaitSeconds) + " 0.002");
     ok("wait live " + canvas + "/Board 5 0.002");
     // The entry cover and its animation block the keyboard until they are gone.
     ok("wait value " + canvas + "/UI_SceneChange active false 10 0.002");
