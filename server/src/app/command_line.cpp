@@ -11,7 +11,8 @@ std::string HelpText() {
 
 Usage:
   wordgame-server --data-dir DIR [--listen 127.0.0.1] [--port 8443] [--port-file FILE]
-                  [--database postgresql://...] [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
+                  [--database postgresql://...] [--bus redis://...] [--node NAME]
+                  [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
   wordgame-server admin --data-dir DIR [--database postgresql://...] COMMAND ...
   wordgame-server --help
 
@@ -19,6 +20,10 @@ Server options:
   --data-dir DIR     database, certificates (DIR/ca.pem is the CA clients trust)
   --database URL     a PostgreSQL database shared by several nodes (default: SQLite
                      in DIR/wordgame.db), e.g. postgresql://game@127.0.0.1:5432/wordgame
+  --bus URL          a Redis bus shared by several nodes, redis://HOST:PORT[/DB]: shared
+                     matchmaking queues and match events (default: this node alone)
+  --node NAME        this node's name among the nodes of one game (default: kept in
+                     DIR/node-name; nodes sharing DIR need names of their own)
   --listen ADDRESS   address to listen on (default 127.0.0.1)
   --port N           TLS port for HTTPS and WSS (default 8443; 0 picks a free port)
   --port-file FILE   write the port number and a newline to FILE once listening
@@ -83,6 +88,19 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       auto port = ParseNumber(v.value(), 0, 65535);
       if (!port) return Error{"--port: " + port.error()};
       cl.options.port = static_cast<unsigned short>(port.value());
+    } else if (arg == "--bus") {
+      auto v = need_value(arg);
+      if (!v) return Error{v.error()};
+      if (v.value().rfind("redis://", 0) != 0) return Error{"--bus needs a redis:// address"};
+      cl.options.bus = v.value();
+    } else if (arg == "--node") {
+      auto v = need_value(arg);
+      if (!v) return Error{v.error()};
+      if (v.value().empty() || v.value().size() > 64 ||
+          v.value().find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.") !=
+              std::string::npos)
+        return Error{"--node needs 1 to 64 letters, digits, '-', '_' or '.'"};
+      cl.options.node = v.value();
     } else if (arg == "--port-file") {
       auto v = need_value(arg);
       if (!v) return Error{v.error()};

@@ -58,6 +58,34 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
   replace_all("INTEGER", "BIGINT");
   return sql;
 }
+
+// Columns added after the first release, to tables that may already hold rows.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* type;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {"matches", "node", "TEXT"},         // the node that holds the match
+    {"matches", "deadline", "INTEGER"},  // when its clock ends, so another node can take it up
+};
+
+bool HasColumn(Database& db, const DbLock& lock, const AddedColumn& added) {
+  // Names here are our own constants, never outside text.
+  auto probe = db.Prepare(lock, std::string("SELECT ") + added.column + " FROM " + added.table + " LIMIT 0");
+  return probe.valid() && probe.Run();
+}
+
+Status AddColumns(Database& db, const DbLock& lock) {
+  for (const auto& added : kAddedColumns) {
+    if (HasColumn(db, lock, added)) continue;
+    std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.column + " " + added.type;
+    // Another node starting at the same time may have added it meanwhile.
+    if (!db.Exec(lock, ForDialect(sql, db.dialect())) && !HasColumn(db, lock, added))
+      return Error{"cannot add " + std::string(added.table) + "." + added.column + ": " + db.LastError()};
+  }
+  return Ok();
+}
 }  // namespace
 
 Status CreateSchema(Database& db) {
@@ -65,7 +93,7 @@ Status CreateSchema(Database& db) {
   for (const char* sql : kTables)
     if (!db.Exec(lock, ForDialect(sql, db.dialect())))
       return Error{"cannot create schema: " + db.LastError()};
-  return Ok();
+  return AddColumns(db, lock);
 }
 
 }  // namespace wordgame::server
