@@ -97,6 +97,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
                                                    s.dictionary_, clock, s.random_, log, *s.outbox_, *s.bus_});
   s.router_ = std::make_unique<CommandRouter>(*s.game_, *s.bus_, log);
   s.bus_->OnCommand([router = s.router_.get()](const std::string& command) { router->Forwarded(command); });
+  s.bus_->OnReconnect([game = s.game_.get()] { return game->HoldAgain(); });
   s.rest_ = std::make_unique<RestApi>(RestDeps{*s.accounts_, *s.auth_codes_, *s.catalog_, *s.leaderboard_,
                                                *s.records_, *s.news_, *s.settings_, clock, log});
 

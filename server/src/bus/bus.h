@@ -48,7 +48,7 @@ class Bus : public Outbox {
   virtual std::size_t WaitingCount() = 0;
 
   // Holding. A node that starts or adopts a match holds it; players' commands go to that node.
-  virtual void Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) = 0;
+  virtual Status Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) = 0;
   // The player has moved on from the match (left it for a new one, or it was let go).
   virtual void Release(MatchId match, AccountId player) = 0;
   virtual void LetGo(MatchId match) = 0;
@@ -61,6 +61,10 @@ class Bus : public Outbox {
   virtual Result<bool> NodeAlive(const std::string& node) = 0;
   // Where commands forwarded to this node go; called on the bus's own thread, in arrival order.
   virtual void OnCommand(std::function<void(const std::string&)> handler) = 0;
+  // Called on the bus's own thread when the shared service is back after an outage (it may have
+  // lost what it held), so the node can record its matches again.
+  // The handler says whether it managed; it is called again later when it did not.
+  virtual void OnReconnect(std::function<bool()>) {}
 
   // Stops taking commands from other nodes (the node is stopping); delivery goes on.
   virtual void StopListening() {}

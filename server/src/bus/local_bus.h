@@ -26,7 +26,7 @@ class LocalBus final : public Bus {
   Result<std::optional<AccountId>> TakeWaitingSince(int league, TimePoint cutoff) override;
   std::size_t WaitingCount() override;
 
-  void Hold(MatchId, const std::vector<AccountId>&, Seconds) override {}
+  Status Hold(MatchId, const std::vector<AccountId>&, Seconds) override { return Ok(); }
   void Release(MatchId, AccountId) override {}
   void LetGo(MatchId) override {}
   Result<std::optional<MatchRoute>> Locate(AccountId) override { return std::optional<MatchRoute>{}; }

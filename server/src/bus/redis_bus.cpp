@@ -25,13 +25,10 @@ constexpr auto kListenWait = std::chrono::milliseconds(500);
 const std::string kWaiting = "wordgame:waiting";
 const std::string kHolderPrefix = "wordgame:holder:";
 const std::string kNodePrefix = "wordgame:node:";
-const std::string kDeliveryPrefix = "wordgame:to:";
-const std::string kCommandPrefix = "wordgame:commands:";
 
 std::string QueueKey(int league) { return "wordgame:queue:" + std::to_string(league); }
 std::string PlayerKey(AccountId player) { return "wordgame:player:" + std::to_string(player); }
 std::string HolderKey(MatchId match) { return kHolderPrefix + std::to_string(match); }
-std::string DeliveryChannel(AccountId player) { return kDeliveryPrefix + std::to_string(player); }
 std::string Millis(TimePoint at) { return std::to_string(UnixMillis(at)); }
 
 std::optional<long long> Id(const std::string& text) {
@@ -50,6 +47,10 @@ RedisBus::RedisBus(RedisAddress address, std::string node, Broker& broker, Log& 
       node_(std::move(node)),
       broker_(broker),
       log_(log),
+      // Channels are shared by every database of one Redis; the database number keeps two games
+      // (or two tests) on one Redis apart.
+      delivery_prefix_("wordgame:" + std::to_string(address.db) + ":to:"),
+      command_prefix_("wordgame:" + std::to_string(address.db) + ":commands:"),
       commands_(address, "commands", log),
       publisher_link_(address, "publisher", log) {}
 
@@ -76,7 +77,11 @@ Result<std::unique_ptr<RedisBus>> RedisBus::Create(const std::string& url, std::
 }
 
 void RedisBus::StopListening() {
-  stop_listening_ = true;
+  {
+    // Waits for a reconnect handler that runs; none starts afterwards.
+    std::lock_guard calling(callback_mutex_);
+    stop_listening_ = true;
+  }
   if (wake_fd_ >= 0) {
     std::uint64_t one = 1;
     [[maybe_unused]] auto written = write(wake_fd_, &one, sizeof one);
@@ -110,7 +115,7 @@ void RedisBus::Send(AccountId to, Queue queue, const std::string& json_body) {
     outgoing_.pop_front();
     ++dropped_;
   }
-  outgoing_.emplace_back(DeliveryChannel(to), std::move(payload));
+  outgoing_.emplace_back(delivery_prefix_ + std::to_string(to), std::move(payload));
   publish_wake_.notify_one();
 }
 
@@ -171,13 +176,17 @@ std::size_t RedisBus::WaitingCount() {
   return reply && reply->integer > 0 ? static_cast<std::size_t>(reply->integer) : 0;
 }
 
-void RedisBus::Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) {
+Status RedisBus::Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) {
   auto ms = std::to_string(std::max<long long>(
       1000, std::chrono::duration_cast<std::chrono::milliseconds>(keep_for).count()));
   std::vector<std::vector<std::string>> commands = {{"SET", HolderKey(match), node_, "PX", ms}};
   for (AccountId player : players) commands.push_back({"SET", PlayerKey(player), std::to_string(match), "PX", ms});
-  if (auto held = commands_.Pipeline(commands); !held)
+  auto held = commands_.Pipeline(commands);
+  if (!held) {
     log_.Line("bus: cannot record match " + std::to_string(match) + " as held here: " + held.error());
+    return Error{held.error()};
+  }
+  return Ok();
 }
 
 void RedisBus::Release(MatchId match, AccountId player) {
@@ -201,7 +210,7 @@ Result<std::optional<MatchRoute>> RedisBus::Locate(AccountId player) {
 
 Result<bool> RedisBus::Forward(const MatchRoute& route, const std::string& command) {
   if (route.holder.empty()) return false;
-  auto reply = commands_.Command({"PUBLISH", kCommandPrefix + route.holder, command});
+  auto reply = commands_.Command({"PUBLISH", command_prefix_ + route.holder, command});
   if (!reply) return Error{reply.error()};
   return reply->integer > 0;
 }
@@ -223,6 +232,11 @@ Result<bool> RedisBus::NodeAlive(const std::string& node) {
 void RedisBus::OnCommand(std::function<void(const std::string&)> handler) {
   std::lock_guard lock(subscribe_mutex_);
   on_command_ = std::move(handler);
+}
+
+void RedisBus::OnReconnect(std::function<bool()> handler) {
+  std::lock_guard lock(publish_mutex_);
+  on_reconnect_ = std::move(handler);
 }
 
 void RedisBus::PlayerArrived(AccountId player) {
@@ -270,13 +284,23 @@ void RedisBus::Publish() {
     }
     auto sent = publisher_link_.Pipeline(commands);
     std::size_t lost = 0;
+    std::function<bool()> reconnected;
     {
       std::lock_guard lock(publish_mutex_);
       if (!sent) dropped_ += messages;
       if (sent && dropped_ > 0) std::swap(lost, dropped_);
+      if (sent && publisher_was_down_) reconnected = on_reconnect_;
+      publisher_was_down_ = !sent;
     }
     // Messages cannot wait for Redis: a player on another node learns the state again on fetch.
     if (lost > 0) log_.Line("bus: " + std::to_string(lost) + " messages for other nodes were dropped while redis was away");
+    if (reconnected) {
+      std::lock_guard calling(callback_mutex_);
+      if (!stop_listening_ && !reconnected()) {
+        std::lock_guard lock(publish_mutex_);
+        publisher_was_down_ = true;  // tried again on the next round
+      }
+    }
   }
 }
 
@@ -317,12 +341,12 @@ bool RedisBus::SubscribeOnce(std::string& why) {
       if (redisBufferWrite(context, &done) != REDIS_OK) return false;
     return true;
   };
-  std::vector<std::string> channels = {kCommandPrefix + node_};
+  std::vector<std::string> channels = {command_prefix_ + node_};
   {
     std::lock_guard lock(subscribe_mutex_);
     listening_.clear();
     subscription_changes_.clear();
-    for (const auto& [player, sessions] : local_players_) channels.push_back(DeliveryChannel(player));
+    for (const auto& [player, sessions] : local_players_) channels.push_back(delivery_prefix_ + std::to_string(player));
   }
   bool ok = send("SUBSCRIBE", channels);
   while (ok && !stop_listening_) {
@@ -337,7 +361,7 @@ bool RedisBus::SubscribeOnce(std::string& why) {
         changes.swap(subscription_changes_);
       }
       for (const auto& [subscribe, player] : changes)
-        if (!(ok = send(subscribe ? "SUBSCRIBE" : "UNSUBSCRIBE", {DeliveryChannel(player)}))) break;
+        if (!(ok = send(subscribe ? "SUBSCRIBE" : "UNSUBSCRIBE", {delivery_prefix_ + std::to_string(player)}))) break;
     }
     if (!ok || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     if (redisBufferRead(context) != REDIS_OK) break;
@@ -350,8 +374,8 @@ bool RedisBus::SubscribeOnce(std::string& why) {
       const std::string& channel = reply->items[1].text;
       if (kind == "message") {
         Received(channel, reply->items[2].text);
-      } else if ((kind == "subscribe" || kind == "unsubscribe") && channel.rfind(kDeliveryPrefix, 0) == 0) {
-        if (auto player = Id(channel.substr(kDeliveryPrefix.size()))) {
+      } else if ((kind == "subscribe" || kind == "unsubscribe") && channel.rfind(delivery_prefix_, 0) == 0) {
+        if (auto player = Id(channel.substr(delivery_prefix_.size()))) {
           std::lock_guard lock(subscribe_mutex_);
           if (kind == "subscribe") listening_.insert(*player);
           else listening_.erase(*player);
@@ -367,7 +391,7 @@ bool RedisBus::SubscribeOnce(std::string& why) {
 }
 
 void RedisBus::Received(const std::string& channel, const std::string& payload) {
-  if (channel.rfind(kCommandPrefix, 0) == 0) {
+  if (channel.rfind(command_prefix_, 0) == 0) {
     std::function<void(const std::string&)> handler;
     {
       std::lock_guard lock(subscribe_mutex_);
@@ -381,7 +405,7 @@ void RedisBus::Received(const std::string& channel, const std::string& payload) 
     }
     return;
   }
-  auto player = Id(channel.substr(kDeliveryPrefix.size()));
+  auto player = Id(channel.substr(delivery_prefix_.size()));
   auto first = payload.find('\n');
   auto second = first == std::string::npos ? first : payload.find('\n', first + 1);
   if (!player || second == std::string::npos) return;

@@ -42,7 +42,7 @@ class RedisBus final : public Bus {
   Result<std::optional<AccountId>> TakeWaitingSince(int league, TimePoint cutoff) override;
   std::size_t WaitingCount() override;
 
-  void Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) override;
+  Status Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) override;
   void Release(MatchId match, AccountId player) override;
   void LetGo(MatchId match) override;
   Result<std::optional<MatchRoute>> Locate(AccountId player) override;
@@ -50,6 +50,7 @@ class RedisBus final : public Bus {
   Result<bool> Adopt(const MatchRoute& route) override;
   Result<bool> NodeAlive(const std::string& node) override;
   void OnCommand(std::function<void(const std::string&)> handler) override;
+  void OnReconnect(std::function<bool()> handler) override;
 
   void StopListening() override;
   void PlayerArrived(AccountId player) override;
@@ -71,6 +72,8 @@ class RedisBus final : public Bus {
   std::string node_;
   Broker& broker_;
   Log& log_;
+  std::string delivery_prefix_;  // + player: messages for a player's sessions
+  std::string command_prefix_;   // + node: commands forwarded to the node
   RedisLink commands_;
   RedisLink publisher_link_;
   std::atomic<bool> stopping_{false};
@@ -80,6 +83,9 @@ class RedisBus final : public Bus {
   std::condition_variable publish_wake_;
   std::deque<std::pair<std::string, std::string>> outgoing_;  // channel, payload
   std::size_t dropped_ = 0;
+  std::function<bool()> on_reconnect_;  // guarded by publish_mutex_
+  bool publisher_was_down_ = false;     // guarded by publish_mutex_
+  std::mutex callback_mutex_;           // held while the reconnect handler runs
 
   std::mutex subscribe_mutex_;
   std::condition_variable listening_changed_;

@@ -10,6 +10,7 @@ namespace {
 constexpr auto kRetryEvery = std::chrono::milliseconds(200);
 constexpr auto kConnectTimeout = std::chrono::milliseconds(500);
 constexpr auto kCommandTimeout = std::chrono::milliseconds(1000);
+constexpr auto kIdleCheckAfter = std::chrono::milliseconds(1000);
 
 timeval ToTimeval(std::chrono::milliseconds ms) {
   return timeval{static_cast<time_t>(ms.count() / 1000), static_cast<suseconds_t>((ms.count() % 1000) * 1000)};
@@ -118,8 +119,18 @@ bool RedisLink::Up() {
 }
 
 bool RedisLink::EnsureConnected(std::string& why) {
-  if (context_) return true;
   auto now = std::chrono::steady_clock::now();
+  if (context_ && now - last_used_ > kIdleCheckAfter) {
+    // A connection left idle may have been closed by a Redis that went away and came back: a
+    // PING finds out before a command that must not be sent twice is sent once for nothing.
+    if (!TakeReply(redisCommand(context_, "PING"))) {
+      redisFree(context_);
+      context_ = nullptr;
+      next_attempt_ = {};
+    }
+  }
+  last_used_ = now;
+  if (context_) return true;
   if (now < next_attempt_) {
     why = last_error_;
     return false;

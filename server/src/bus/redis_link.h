@@ -65,6 +65,7 @@ class RedisLink {
   bool reported_down_ = false;
   std::string last_error_;
   std::chrono::steady_clock::time_point next_attempt_{};
+  std::chrono::steady_clock::time_point last_used_{};
 };
 
 }  // namespace wordgame::server

@@ -62,6 +62,8 @@ class GameService {
   // clock, seats, outcomes and every recorded row. False when the store has no playing or
   // finished match of that id.
   Result<bool> Resume(MatchId id);
+  // Records every match held here on the bus again (the bus may have lost it in an outage).
+  bool HoldAgain();
 
   std::size_t LiveMatches() const;
   std::size_t Waiting() const;

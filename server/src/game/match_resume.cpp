@@ -84,4 +84,19 @@ Result<bool> GameService::Resume(MatchId id) {
   return true;
 }
 
+bool GameService::HoldAgain() {
+  std::lock_guard lock(mutex_);
+  TimePoint now = d_.clock.Now();
+  for (const auto& [id, match] : matches_) {
+    std::vector<AccountId> people;
+    for (const auto& seat : match->seats) {
+      auto current = current_.find(seat.account);
+      if (!seat.bot && current != current_.end() && current->second == id) people.push_back(seat.account);
+    }
+    if (!d_.bus.Hold(id, people, Seconds(match->deadline - now) + Seconds(kKeepAfterDeadlineSeconds))) return false;
+  }
+  d_.log.Line("bus: " + std::to_string(matches_.size()) + " matches held here recorded again");
+  return true;
+}
+
 }  // namespace wordgame::server
