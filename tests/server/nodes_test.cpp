@@ -210,6 +210,8 @@ TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
   auto q_row = q.link->Event("submitted")["entity"];
   q.Submit(misses[2]);
   EXPECT_EQ(q.link->Event("submitted")["me"], true);
+  p.link->Send("/topic/match/hint", R"({"type":0})");
+  EXPECT_TRUE(p.link->Event("hinted")["hint"].is_array());
 
   EXPECT_EQ(node_a.Kill(), 128 + SIGKILL);
 
@@ -233,7 +235,10 @@ TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
   EXPECT_EQ(record["players"][1]["matrix"][0], q_row);
   EXPECT_EQ(b.server().game().LiveMatches(), 1u);
 
-  // The match goes on where it stood: q's third row, then p finds the word.
+  // The match goes on where it stood: the hint p bought stays bought, q's third row, then p
+  // finds the word.
+  p.link->Send("/topic/match/hint", R"({"type":0})");
+  EXPECT_EQ(p.link->NextError()["type"], "used");
   q.Submit(misses[3]);
   EXPECT_EQ(q.link->Event("submitted")["me"], true);
   EXPECT_EQ(p.link->Event("submitted")["me"], false);
@@ -243,7 +248,7 @@ TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
   EXPECT_EQ(q.link->Event("defeat")["answer"], answer);
   EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", match), 5);
   EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM matches WHERE id = ?1 AND status = 'finished'", match), 1);
-  EXPECT_EQ(http_b.Get("/api/account", p.token).Json()["gold"], 500 - 50 + 100);
+  EXPECT_EQ(http_b.Get("/api/account", p.token).Json()["gold"], 500 - 50 - 10 + 100) << "fee, one hint, prize";
   EXPECT_EQ(http_b.Get("/api/account", q.token).Json()["gold"], 500 - 50);
   db.value().reset();
   std::filesystem::remove_all(dir);

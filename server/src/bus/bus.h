@@ -59,6 +59,9 @@ class Bus : public Outbox {
   // Takes over a match whose holder is gone (its heartbeat has lapsed); false while it lives.
   virtual Result<bool> Adopt(const MatchRoute& route) = 0;
   virtual Result<bool> NodeAlive(const std::string& node) = 0;
+  // Hints bought in a match, kept beside it so a node that takes the match over knows them.
+  virtual void NoteHint(MatchId, AccountId, int /*kind*/) {}
+  virtual std::vector<std::pair<AccountId, int>> HintsBought(MatchId) { return {}; }
   // Where commands forwarded to this node go; called on the bus's own thread, in arrival order.
   virtual void OnCommand(std::function<void(const std::string&)> handler) = 0;
   // Called on the bus's own thread when the shared service is back after an outage (it may have
@@ -68,6 +71,10 @@ class Bus : public Outbox {
 
   // Stops taking commands from other nodes (the node is stopping); delivery goes on.
   virtual void StopListening() {}
+
+  // Returns once this node listens for the player's messages (bounded): before a player is
+  // queued, since a rival's node may tell it "started" at once. Called without the game's lock.
+  virtual void AwaitListening(AccountId) {}
 
   // A player's first session on this node arrived, or the last one left.
   virtual void PlayerArrived(AccountId player) = 0;

@@ -119,7 +119,7 @@ void RedisBus::Send(AccountId to, Queue queue, const std::string& json_body) {
   publish_wake_.notify_one();
 }
 
-void RedisBus::WaitListening(AccountId player) {
+void RedisBus::AwaitListening(AccountId player) {
   // A rival's node publishes "started" to this player's channel; listen there first.
   if (std::this_thread::get_id() == subscriber_.get_id()) return;
   std::unique_lock lock(subscribe_mutex_);
@@ -128,7 +128,6 @@ void RedisBus::WaitListening(AccountId player) {
 }
 
 Result<JoinResult> RedisBus::Join(int league, AccountId player, TimePoint now) {
-  WaitListening(player);
   auto reply = Script(redis_scripts::kJoin, {QueueKey(league), kWaiting},
                       {std::to_string(player), std::to_string(league), Millis(now)});
   if (!reply) return Error{reply.error()};
@@ -227,6 +226,30 @@ Result<bool> RedisBus::NodeAlive(const std::string& node) {
   auto reply = commands_.Command({"EXISTS", kNodePrefix + node});
   if (!reply) return Error{reply.error()};
   return reply->integer == 1;
+}
+
+void RedisBus::NoteHint(MatchId match, AccountId player, int kind) {
+  std::string key = "wordgame:hints:" + std::to_string(match);
+  auto noted = commands_.Pipeline({{"SADD", key, std::to_string(player) + ":" + std::to_string(kind)},
+                                   {"PEXPIRE", key, std::to_string(kAdoptedKeepMs)}});
+  if (!noted) log_.Line("bus: cannot note a hint of match " + std::to_string(match) + ": " + noted.error());
+}
+
+std::vector<std::pair<AccountId, int>> RedisBus::HintsBought(MatchId match) {
+  std::vector<std::pair<AccountId, int>> hints;
+  auto members = commands_.Command({"SMEMBERS", "wordgame:hints:" + std::to_string(match)});
+  if (!members) {
+    log_.Line("bus: cannot read the hints of match " + std::to_string(match) + ": " + members.error());
+    return hints;
+  }
+  for (const auto& member : members->items) {
+    auto colon = member.text.find(':');
+    if (colon == std::string::npos) continue;
+    auto player = Id(member.text.substr(0, colon));
+    auto kind = Id(member.text.substr(colon + 1));
+    if (player && kind && *kind < 3) hints.emplace_back(*player, static_cast<int>(*kind));
+  }
+  return hints;
 }
 
 void RedisBus::OnCommand(std::function<void(const std::string&)> handler) {

@@ -49,10 +49,13 @@ class RedisBus final : public Bus {
   Result<bool> Forward(const MatchRoute& route, const std::string& command) override;
   Result<bool> Adopt(const MatchRoute& route) override;
   Result<bool> NodeAlive(const std::string& node) override;
+  void NoteHint(MatchId match, AccountId player, int kind) override;
+  std::vector<std::pair<AccountId, int>> HintsBought(MatchId match) override;
   void OnCommand(std::function<void(const std::string&)> handler) override;
   void OnReconnect(std::function<bool()> handler) override;
 
   void StopListening() override;
+  void AwaitListening(AccountId player) override;
   void PlayerArrived(AccountId player) override;
   void PlayerLeft(AccountId player) override;
 
@@ -65,7 +68,6 @@ class RedisBus final : public Bus {
   void Publish();
   void Subscribe();
   bool SubscribeOnce(std::string& why);  // one connection's life; false when it broke
-  void WaitListening(AccountId player);
   void Received(const std::string& channel, const std::string& payload);
 
   RedisAddress address_;

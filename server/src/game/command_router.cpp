@@ -55,7 +55,9 @@ CommandRouter::CommandRouter(GameService& game, Bus& bus, Log& log) : game_(game
 
 void CommandRouter::Run(const PlayerCommand& c) {
   switch (c.op) {
-    case PlayerCommand::Op::Start: return game_.Start(c.player, c.number);
+    case PlayerCommand::Op::Start:
+      bus_.AwaitListening(c.player);
+      return game_.Start(c.player, c.number);
     case PlayerCommand::Op::Cancel: return game_.Cancel(c.player);
     case PlayerCommand::Op::Fetch: return game_.Fetch(c.player);
     case PlayerCommand::Op::Submit: return game_.Submit(c.player, c.word);

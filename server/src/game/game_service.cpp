@@ -243,6 +243,7 @@ void GameService::Hint(AccountId player, int kind) {
     price = prices[league][index].get<std::int64_t>();
   if (price > 0 && !d_.accounts.SpendGold(player, price)) return SendError(player, "gold", "insufficient");
   seat->hints_bought[index] = true;
+  d_.bus.NoteHint(match->id, player, kind);
   SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), *match, *seat, d_.random)}});
 }
 

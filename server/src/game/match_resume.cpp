@@ -67,6 +67,8 @@ Result<bool> GameService::Resume(MatchId id) {
     if (seat.bot) seat.next_bot_move = NextBotMove(now);
     match->seats.push_back(std::move(seat));
   }
+  for (const auto& [player, kind] : d_.bus.HintsBought(id))
+    if (Seat* seat = match->SeatOf(player)) seat->hints_bought[static_cast<std::size_t>(kind)] = true;
   if (auto held = d_.records.SetHolder(id, d_.bus.node()); !held)
     d_.log.Line("cannot record match " + std::to_string(id) + " as held here: " + held.error());
   for (const auto& seat : match->seats) {
