@@ -57,12 +57,7 @@ void PlayUntilCut(StompTestClient& link, Acknowledged& acked) {
 TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-kill-" + SecretHex(6));
   std::filesystem::create_directories(dir);
-  std::string words = (dir / "words.dic").string();
-  {
-    std::ofstream out(words);
-    out << kWrongWords.size() << "\n";
-    for (const auto& w : kWrongWords) out << w << "\n";
-  }
+  std::string words = WriteWordList(dir);
   std::string port_file = (dir / "port").string();
   TestDatabase database;
   std::vector<std::string> args = {WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0",

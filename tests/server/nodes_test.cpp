@@ -159,12 +159,7 @@ TEST_F(Nodes, TheQueuesAreSharedAWaitCancelledOnOneNodeIsNotPairedOnAnother) {
 TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-nodes-" + SecretHex(6));
   std::filesystem::create_directories(dir);
-  std::string words = (dir / "words.dic").string();
-  {
-    std::ofstream out(words);
-    out << kWrongWords.size() << "\n";
-    for (const auto& w : kWrongWords) out << w << "\n";
-  }
+  std::string words = WriteWordList(dir);
   std::string port_file = (dir / "port").string();
   NodeProcess node_a({WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0", "--port-file",
                        port_file, "--dictionary", words, "--threads", "2", "--database", database_.address(), "--bus",

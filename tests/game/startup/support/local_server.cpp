@@ -65,8 +65,7 @@ std::string wordgameServerBinary() {
   return WORDGAME_SERVER_BINARY;
 }
 
-std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& settings,
-                                                std::string* error, std::chrono::milliseconds limit) {
+std::unique_ptr<LocalServer> LocalServer::inFreshFolder(const std::vector<std::string>& settings) {
   std::unique_ptr<LocalServer> server(new LocalServer());
   std::random_device seed;
   server->dir_ = fs::temp_directory_path() / ("wordgame-server-" + std::to_string(getpid()) + "-" +
@@ -74,6 +73,12 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& 
   server->dataDir_ = server->dir_ / "data";
   fs::create_directories(server->dataDir_);
   server->settings_ = settings;
+  return server;
+}
+
+std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& settings,
+                                                std::string* error, std::chrono::milliseconds limit) {
+  auto server = inFreshFolder(settings);
   if (!server->spawn(0, error, limit)) return nullptr;
   return server;
 }
@@ -81,17 +86,11 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& 
 std::unique_ptr<LocalServer> LocalServer::startNode(const std::vector<std::string>& settings,
                                                     const std::vector<std::string>& nodeArgs,
                                                     const LocalServer* sameCertificateAs, std::string* error) {
-  std::unique_ptr<LocalServer> server(new LocalServer());
-  std::random_device seed;
-  server->dir_ = fs::temp_directory_path() / ("wordgame-node-" + std::to_string(getpid()) + "-" +
-                                              std::to_string(seed()));
-  server->dataDir_ = server->dir_ / "data";
-  fs::create_directories(server->dataDir_);
+  auto server = inFreshFolder(settings);
   if (sameCertificateAs != nullptr) {
     for (const char* pem : {"ca.pem", "ca-key.pem", "server.pem", "server-key.pem"})
       fs::copy_file(sameCertificateAs->dataDir_ / pem, server->dataDir_ / pem);
   }
-  server->settings_ = settings;
   server->extraArgs_ = nodeArgs;
   if (!server->spawn(0, error, std::chrono::seconds(20))) return nullptr;
   return server;

@@ -44,6 +44,7 @@ class LocalServer {
 
  private:
   LocalServer() = default;
+  static std::unique_ptr<LocalServer> inFreshFolder(const std::vector<std::string>& settings);
   bool spawn(int port, std::string* error, std::chrono::milliseconds limit);
 
   pid_t pid_ = -1;
