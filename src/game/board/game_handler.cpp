@@ -84,6 +84,8 @@ void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
     KeySelected.push_back(Keys{std::move(Keyobject), character});
     Words += character;
     row->SetSellsItem(character);
+  } else if (WatingMode || !row) {
+    engine().log().line(std::string("GameHandler: letter refused, ") + (WatingMode ? "waiting for the outcome" : "no row to fill"));
   }
   ChangeFlag = true;
   invoke([this] { DisableChangepos(); }, kFollowSeconds);
