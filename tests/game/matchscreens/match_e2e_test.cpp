@@ -189,7 +189,6 @@ TEST_F(MatchEndToEnd, LeagueWinAgainstTheBotWithAHintBoughtWithGold) {
   ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
   ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
   ok("wait live " + canvas + "/HintBar/Image_Notactive_WrongWords 20 0.002");
-  ok("advance 0.2 0.002");  // the gold shown counts the price down, one step a frame
   const std::string miss = missingWords(answer, 1)[0];
   guess(miss, 1);
   expectBoardRow(0, marks(miss, answer));
