@@ -100,7 +100,10 @@ void SubmitToBoard(benchmark::State& state) {
   std::vector<int> framesAfterArrival;
   for (auto _ : state) {
     for (int match = 0; match < 10; ++match) {
-      if (!engine.loadSceneNow("Singleplayer").ok() || !link.start(3).ok() || !logged({"\"event\":\"provideMatch\""})) {
+      // The match record comes after "started"; the dispatcher must also have acted on the start,
+      // whose reset of the match flags would otherwise drop a verdict raised before that frame.
+      if (!engine.loadSceneNow("Singleplayer").ok() || !link.start(3).ok() || !logged({"\"event\":\"provideMatch\""}) ||
+          !spin([&] { return !link.StartedFlag.load(); })) {
         state.SkipWithError("no match started");
         return;
       }
