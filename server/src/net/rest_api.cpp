@@ -70,11 +70,21 @@ std::string QueryValue(const std::string& query, const std::string& key) {
   return {};
 }
 
-HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& context) {
-  std::string target(request.target());
+Target SplitTarget(std::string_view target) {
   auto question = target.find('?');
-  Call call{request, target.substr(0, question), question == std::string::npos ? "" : target.substr(question + 1),
-            std::nullopt, context};
+  if (question == std::string_view::npos) return {std::string(target), ""};
+  return {std::string(target.substr(0, question)), std::string(target.substr(question + 1))};
+}
+
+std::optional<HttpResponse> RefuseCaller(const HttpRequest& request, const Result<std::optional<Account>>& found) {
+  if (!found) return ErrorResponse(request, http::status::service_unavailable, "database unavailable");
+  if (!found.value()) return ErrorResponse(request, http::status::unauthorized, "missing or unknown token");
+  return std::nullopt;
+}
+
+HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& context) {
+  auto [path, query] = SplitTarget(request.target());
+  Call call{request, std::move(path), std::move(query), std::nullopt, context};
   HttpResponse response = [&] {
     // The edge of the REST module: nothing thrown below (a JSON library error, an allocation
     // failure) may end the I/O thread; the client gets a 500 and the server goes on.

@@ -113,6 +113,15 @@ std::string QueryValue(const std::string& query, const std::string& key);
 // The token of an "Authorization: Bearer TOKEN" header (scheme in any case); empty without one.
 std::string BearerToken(const HttpRequest& request);
 std::string PercentDecode(const std::string& text);
+// A request target split at its first "?": the path, and the query without the "?".
+struct Target {
+  std::string path;
+  std::string query;
+};
+Target SplitTarget(std::string_view target);
+// The answer for a caller the token lookup turns away: 503 when the database could not say, 401
+// for a missing or unknown token; nullopt lets the caller in.
+std::optional<HttpResponse> RefuseCaller(const HttpRequest& request, const Result<std::optional<Account>>& found);
 // What "*" in PATTERN stands for in PATH ("" for an exact match); nullopt when PATH does not fit.
 std::optional<std::string> MatchRoutePath(std::string_view pattern, std::string_view path);
 

@@ -20,6 +20,7 @@ const RestApi::Route RestApi::kRoutes[] = {
     {verb::get, "/api/leaderboard/user-total/compound", Access::Token, &RestApi::AllTimeLeaderboard},
     {verb::get, "/api/match/history", Access::Token, &RestApi::History},
     {verb::get, "/api/match/history/notification", Access::Token, &RestApi::UnseenCount},
+    // Clearing and claiming are GETs because the clients send them so, though they change state.
     {verb::get, "/api/match/history/notification/clear", Access::Token, &RestApi::ClearUnseen},
     {verb::get, "/api/news/current", Access::Token, &RestApi::CurrentNews},
     {verb::post, "/api/assets/list", Access::Token, &RestApi::AvatarList},
@@ -64,10 +65,10 @@ HttpResponse RestApi::Dispatch(Call& call) {
   Access access = chosen ? chosen->access : on_path->access;
   if (access != Access::Open) {
     auto found = d_.accounts.FindByToken(BearerToken(request));
-    if (!found) return ErrorResponse(request, http::status::service_unavailable, "database unavailable");
+    // Without a token an optional-token route goes on with no caller; only a database failure stops it.
+    if (auto refusal = RefuseCaller(request, found); refusal && (access == Access::Token || !found))
+      return std::move(*refusal);
     call.account = found.value();
-    if (access == Access::Token && !call.account)
-      return ErrorResponse(request, http::status::unauthorized, "missing or unknown token");
   }
   if (!chosen) return ErrorResponse(request, http::status::method_not_allowed, "method not allowed here");
   return (this->*chosen->handler)(call);
