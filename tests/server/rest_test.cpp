@@ -258,6 +258,20 @@ TEST_F(RestTest, RoutesTellUnknownPathsFromWrongMethods) {
   }
 }
 
+TEST_F(RestTest, EveryTokenCheckAnswers503WhileTheDatabaseIsAway) {
+  if (!server_.test_database().postgres()) GTEST_SKIP() << "a database server going away is a PostgreSQL case";
+  server_.test_database().SetReachable(false);
+  EXPECT_EQ(http_.Get("/api/account", token_).status, 503);
+  EXPECT_EQ(http_.Post("/api/google-authenticate", R"({"authCode":"x","variant":2})", token_).status, 503)
+      << "the optional token is still looked up";
+  auto upgrade = http_.Raw("GET /websocket/app/websocket?access_token=" + token_ +
+                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  EXPECT_EQ(upgrade.substr(0, 12), "HTTP/1.1 503") << upgrade;
+  EXPECT_TRUE(server_.log().Contains("503 upgrade /websocket/app/websocket: database unavailable"));
+  server_.test_database().SetReachable(true);
+}
+
 TEST_F(RestTest, BadRequestsGetAnErrorAndTheServerStaysUp) {
   EXPECT_EQ(http_.Get("/api/nothing", token_).status, 404);
   EXPECT_EQ(http_.Get("/api/launch").status, 404);
