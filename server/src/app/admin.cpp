@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/server.h"
+#include "common/utf8.h"
 #include "core/clock.h"
 #include "store/accounts.h"
 #include "store/news.h"
@@ -19,11 +20,11 @@ int RunAdmin(const std::string& data_dir, const std::string& database, const std
   std::filesystem::create_directories(data_dir, fs_error);
   auto db = Database::Open(DatabaseTarget(data_dir, database));
   if (!db) {
-    output = db.error() + "\n";
+    output = db.error().message + "\n";
     return 1;
   }
   if (auto schema = CreateSchema(*db.value()); !schema) {
-    output = schema.error() + "\n";
+    output = schema.error().message + "\n";
     return 1;
   }
   Settings settings(*db.value());
@@ -35,13 +36,13 @@ int RunAdmin(const std::string& data_dir, const std::string& database, const std
   };
   if (command == "post-news") {
     if (args.size() < 2 || args.size() > 3) return usage("post-news BODY [LINK]");
-    if (!DecodeUtf8(args[1]) || (args.size() == 3 && !DecodeUtf8(args[2]))) {
+    if (!utf8::decode(args[1]) || (args.size() == 3 && !utf8::decode(args[2]))) {
       output = "news text and link must be UTF-8\n";
       return 1;
     }
     auto item = NewsStore(*db.value()).Post(args[1], args.size() == 3 ? args[2] : "", clock.Now());
     if (!item) {
-      output = item.error() + "\n";
+      output = item.error().message + "\n";
       return 1;
     }
     output = "news " + std::to_string(item->id) + " posted\n";
@@ -51,7 +52,7 @@ int RunAdmin(const std::string& data_dir, const std::string& database, const std
     if (args.size() != 3) return usage("set KEY VALUE");
     auto stored = settings.Store(args[1], args[2]);
     if (!stored) {
-      output = stored.error() + "\n";
+      output = stored.error().message + "\n";
       return 1;
     }
     output = args[1] + " = " + settings.Get(args[1]).dump() + "\n";

@@ -64,42 +64,42 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "--data-dir") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       cl.options.data_dir = v.value();
     } else if (arg == "--database") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       if (!Database::IsServerAddress(v.value())) return Error{"--database needs a postgresql:// address"};
       cl.options.database = v.value();
     } else if (cl.mode == CommandLine::Mode::Admin) {
       cl.admin_args.push_back(arg);
     } else if (arg == "--listen") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       cl.options.listen = v.value();
     } else if (arg == "--port") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       auto port = ParseNumber(v.value(), 0, 65535);
-      if (!port) return Error{"--port: " + port.error()};
+      if (!port) return Error{"--port: " + port.error().message};
       cl.options.port = static_cast<unsigned short>(port.value());
     } else if (arg == "--port-file") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       cl.options.port_file = v.value();
     } else if (arg == "--dictionary") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       cl.options.dictionary_path = v.value();
     } else if (arg == "--threads") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       auto n = ParseNumber(v.value(), 1, 256);
-      if (!n) return Error{"--threads: " + n.error()};
+      if (!n) return Error{"--threads: " + n.error().message};
       cl.options.threads = n.value();
     } else if (arg == "--set") {
       auto v = need_value(arg);
-      if (!v) return Error{v.error()};
+      if (!v) return v.error();
       auto eq = v.value().find('=');
       if (eq == std::string::npos || eq == 0) return Error{"--set needs KEY=VALUE"};
       cl.options.overrides.emplace_back(v.value().substr(0, eq), v.value().substr(eq + 1));

@@ -86,7 +86,7 @@ void HttpSession::Upgrade() {
   }
   auto found = services_.accounts.FindByToken(QueryValue(query, "access_token"));
   if (!found) {
-    services_.log.Line("503 upgrade " + path + ": " + found.error());
+    services_.log.Line("503 upgrade " + path + ": " + found.error().message);
     auto response = ErrorResponse(request, http::status::service_unavailable, "database unavailable");
     response.keep_alive(false);
     return Reply(std::move(response));
