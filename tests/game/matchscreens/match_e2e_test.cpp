@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/utf8.h"
 #include "game/board/answer_list.h"
 #include "game/board/keyboard_layout.h"
 #include "local_server.h"
@@ -117,7 +118,7 @@ class MatchEndToEnd : public ::testing::Test {
     return out;
   }
   static std::vector<int> marks(const std::string& guess, const std::string& answer) {
-    return server::Evaluate(*server::DecodeUtf8(guess), *server::DecodeUtf8(answer));
+    return server::Evaluate(*utf8::decode(guess), *utf8::decode(answer));
   }
   // Types the word on the keyboard and sends it; waits for the row's verdict on the board.
   void guess(const std::string& word, int rowsAfter) {
