@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     }
     auto created = server::Server::Create(node_options, clock, log);
     if (!created || !created.value()->Start()) {
-      std::cerr << "server did not start" << (created ? "" : ": " + created.error()) << "\n";
+      std::cerr << "server did not start" << (created ? "" : ": " + created.error().message) << "\n";
       return 1;
     }
     nodes.push_back(std::move(created.value()));

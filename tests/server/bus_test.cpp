@@ -42,7 +42,7 @@ class BusTest : public ::testing::Test {
   }
   std::unique_ptr<RedisBus> Node(const std::string& name, Broker& broker) {
     auto bus = RedisBus::Create(redis_.url(), name, broker, log_);
-    if (!bus) throw std::runtime_error(bus.error());
+    if (!bus) throw std::runtime_error(bus.error().message);
     auto* raw = bus.value().get();
     broker.OnPresence([raw](AccountId player, bool arrived) {
       arrived ? raw->PlayerArrived(player) : raw->PlayerLeft(player);
@@ -180,7 +180,7 @@ TEST_F(BusTest, ANameInUseByALiveNodeIsRefused) {
   Broker broker;
   auto twin = RedisBus::Create(redis_.url(), "node-a", broker, log_);
   ASSERT_FALSE(twin);
-  EXPECT_NE(twin.error().find("already runs as node-a"), std::string::npos) << twin.error();
+  EXPECT_NE(twin.error().message.find("already runs as node-a"), std::string::npos) << twin.error().message;
 }
 
 TEST(BusAddress, ReadsHostPortAndDatabase) {
@@ -194,7 +194,7 @@ TEST(BusAddress, ReadsHostPortAndDatabase) {
                         Case{"redis://localhost", "localhost", 6379, 0},
                         Case{"redis://[::1]:7000/3", "::1", 7000, 3}}) {
     auto address = ParseRedisAddress(c.url);
-    ASSERT_TRUE(address) << c.url << ": " << address.error();
+    ASSERT_TRUE(address) << c.url << ": " << address.error().message;
     EXPECT_EQ(address->host, c.host) << c.url;
     EXPECT_EQ(address->port, c.port) << c.url;
     EXPECT_EQ(address->db, c.db) << c.url;

@@ -186,7 +186,7 @@ TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
     FAIL() << e.what() << "\n" << node_a.output();
   }
   auto db = database_.Open();
-  ASSERT_TRUE(db) << db.error();
+  ASSERT_TRUE(db) << db.error().message;
   std::string answer;
   {
     auto lock = db.value()->Lock();
@@ -300,7 +300,7 @@ TEST_F(Nodes, RedisAwayForAWhileCostsNoAcknowledgedRowOrGold) {
   EXPECT_EQ(a.server().game().Waiting(), 1u) << "matchmaking works again";
 
   auto db = database_.Open();
-  ASSERT_TRUE(db) << db.error();
+  ASSERT_TRUE(db) << db.error().message;
   EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", match), acknowledged);
   EXPECT_EQ(http_a.Get("/api/account", p.token).Json()["gold"], 500 - 50 + 100);
   EXPECT_EQ(http_a.Get("/api/account", q.token).Json()["gold"], 500 - 50);

@@ -51,11 +51,11 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   fs::create_directories(options.data_dir, fs_error);
   if (fs_error) return Error{"cannot create " + options.data_dir + ": " + fs_error.message()};
   auto certs = EnsureCertificates(options.data_dir);
-  if (!certs) return Error{certs.error()};
+  if (!certs) return certs.error();
   auto db = Database::Open(DatabaseTarget(options.data_dir, options.database));
-  if (!db) return Error{db.error()};
+  if (!db) return db.error();
   auto schema = CreateSchema(*db.value());
-  if (!schema) return Error{schema.error()};
+  if (!schema) return schema.error();
 
   std::unique_ptr<Server> server(new Server(options, clock, log));
   Server& s = *server;
@@ -63,12 +63,12 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   s.settings_ = std::make_unique<Settings>(*s.db_);
   for (const auto& [key, value] : options.overrides) {
     auto set = s.settings_->SetOverride(key, value);
-    if (!set) return Error{set.error()};
+    if (!set) return set.error();
   }
   s.accounts_ = std::make_unique<AccountStore>(*s.db_);
   s.auth_codes_ = std::make_unique<AuthCodeStore>(*s.db_);
   s.catalog_ = std::make_unique<CatalogStore>(*s.db_);
-  if (auto seeded = s.catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error()};
+  if (auto seeded = s.catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error().message};
   s.leaderboard_ = std::make_unique<LeaderboardStore>(*s.db_);
   s.records_ = std::make_unique<MatchRecords>(*s.db_);
   s.writer_ = std::make_unique<BackgroundWriter>(*s.db_, options.data_dir + "/wordgame.db", log);
@@ -79,15 +79,15 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
            (s.dictionary_.from_system_list() ? "system list" : "curated list only") + "), " +
            std::to_string(s.dictionary_.Answers().size()) + " answers");
   auto node = NodeName(options);
-  if (!node) return Error{node.error()};
+  if (!node) return Error{node.error().message};
   if (options.bus.empty()) {
     s.bus_ = std::make_unique<LocalBus>(node.value(), s.broker_);
   } else {
     auto bus = RedisBus::Create(options.bus, node.value(), s.broker_, log);
-    if (!bus) return Error{bus.error()};
+    if (!bus) return Error{bus.error().message};
     s.bus_ = std::move(bus.value());
   }
-  if (auto closed = s.CloseOrphanedMatches(); !closed) log.Line("cannot close matches left open: " + closed.error());
+  if (auto closed = s.CloseOrphanedMatches(); !closed) log.Line("cannot close matches left open: " + closed.error().message);
   s.records_->UseWriter(s.writer_.get());
   s.broker_.OnPresence([bus = s.bus_.get()](AccountId player, bool arrived) {
     arrived ? bus->PlayerArrived(player) : bus->PlayerLeft(player);
@@ -115,7 +115,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   return server;
 }
 
-Status Server::Start() {
+Result<void> Server::Start() {
   boost::system::error_code ec;
   auto address = asio::ip::make_address(options_.listen, ec);
   if (ec) return Error{"bad --listen address " + options_.listen};
@@ -152,7 +152,7 @@ Status Server::Start() {
   int threads = options_.threads > 0 ? options_.threads : std::max(2u, std::thread::hardware_concurrency());
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
   log_.Line("listening on " + options_.listen + ":" + std::to_string(port_));
-  return Ok();
+  return {};
 }
 
 void Server::Accept() {
@@ -214,7 +214,7 @@ void Server::Tick() {
   router_->Tick();
 }
 
-Status Server::CloseOrphanedMatches() {
+Result<void> Server::CloseOrphanedMatches() {
   // Alone, every open match is this node's from its last run. With other nodes, only the matches
   // this node held before its restart, or whose holder no longer beats, are closed; a live
   // node's matches are its own.
@@ -223,7 +223,7 @@ Status Server::CloseOrphanedMatches() {
     closing.push_back(std::nullopt);
   } else {
     auto holders = records_->OpenMatchHolders();
-    if (!holders) return Error{holders.error()};
+    if (!holders) return Error{holders.error().message};
     for (const auto& holder : holders.value()) {
       auto alive = holder == bus_->node() ? Result<bool>(false) : bus_->NodeAlive(holder);
       if (holder.empty() || (alive && !alive.value())) closing.push_back(holder);
@@ -231,13 +231,13 @@ Status Server::CloseOrphanedMatches() {
   }
   for (const auto& holder : closing) {
     auto aborted = records_->AbortUnfinished(clock_.Now(), holder);
-    if (!aborted) return Error{aborted.error()};
+    if (!aborted) return Error{aborted.error().message};
     if (aborted.value() > 0)
       log_.Line("closed " + std::to_string(aborted.value()) + " matches left open by " +
                 (holder ? (holder->empty() ? std::string("an earlier run") : "node " + *holder) : "the last run") +
                 "; fees refunded");
   }
-  return Ok();
+  return {};
 }
 
 void Server::GiveMemoryBack() {

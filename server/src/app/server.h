@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/result.h"
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "core/result.h"
 #include "bus/bus.h"
 #include "game/command_router.h"
 #include "game/commit_ordered_outbox.h"
@@ -62,7 +62,7 @@ class Server {
   static Result<std::unique_ptr<Server>> Create(const ServerOptions& options, const Clock& clock, Log& log);
   ~Server();
 
-  Status Start();
+  Result<void> Start();
   void Stop();
   void Tick();
   unsigned short port() const { return port_; }
@@ -82,7 +82,7 @@ class Server {
   ConnectionLimits Limits() const;
   void ScheduleTick();
   void GiveMemoryBack();
-  Status CloseOrphanedMatches();
+  Result<void> CloseOrphanedMatches();
 
   ServerOptions options_;
   const Clock& clock_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/result.h"
+#include "common/result.h"
 #include "game/outbox.h"
 #include "store/match_records.h"
 
@@ -42,13 +42,13 @@ class Bus : public Outbox {
   virtual Result<bool> Leave(AccountId player) = 0;  // true when the player was waiting
   virtual Result<bool> IsWaiting(AccountId player) = 0;
   // Puts a player taken by Join back at the front of the queue (the match could not begin).
-  virtual Status Requeue(int league, AccountId player, TimePoint since) = 0;
+  virtual Result<void> Requeue(int league, AccountId player, TimePoint since) = 0;
   // Takes the first waiter of the league when it has waited since `cutoff` or longer.
   virtual Result<std::optional<AccountId>> TakeWaitingSince(int league, TimePoint cutoff) = 0;
   virtual std::size_t WaitingCount() = 0;
 
   // Holding. A node that starts or adopts a match holds it; players' commands go to that node.
-  virtual Status Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) = 0;
+  virtual Result<void> Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) = 0;
   // The player has moved on from the match (left it for a new one, or it was let go).
   virtual void Release(MatchId match, AccountId player) = 0;
   virtual void LetGo(MatchId match) = 0;

@@ -36,11 +36,11 @@ Result<bool> LocalBus::IsWaiting(AccountId player) {
   return Queued(player);
 }
 
-Status LocalBus::Requeue(int league, AccountId player, TimePoint since) {
+Result<void> LocalBus::Requeue(int league, AccountId player, TimePoint since) {
   std::lock_guard lock(mutex_);
   auto& waiters = queues_[league];
   waiters.insert(waiters.begin(), {player, since});
-  return Ok();
+  return {};
 }
 
 Result<std::optional<AccountId>> LocalBus::TakeWaitingSince(int league, TimePoint cutoff) {

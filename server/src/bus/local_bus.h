@@ -22,11 +22,11 @@ class LocalBus final : public Bus {
   Result<JoinResult> Join(int league, AccountId player, TimePoint now) override;
   Result<bool> Leave(AccountId player) override;
   Result<bool> IsWaiting(AccountId player) override;
-  Status Requeue(int league, AccountId player, TimePoint since) override;
+  Result<void> Requeue(int league, AccountId player, TimePoint since) override;
   Result<std::optional<AccountId>> TakeWaitingSince(int league, TimePoint cutoff) override;
   std::size_t WaitingCount() override;
 
-  Status Hold(MatchId, const std::vector<AccountId>&, Seconds) override { return Ok(); }
+  Result<void> Hold(MatchId, const std::vector<AccountId>&, Seconds) override { return {}; }
   void Release(MatchId, AccountId) override {}
   void LetGo(MatchId) override {}
   Result<std::optional<MatchRoute>> Locate(AccountId) override { return std::optional<MatchRoute>{}; }

@@ -56,14 +56,14 @@ RedisBus::RedisBus(RedisAddress address, std::string node, Broker& broker, Log& 
 
 Result<std::unique_ptr<RedisBus>> RedisBus::Create(const std::string& url, std::string node, Broker& broker, Log& log) {
   auto address = ParseRedisAddress(url);
-  if (!address) return Error{address.error()};
+  if (!address) return Error{address.error().message};
   std::unique_ptr<RedisBus> bus(new RedisBus(address.value(), std::move(node), broker, log));
   // A node killed a moment ago may still have a heartbeat under this name; it lapses within
   // kHeartbeatMs. A live one keeps it, and two nodes must not share a name.
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHeartbeatMs + 1000);
   for (;;) {
     auto claimed = bus->commands_.Command({"SET", kNodePrefix + bus->node_, "1", "NX", "PX", std::to_string(kHeartbeatMs)});
-    if (!claimed) return Error{"cannot reach the bus at " + address->Text() + ": " + claimed.error()};
+    if (!claimed) return Error{"cannot reach the bus at " + address->Text() + ": " + claimed.error().message};
     if (claimed->kind == RedisReply::Kind::Status) break;
     if (std::chrono::steady_clock::now() >= until) return Error{"a live node already runs as " + bus->node_};
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -130,7 +130,7 @@ void RedisBus::AwaitListening(AccountId player) {
 Result<JoinResult> RedisBus::Join(int league, AccountId player, TimePoint now) {
   auto reply = Script(redis_scripts::kJoin, {QueueKey(league), kWaiting},
                       {std::to_string(player), std::to_string(league), Millis(now)});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   if (reply->kind != RedisReply::Kind::Array || reply->items.empty()) return Error{"bus: unexpected join reply"};
   const std::string& kind = reply->items[0].text;
   if (kind == "waiting") return JoinResult{JoinKind::AlreadyWaiting};
@@ -144,26 +144,26 @@ Result<bool> RedisBus::Leave(AccountId player) {
   std::vector<std::string> keys = {kWaiting};
   for (int league = 0; league < 4; ++league) keys.push_back(QueueKey(league));
   auto reply = Script(redis_scripts::kLeave, keys, {std::to_string(player)});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   return reply->integer == 1;
 }
 
 Result<bool> RedisBus::IsWaiting(AccountId player) {
   auto reply = commands_.Command({"HEXISTS", kWaiting, std::to_string(player)});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   return reply->integer == 1;
 }
 
-Status RedisBus::Requeue(int league, AccountId player, TimePoint since) {
+Result<void> RedisBus::Requeue(int league, AccountId player, TimePoint since) {
   auto reply = Script(redis_scripts::kRequeue, {QueueKey(league), kWaiting},
                       {std::to_string(player), std::to_string(league), Millis(since)});
-  if (!reply) return Error{reply.error()};
-  return Ok();
+  if (!reply) return Error{reply.error().message};
+  return {};
 }
 
 Result<std::optional<AccountId>> RedisBus::TakeWaitingSince(int league, TimePoint cutoff) {
   auto reply = Script(redis_scripts::kTakeWaitingSince, {QueueKey(league), kWaiting}, {Millis(cutoff)});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   if (reply->kind != RedisReply::Kind::Text) return std::optional<AccountId>{};
   auto player = Id(reply->text);
   if (!player) return Error{"bus: unreadable waiter in the queue of league " + std::to_string(league)};
@@ -175,32 +175,32 @@ std::size_t RedisBus::WaitingCount() {
   return reply && reply->integer > 0 ? static_cast<std::size_t>(reply->integer) : 0;
 }
 
-Status RedisBus::Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) {
+Result<void> RedisBus::Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) {
   auto ms = std::to_string(std::max<long long>(
       1000, std::chrono::duration_cast<std::chrono::milliseconds>(keep_for).count()));
   std::vector<std::vector<std::string>> commands = {{"SET", HolderKey(match), node_, "PX", ms}};
   for (AccountId player : players) commands.push_back({"SET", PlayerKey(player), std::to_string(match), "PX", ms});
   auto held = commands_.Pipeline(commands);
   if (!held) {
-    log_.Line("bus: cannot record match " + std::to_string(match) + " as held here: " + held.error());
-    return Error{held.error()};
+    log_.Line("bus: cannot record match " + std::to_string(match) + " as held here: " + held.error().message);
+    return Error{held.error().message};
   }
-  return Ok();
+  return {};
 }
 
 void RedisBus::Release(MatchId match, AccountId player) {
   if (auto released = Script(redis_scripts::kDeleteIfHolds, {PlayerKey(player)}, {std::to_string(match)}); !released)
-    log_.Line("bus: cannot release player " + std::to_string(player) + ": " + released.error());
+    log_.Line("bus: cannot release player " + std::to_string(player) + ": " + released.error().message);
 }
 
 void RedisBus::LetGo(MatchId match) {
   if (auto gone = Script(redis_scripts::kDeleteIfHolds, {HolderKey(match)}, {node_}); !gone)
-    log_.Line("bus: cannot let match " + std::to_string(match) + " go: " + gone.error());
+    log_.Line("bus: cannot let match " + std::to_string(match) + " go: " + gone.error().message);
 }
 
 Result<std::optional<MatchRoute>> RedisBus::Locate(AccountId player) {
   auto reply = Script(redis_scripts::kLocate, {PlayerKey(player)}, {kHolderPrefix});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   if (reply->kind != RedisReply::Kind::Array || reply->items.size() != 2) return std::optional<MatchRoute>{};
   auto match = Id(reply->items[0].text);
   if (!match) return std::optional<MatchRoute>{};
@@ -210,21 +210,21 @@ Result<std::optional<MatchRoute>> RedisBus::Locate(AccountId player) {
 Result<bool> RedisBus::Forward(const MatchRoute& route, const std::string& command) {
   if (route.holder.empty()) return false;
   auto reply = commands_.Command({"PUBLISH", command_prefix_ + route.holder, command});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   return reply->integer > 0;
 }
 
 Result<bool> RedisBus::Adopt(const MatchRoute& route) {
   auto reply = Script(redis_scripts::kAdopt, {HolderKey(route.match)},
                       {kNodePrefix, node_, route.holder, std::to_string(kAdoptedKeepMs)});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   return reply->integer == 1;
 }
 
 Result<bool> RedisBus::NodeAlive(const std::string& node) {
   if (node == node_) return true;
   auto reply = commands_.Command({"EXISTS", kNodePrefix + node});
-  if (!reply) return Error{reply.error()};
+  if (!reply) return Error{reply.error().message};
   return reply->integer == 1;
 }
 
@@ -232,14 +232,14 @@ void RedisBus::NoteHint(MatchId match, AccountId player, int kind) {
   std::string key = "wordgame:hints:" + std::to_string(match);
   auto noted = commands_.Pipeline({{"SADD", key, std::to_string(player) + ":" + std::to_string(kind)},
                                    {"PEXPIRE", key, std::to_string(kAdoptedKeepMs)}});
-  if (!noted) log_.Line("bus: cannot note a hint of match " + std::to_string(match) + ": " + noted.error());
+  if (!noted) log_.Line("bus: cannot note a hint of match " + std::to_string(match) + ": " + noted.error().message);
 }
 
 std::vector<std::pair<AccountId, int>> RedisBus::HintsBought(MatchId match) {
   std::vector<std::pair<AccountId, int>> hints;
   auto members = commands_.Command({"SMEMBERS", "wordgame:hints:" + std::to_string(match)});
   if (!members) {
-    log_.Line("bus: cannot read the hints of match " + std::to_string(match) + ": " + members.error());
+    log_.Line("bus: cannot read the hints of match " + std::to_string(match) + ": " + members.error().message);
     return hints;
   }
   for (const auto& member : members->items) {
@@ -345,7 +345,7 @@ void RedisBus::Subscribe() {
 bool RedisBus::SubscribeOnce(std::string& why) {
   auto connected = ConnectRedis(address_, std::chrono::milliseconds(500));
   if (!connected) {
-    why = connected.error();
+    why = connected.error().message;
     return false;
   }
   redisContext* context = connected.value();

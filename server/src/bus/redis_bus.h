@@ -38,11 +38,11 @@ class RedisBus final : public Bus {
   Result<JoinResult> Join(int league, AccountId player, TimePoint now) override;
   Result<bool> Leave(AccountId player) override;
   Result<bool> IsWaiting(AccountId player) override;
-  Status Requeue(int league, AccountId player, TimePoint since) override;
+  Result<void> Requeue(int league, AccountId player, TimePoint since) override;
   Result<std::optional<AccountId>> TakeWaitingSince(int league, TimePoint cutoff) override;
   std::size_t WaitingCount() override;
 
-  Status Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) override;
+  Result<void> Hold(MatchId match, const std::vector<AccountId>& players, Seconds keep_for) override;
   void Release(MatchId match, AccountId player) override;
   void LetGo(MatchId match) override;
   Result<std::optional<MatchRoute>> Locate(AccountId player) override;

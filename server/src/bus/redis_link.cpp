@@ -68,7 +68,7 @@ Result<redisContext*> ConnectRedis(const RedisAddress& address, std::chrono::mil
     std::string db = std::to_string(address.db);
     auto selected = TakeReply(redisCommand(context, "SELECT %s", db.c_str()));
     if (!selected) {
-      std::string why = context->err ? context->errstr : selected.error();
+      std::string why = context->err ? context->errstr : selected.error().message;
       redisFree(context);
       return Error{"SELECT " + db + ": " + why};
     }
@@ -138,7 +138,7 @@ bool RedisLink::EnsureConnected(std::string& why) {
   next_attempt_ = now + kRetryEvery;
   auto connected = ConnectRedis(address_, kConnectTimeout);
   if (!connected) {
-    MarkDown(connected.error());
+    MarkDown(connected.error().message);
     why = last_error_;
     return false;
   }
@@ -160,7 +160,7 @@ void RedisLink::MarkDown(const std::string& why) {
 
 Result<RedisReply> RedisLink::Command(const std::vector<std::string>& args) {
   auto replies = Pipeline({args});
-  if (!replies) return Error{replies.error()};
+  if (!replies) return Error{replies.error().message};
   return std::move(replies.value().front());
 }
 
@@ -189,7 +189,7 @@ Result<std::vector<RedisReply>> RedisLink::Pipeline(const std::vector<std::vecto
     auto reply = TakeReply(raw);
     if (!reply) {
       // Redis refused this command (a script error, a wrong type): the link itself is fine.
-      if (first_error.empty()) first_error = reply.error();
+      if (first_error.empty()) first_error = reply.error().message;
       out.emplace_back();
       continue;
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/log.h"
-#include "core/result.h"
+#include "common/result.h"
 
 struct redisContext;
 

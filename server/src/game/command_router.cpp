@@ -102,7 +102,7 @@ CommandRouter::Delivery CommandRouter::TryDeliver(const PlayerCommand& command) 
   auto resumed = game_.Resume(route.match);
   if (!resumed || !resumed.value()) {
     log_.Line("match " + std::to_string(route.match) + " cannot be taken up: " +
-              (resumed ? std::string("it is not in the store") : resumed.error()));
+              (resumed ? std::string("it is not in the store") : resumed.error().message));
     bus_.Release(route.match, command.player);
     bus_.LetGo(route.match);
   }

@@ -35,7 +35,7 @@ std::optional<AccountId> GameService::FreeBot() {
   std::string name = kBotNames[count % std::size(kBotNames)];
   auto created = d_.accounts.Create(AccountKind::Bot, name, 0, d_.clock.Now());
   if (!created) {
-    d_.log.Line("cannot create a bot: " + created.error());
+    d_.log.Line("cannot create a bot: " + created.error().message);
     return std::nullopt;
   }
   return created->id;
@@ -52,7 +52,7 @@ void GameService::BotArrivals(TimePoint now) {
       if (!bot) {
         // The player keeps the place and the next tick tries again.
         if (auto back = d_.bus.Requeue(league, player, cutoff); !back)
-          d_.log.Line("cannot put player " + std::to_string(player) + " back in the queue: " + back.error());
+          d_.log.Line("cannot put player " + std::to_string(player) + " back in the queue: " + back.error().message);
         return;
       }
       BeginMatch(league, {player, *bot}, {false, true});
@@ -102,7 +102,7 @@ void GameService::WeeklyPrizes(TimePoint now) {
     for (const auto& p : prizes_json)
       if (p.is_number_integer()) prizes.push_back(p.get<long long>());
   auto paid = d_.leaderboard.PayWeeklyPrizes(week - 7, prizes);
-  if (!paid) d_.log.Line("cannot pay weekly prizes: " + paid.error());
+  if (!paid) d_.log.Line("cannot pay weekly prizes: " + paid.error().message);
 }
 
 }  // namespace wordgame::server

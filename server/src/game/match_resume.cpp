@@ -2,6 +2,7 @@
 // gone (or restarted under the same name) another node rebuilds the match from what was
 // committed: its answer and clock, the seats with their fees and outcomes, and every row. Rows
 // are acknowledged only after their commit, so a player finds every row the game answered.
+#include "common/utf8.h"
 #include "game/game_service.h"
 #include "words/evaluation.h"
 
@@ -30,10 +31,10 @@ Result<bool> GameService::Resume(MatchId id) {
   std::lock_guard lock(mutex_);
   if (matches_.contains(id)) return true;
   auto loaded = d_.records.Load(id);
-  if (!loaded) return Error{loaded.error()};
+  if (!loaded) return Error{loaded.error().message};
   if (!loaded.value()) return false;
   const StoredMatch& stored = *loaded.value();
-  auto answer = DecodeUtf8(stored.answer);
+  auto answer = utf8::decode(stored.answer);
   if (!answer || stored.seats.empty()) return Error{"match " + std::to_string(id) + " is unreadable in the store"};
 
   auto match = std::make_unique<Match>();
@@ -70,7 +71,7 @@ Result<bool> GameService::Resume(MatchId id) {
   for (const auto& [player, kind] : d_.bus.HintsBought(id))
     if (Seat* seat = match->SeatOf(player)) seat->hints_bought[static_cast<std::size_t>(kind)] = true;
   if (auto held = d_.records.SetHolder(id, d_.bus.node()); !held)
-    d_.log.Line("cannot record match " + std::to_string(id) + " as held here: " + held.error());
+    d_.log.Line("cannot record match " + std::to_string(id) + " as held here: " + held.error().message);
   for (const auto& seat : match->seats) {
     if (seat.bot) {
       if (!current_.contains(seat.account)) current_[seat.account] = id;

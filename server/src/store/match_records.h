@@ -62,13 +62,13 @@ class MatchRecords {
   // NODE is the node that holds the new match; DEADLINE is when its clock ends.
   Result<MatchId> Create(int league, const std::string& answer, TimePoint now,
                          const std::vector<SeatRecord>& seats, const std::string& node, TimePoint deadline);
-  Status AddRow(MatchId match, AccountId account, int index, const std::string& word,
+  Result<void> AddRow(MatchId match, AccountId account, int index, const std::string& word,
                 const std::string& marks, bool after_loss);
-  Status SetOutcome(MatchId match, AccountId account, const std::string& outcome);
-  Status End(MatchId match, const std::string& status, TimePoint now);
+  Result<void> SetOutcome(MatchId match, AccountId account, const std::string& outcome);
+  Result<void> End(MatchId match, const std::string& status, TimePoint now);
   std::vector<HistoryRow> History(AccountId account, int limit);
   long long UnseenCount(AccountId account);
-  Status ClearUnseen(AccountId account);
+  Result<void> ClearUnseen(AccountId account);
   // Matches left open by a stopped server are closed as "aborted" and their fees refunded:
   // every open match, or only those held by NODE ("" for matches recorded without a holder).
   Result<int> AbortUnfinished(TimePoint now, const std::optional<std::string>& node = std::nullopt);
@@ -77,7 +77,7 @@ class MatchRecords {
   // A playing or finished match with its seats and rows; nothing for an aborted or unknown one.
   Result<std::optional<StoredMatch>> Load(MatchId match);
   // Records that NODE holds the match now.
-  Status SetHolder(MatchId match, const std::string& node);
+  Result<void> SetHolder(MatchId match, const std::string& node);
 
  private:
   Database& db_;

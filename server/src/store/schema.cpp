@@ -76,7 +76,7 @@ bool HasColumn(Database& db, const DbLock& lock, const AddedColumn& added) {
   return probe.valid() && probe.Run();
 }
 
-Status AddColumns(Database& db, const DbLock& lock) {
+Result<void> AddColumns(Database& db, const DbLock& lock) {
   for (const auto& added : kAddedColumns) {
     if (HasColumn(db, lock, added)) continue;
     std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.column + " " + added.type;
@@ -84,11 +84,11 @@ Status AddColumns(Database& db, const DbLock& lock) {
     if (!db.Exec(lock, ForDialect(sql, db.dialect())) && !HasColumn(db, lock, added))
       return Error{"cannot add " + std::string(added.table) + "." + added.column + ": " + db.LastError()};
   }
-  return Ok();
+  return {};
 }
 }  // namespace
 
-Status CreateSchema(Database& db) {
+Result<void> CreateSchema(Database& db) {
   auto lock = db.Lock();
   for (const char* sql : kTables)
     if (!db.Exec(lock, ForDialect(sql, db.dialect())))

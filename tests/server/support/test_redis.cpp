@@ -55,15 +55,15 @@ TestRedis::TestRedis() {
   std::string server = FixtureRedis();
   if (server.empty()) return;
   auto address = ParseRedisAddress(server);
-  if (!address) throw std::runtime_error(address.error());
+  if (!address) throw std::runtime_error(address.error().message);
   // Database 0 counts the databases handed out; tests use 1 to 255, round and round.
   RedisLink counter(address.value(), "test", QuietLog());
   auto next = counter.Command({"INCR", "wordgame-test:databases"});
-  if (!next) throw std::runtime_error("test redis: " + next.error());
+  if (!next) throw std::runtime_error("test redis: " + next.error().message);
   url_ = server + "/" + std::to_string(1 + next->integer % 255);
   auto mine = ParseRedisAddress(url_);
   RedisLink own(mine.value(), "test", QuietLog());
-  if (auto flushed = own.Command({"FLUSHDB"}); !flushed) throw std::runtime_error("test redis: " + flushed.error());
+  if (auto flushed = own.Command({"FLUSHDB"}); !flushed) throw std::runtime_error("test redis: " + flushed.error().message);
 }
 
 PrivateRedis::PrivateRedis() {
