@@ -154,9 +154,8 @@ class Client {
   void startLeague() { ok("call Canvas_MainMenu MainMenuHandler StartMatchReq 0"); }
   void waitForBoard() {
     ok("wait scene Multiplayer 40 0.002");
-    ok("wait live " + kCanvas + "/Board 5 0.002");
-    ok("wait value " + kCanvas + "/UI_SceneChange active false 10 0.002");
-    ok("wait value " + kCanvas + "/EnterAnim active false 10 0.002");
+    // As a player sees it: a tap on the keyboard reaches a key, not the entry cover over it.
+    ok("wait reachable " + kCanvas + "/Keyboard 10 0.002");
   }
   void guess(const std::string& word, int rowsAfter) {
     ok("type " + word);
@@ -242,25 +241,19 @@ class NodesEndToEnd : public ::testing::Test {
     auto reply = link.Command({"HLEN", "wordgame:waiting"});
     return reply ? reply->integer : -1;
   }
-  // Starts league matches (the first player queues, the second pairs and its node holds the
-  // match) until one has an answer the keyboard can type.
-  std::string startTypeableMatch(Client& first, Client& second) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      first.startLeague();
-      EXPECT_TRUE(eventually([&] { return waiting() == 1; }));
-      second.startLeague();
-      first.waitForBoard();
-      second.waitForBoard();
-      auto [id, answer] = newestMatch();
-      lastMatch = id;
-      if (typeable(answer)) return answer;
-      for (Client* client : {&first, &second}) {
-        client->ok("call " + Client::kCanvas + " Canvas_MultiPlayer MainMenuOpen");
-        client->ok("wait scene MainMenu 20 0.002");
-      }
-    }
-    ADD_FAILURE() << "no match with a typeable answer";
-    return {};
+  // Starts a league match: the first player queues, the second pairs with it and the second
+  // one's node holds the match. Returns the match's answer (the server draws only answers the
+  // keyboard can type).
+  std::string startMatch(Client& first, Client& second) {
+    first.startLeague();
+    EXPECT_TRUE(eventually([&] { return waiting() == 1; }));
+    second.startLeague();
+    first.waitForBoard();
+    second.waitForBoard();
+    auto [id, answer] = newestMatch();
+    lastMatch = id;
+    EXPECT_TRUE(typeable(answer)) << answer;
+    return answer;
   }
   static bool eventually(const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -288,7 +281,7 @@ TEST_F(NodesEndToEnd, AClientOnEachNodePlayOneLeagueMatchToAResult) {
   ASSERT_TRUE(a && b);
   Client p(base(a->port()), a->caFile().string());
   Client q(base(b->port()), a->caFile().string());
-  const std::string answer = startTypeableMatch(p, q);
+  const std::string answer = startMatch(p, q);
   ASSERT_FALSE(answer.empty());
   const auto wrong = misses(answer);
   p.guess(wrong[0], 1);  // p's row travels to node b, which holds the match, and back
@@ -310,7 +303,7 @@ TEST_F(NodesEndToEnd, AKilledNodesClientComesBackThroughTheOtherNodeWithItsRows)
   Client p(base(front.port()), a->caFile().string());  // through the front, to node a
   Client q(base(b->port()), a->caFile().string());
   // q queues first, so p's node (a) pairs them and holds the match.
-  const std::string answer = startTypeableMatch(q, p);
+  const std::string answer = startMatch(q, p);
   ASSERT_FALSE(answer.empty());
   const auto wrong = misses(answer);
   p.guess(wrong[0], 1);
