@@ -157,7 +157,15 @@ TEST_F(Nodes, TheQueuesAreSharedAWaitCancelledOnOneNodeIsNotPairedOnAnother) {
 }
 
 TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
-  auto dir = std::filesystem::temp_directory_path() / ("wordgame-nodes-" + SecretHex(6));
+  // Removed however the test ends; declared first, so node a is gone before its folder.
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder{std::filesystem::temp_directory_path() / ("wordgame-nodes-" + SecretHex(6))};
+  const auto& dir = folder.path;
   std::filesystem::create_directories(dir);
   std::string words = WriteWordList(dir);
   std::string port_file = (dir / "port").string();
@@ -245,8 +253,6 @@ TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
   EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM matches WHERE id = ?1 AND status = 'finished'", match), 1);
   EXPECT_EQ(http_b.Get("/api/account", p.token).Json()["gold"], 500 - 50 - 10 + 100) << "fee, one hint, prize";
   EXPECT_EQ(http_b.Get("/api/account", q.token).Json()["gold"], 500 - 50);
-  db.value().reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Nodes, RedisAwayForAWhileCostsNoAcknowledgedRowOrGold) {
