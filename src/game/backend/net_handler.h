@@ -47,6 +47,8 @@ class NetHandler : public Component {
   void awake() override;
   void start() override;
 
+  // SetHttpeClient, OpenErrorconnection and SetLeaugeInfo are spelled as the scenes and the control
+  // protocol bind them; kept for compatibility.
   void SetHttpeClient();
   void launch();
   void RegisterGuest();
@@ -61,6 +63,8 @@ class NetHandler : public Component {
   void SetUserDisplayName(const std::string& DisplayName);
 
   // Catalogue and social requests (net_handler_catalogue.cpp).
+  // Bestuserweekly, CheckAdPackag and GetOtheruserProfile: spelled as the scenes and the control
+  // protocol bind them; kept for compatibility.
   void Bestuserweekly();
   void BestAllUser();
   void History();
