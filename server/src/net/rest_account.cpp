@@ -42,6 +42,7 @@ HttpResponse RestApi::Launch(Call& call) {
     return ErrorResponse(call.request, http::status::bad_request, "this version must be updated");
   nlohmann::ordered_json reply = {{"time", IsoUtc(d_.clock.Now())},
                                   {"maintenance", d_.settings.Flag("maintenance")},
+                                  // Clients learn that they must update from the 400 above; kept false for them.
                                   {"outdated", false},
                                   {"httpTimeout", static_cast<long long>(d_.settings.Number("http.timeout.ms"))},
                                   {"httpRetryLimit", static_cast<long long>(d_.settings.Number("http.retry.limit"))},

@@ -163,6 +163,7 @@ void StompSession::HandleSend(const StompFrame& frame) {
     if (!kind) return RejectFrame("bad_body", "type must be a small integer");
     return game_.Hint(account_, *kind);
   }
+  // The two presence destinations differ in their middle part because the clients send them so.
   if (destination == "/topic/matcher/absent") return game_.SetPresence(account_, false);
   if (destination == "/topic/rooms/present") return game_.SetPresence(account_, true);
   RejectFrame("unknown_destination", "no such destination: " + Printable(destination, 64));
