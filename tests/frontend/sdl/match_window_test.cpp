@@ -20,6 +20,7 @@
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
 #include "platform/clipboard.h"
+#include "pixel_checks.h"
 #include "support/recording_match_link.h"
 #include "xvfb_main.h"
 
@@ -28,13 +29,8 @@ namespace {
 
 const std::string kCanvas = "Canvas_Multiplayer";
 
-Rgba pixelAt(const RgbaImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-  return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
-}
-bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using test::near;
+using test::pixelAt;
 
 class MatchWindowTest : public ::testing::Test {
  protected:

@@ -12,12 +12,13 @@
 
 #include "app/app_context.h"
 #include "frontend/sdl/sdl_frontend.h"
+#include "pixel_checks.h"
 
 namespace wordgame::sdl {
 
-inline bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using test::near;
+using test::pixelAt;
+using test::sampledColourCount;
 
 class MenuWindowRig : public ::testing::Test {
  protected:

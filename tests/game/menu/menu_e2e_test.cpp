@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client_server_test.h"
+#include "drawn_matches.h"
 #include "support/https_client.h"
 #include "support/stomp_test_client.h"
 
@@ -47,16 +48,9 @@ TEST_F(MenuEndToEnd, TooLittleGoldForALeagueOpensTheNoGoldNotice) {
 
 TEST_F(MenuEndToEnd, TheUnseenBadgeFollowsTheServersCount) {
   // A short league match against a bot that never guesses ends in a draw: one unseen result.
-  startInMenu({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});
+  startInMenu(kDrawnMatchSettings);
   ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
-  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
-  {
-    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
-    link.Handshake();
-    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
-    link.Event("started");
-    link.Event("draw");
-  }
+  playDrawnMatches(*this, 1);
   ok("load MainMenu");
   ok("wait scene MainMenu 10 0.05");
   ok("wait live " + kSafe + "MainPanel/BottomBar/ImageNotification 10 0.05");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client_server_test.h"
-#include "support/stomp_test_client.h"
+#include "drawn_matches.h"
 
 namespace wordgame::testing {
 namespace {
@@ -67,15 +67,8 @@ TEST_F(MetaEndToEnd, FiveWatchedRewardedAdvertsClaimTheFirstPackageAndItsGoldArr
 
 TEST_F(MetaEndToEnd, TheResultsAndTheLeaderboardShowWhatTheServerHoldsAfterTwoMatches) {
   // Short league matches against a bot that never guesses end in draws.
-  startInMenu({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});
-  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
-  for (int match = 0; match < 2; ++match) {
-    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
-    link.Handshake();
-    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
-    link.Event("started");
-    link.Event("draw");
-  }
+  startInMenu(kDrawnMatchSettings);
+  playDrawnMatches(*this, 2);
   ok("load MainMenu");
   ok("wait scene MainMenu 10 0.05");
   ok("advance 1.2");
