@@ -115,10 +115,4 @@ class NetHandler : public Component {
   void callMenu(std::string_view method, const ActionArg& arg = {});
 };
 
-// The keys asked for by SetLeaugeInfo, in request order.
-inline constexpr std::string_view kSettingKeys[] = {
-    "match.prize.winner.grail", "match.prize.winner.gold", "match.entry.gold",
-    "match.duration.seconds",   "xp.formula.x",            "xp.formula.y",
-    "match.hint.cost.gold",     "leaderboard.user.weekly.prize.gold"};
-
 }  // namespace wordgame

@@ -129,9 +129,9 @@ Result<void> readProfileField(const Json& body, const ProfileField& field, userI
       field.target);
 }
 
-// The settings the client keeps, by key; the member's type says how its value is read: a list of
-// integers (appended), one integer, or three hint prices per league (appended). Other keys are
-// ignored.
+// The settings the client asks for, in request order, and where each goes; the member's type says
+// how its value is read: a list of integers (appended), one integer, or three hint prices per
+// league (appended). Other keys in the answer are ignored.
 struct SettingField {
   std::string_view key;
   std::variant<std::vector<int> userInfo::*, std::int32_t userInfo::*,
@@ -139,14 +139,14 @@ struct SettingField {
       target;
 };
 const SettingField kSettingFields[] = {
-    {"match.prize.winner.gold", &userInfo::LeaguesWinnerGold},
     {"match.prize.winner.grail", &userInfo::LeaguesGrail},
+    {"match.prize.winner.gold", &userInfo::LeaguesWinnerGold},
     {"match.entry.gold", &userInfo::LeaguesEnteryGold},
     {"match.duration.seconds", &userInfo::LeaguesTime},
-    {"leaderboard.user.weekly.prize.gold", &userInfo::weeklyChampions},
     {"xp.formula.x", &userInfo::formulaX},
     {"xp.formula.y", &userInfo::formulaY},
     {"match.hint.cost.gold", &userInfo::HintCost},
+    {"leaderboard.user.weekly.prize.gold", &userInfo::weeklyChampions},
 };
 
 Result<void> readSetting(const Json& value, const SettingField& field, userInfo& info, Json& reparsed) {
@@ -224,7 +224,7 @@ void NetHandler::SetLeaugeInfo() {
   recordScene();
   Json body;
   Json& ids = body["ids"] = Json::array();
-  for (std::string_view key : kSettingKeys) ids.push_back(std::string(key));
+  for (const SettingField& field : kSettingFields) ids.push_back(std::string(field.key));
   send(HttpMethod::Post, "api/settings/list", writeJson(body), &NetHandler::onSettings);
 }
 
