@@ -21,6 +21,7 @@
 #include "game/matchscreens/ui_header_multiplayer.h"
 #include "platform/clipboard.h"
 #include "pixel_checks.h"
+#include "support/manual_app_context.h"
 #include "support/recording_match_link.h"
 #include "xvfb_main.h"
 
@@ -36,17 +37,10 @@ class MatchWindowTest : public ::testing::Test {
  protected:
   virtual std::string scene() const { return "Multiplayer"; }
   void SetUp() override {
-    const auto prefsDir = std::filesystem::path(WORDGAME_SDL_OUTPUT) / "match_prefs";
-    std::filesystem::remove_all(prefsDir);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = scene();
-    flags.prefsDir = prefsDir.string();
-    auto created = app::AppContext::create(flags);
+    auto created = wordgame::testing::manualAppContext(scene(), std::filesystem::path(WORDGAME_SDL_OUTPUT) / "match_prefs");
     ASSERT_TRUE(created.ok()) << created.error().message;
     context = std::move(created.value());
     Engine& e = context->engine();
-    e.log().setStderr(false);
     e.prefs().setString("Displayname", "سارا");
 
     ObjectRef manager = e.createObject("Gamemanager");
