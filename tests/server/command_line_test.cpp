@@ -15,7 +15,7 @@ TEST(ServerCommandLine, ReadsEveryFlag) {
   auto parsed = ParseCommandLine({"--data-dir", "/d", "--listen", "::1", "--port", "0", "--port-file", "/p",
                                   "--dictionary", "/w.dic", "--threads", "3", "--set", "a.b=1", "--set", "c==2",
                                   "--database", "postgresql://game@127.0.0.1/w"});
-  ASSERT_TRUE(parsed) << parsed.error();
+  ASSERT_TRUE(parsed) << parsed.error().message;
   const auto& o = parsed->options;
   EXPECT_EQ(parsed->mode, CommandLine::Mode::Serve);
   EXPECT_EQ(o.data_dir, "/d");
@@ -29,7 +29,7 @@ TEST(ServerCommandLine, ReadsEveryFlag) {
   EXPECT_EQ(o.overrides, (std::vector<Override>{{"a.b", "1"}, {"c", "=2"}}));
 
   auto defaults = ParseCommandLine({"--data-dir", "/d"});
-  ASSERT_TRUE(defaults) << defaults.error();
+  ASSERT_TRUE(defaults) << defaults.error().message;
   EXPECT_EQ(defaults->options.listen, "127.0.0.1");
   EXPECT_EQ(defaults->options.port, 8443);
   EXPECT_EQ(defaults->options.dictionary_path, kSystemDictionary);
@@ -38,19 +38,19 @@ TEST(ServerCommandLine, ReadsEveryFlag) {
 TEST(ServerCommandLine, AdminAndHelp) {
   // After "admin" only the database flags are the server's; every other word is the command's.
   auto admin = ParseCommandLine({"admin", "set", "--port", "1", "--data-dir", "/d"});
-  ASSERT_TRUE(admin) << admin.error();
+  ASSERT_TRUE(admin) << admin.error().message;
   EXPECT_EQ(admin->mode, CommandLine::Mode::Admin);
   EXPECT_EQ(admin->options.data_dir, "/d");
   EXPECT_EQ(admin->admin_args, (Args{"set", "--port", "1"}));
 
   for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--data-dir", "/d", "--help", "--bogus"}, Args{"admin", "-h"}}) {
     auto parsed = ParseCommandLine(args);
-    ASSERT_TRUE(parsed) << parsed.error();
+    ASSERT_TRUE(parsed) << parsed.error().message;
     EXPECT_EQ(parsed->mode, CommandLine::Mode::Help) << args.back();
   }
   // A flag's value is never read as a flag.
   auto dir = ParseCommandLine({"--data-dir", "--help"});
-  ASSERT_TRUE(dir) << dir.error();
+  ASSERT_TRUE(dir) << dir.error().message;
   EXPECT_EQ(dir->options.data_dir, "--help");
 
   auto help = HelpText();
@@ -82,16 +82,16 @@ TEST(ServerCommandLine, RefusesMistakes) {
   for (const auto& c : cases) {
     auto parsed = ParseCommandLine(c.args);
     ASSERT_FALSE(parsed) << c.error;
-    EXPECT_EQ(parsed.error(), c.error);
+    EXPECT_EQ(parsed.error().message, c.error);
   }
 }
 
 TEST(AdminCommands, AnswerEachCallWithItsUsageOrItsResult) {
   testing::TestServer server;
   auto db = Database::Open(DatabaseTarget(server.data_dir(), server.database()));
-  ASSERT_TRUE(db) << db.error();
+  ASSERT_TRUE(db) << db.error().message;
   auto account = AccountStore(*db.value()).Create(AccountKind::Guest, "", 500, TimePoint{});
-  ASSERT_TRUE(account) << account.error();
+  ASSERT_TRUE(account) << account.error().message;
   const std::string id = std::to_string(account->id);
 
   struct Case {

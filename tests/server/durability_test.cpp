@@ -99,7 +99,7 @@ TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
   close(child.output);
 
   auto db = Database::Open(DatabaseTarget((dir / "data").string(), database.address()));
-  ASSERT_TRUE(db.ok()) << db.error();
+  ASSERT_TRUE(db.ok()) << db.error().message;
   int lost = 0;
   {
     auto lock = db.value()->Lock();

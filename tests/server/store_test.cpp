@@ -34,7 +34,7 @@ TEST(Store, PlaceholdersAreNumberedOutsideQuotedText) {
 TEST(Store, ACommitReportsOnlyWhatWasWritten) {
   TestDatabase where;
   auto opened = where.Open();
-  ASSERT_TRUE(opened.ok()) << opened.error();
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
   Database& db = *opened.value();
   auto count = [&db] {
     auto lock = db.Lock();

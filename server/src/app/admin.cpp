@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/server.h"
+#include "common/utf8.h"
 #include "core/clock.h"
 #include "store/accounts.h"
 #include "store/news.h"
@@ -75,15 +76,15 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 int PostNews(AdminContext& admin, const Args& args) {
   std::string link = args.size() == 3 ? args[2] : "";
-  if (!DecodeUtf8(args[1]) || !DecodeUtf8(link)) return Fail(admin, "news text and link must be UTF-8");
+  if (!utf8::decode(args[1]) || !utf8::decode(link)) return Fail(admin, "news text and link must be UTF-8");
   auto item = NewsStore(admin.db).Post(args[1], link, admin.clock.Now());
-  if (!item) return Fail(admin, item.error());
+  if (!item) return Fail(admin, item.error().message);
   return Done(admin, "news " + std::to_string(item->id) + " posted");
 }
 
 int SetSetting(AdminContext& admin, const Args& args) {
   auto stored = admin.settings.Store(args[1], args[2]);
-  if (!stored) return Fail(admin, stored.error());
+  if (!stored) return Fail(admin, stored.error().message);
   return Done(admin, args[1] + " = " + admin.settings.Get(args[1]).dump());
 }
 
@@ -143,11 +144,11 @@ int RunAdmin(const std::string& data_dir, const std::string& database, const std
   std::filesystem::create_directories(data_dir, fs_error);
   auto db = Database::Open(DatabaseTarget(data_dir, database));
   if (!db) {
-    output = db.error() + "\n";
+    output = db.error().message + "\n";
     return 1;
   }
   if (auto schema = CreateSchema(*db.value()); !schema) {
-    output = schema.error() + "\n";
+    output = schema.error().message + "\n";
     return 1;
   }
   Settings settings(*db.value());

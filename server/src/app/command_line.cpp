@@ -23,7 +23,7 @@ struct Flag {
   std::string_view value;  // the value's placeholder in --help
   Scope scope;
   std::string_view help;   // a "\n" starts a continuation line
-  Status (*set)(ServerOptions& options, const std::string& value);
+  Result<void> (*set)(ServerOptions& options, const std::string& value);
 };
 
 Result<int> ParseNumber(const std::string& text, int low, int high) {
@@ -34,38 +34,38 @@ Result<int> ParseNumber(const std::string& text, int low, int high) {
   return value;
 }
 
-Status SetDatabase(ServerOptions& options, const std::string& value) {
+Result<void> SetDatabase(ServerOptions& options, const std::string& value) {
   if (!Database::IsServerAddress(value)) return Error{"--database needs a postgresql:// address"};
   options.database = value;
-  return Ok();
+  return {};
 }
 
-Status SetPort(ServerOptions& options, const std::string& value) {
+Result<void> SetPort(ServerOptions& options, const std::string& value) {
   auto port = ParseNumber(value, 0, 65535);
-  if (!port) return Error{"--port: " + port.error()};
+  if (!port) return Error{"--port: " + port.error().message};
   options.port = static_cast<unsigned short>(port.value());
-  return Ok();
+  return {};
 }
 
-Status SetThreads(ServerOptions& options, const std::string& value) {
+Result<void> SetThreads(ServerOptions& options, const std::string& value) {
   auto n = ParseNumber(value, 1, 256);
-  if (!n) return Error{"--threads: " + n.error()};
+  if (!n) return Error{"--threads: " + n.error().message};
   options.threads = n.value();
-  return Ok();
+  return {};
 }
 
-Status AddOverride(ServerOptions& options, const std::string& value) {
+Result<void> AddOverride(ServerOptions& options, const std::string& value) {
   auto eq = value.find('=');
   if (eq == std::string::npos || eq == 0) return Error{"--set needs KEY=VALUE"};
   options.overrides.emplace_back(value.substr(0, eq), value.substr(eq + 1));
-  return Ok();
+  return {};
 }
 
 // A setter that takes any text into one member.
 template <std::string ServerOptions::*member>
-Status SetText(ServerOptions& options, const std::string& value) {
+Result<void> SetText(ServerOptions& options, const std::string& value) {
   options.*member = value;
-  return Ok();
+  return {};
 }
 
 const Flag kFlags[] = {
@@ -142,7 +142,7 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!flag) return Error{"unknown argument " + arg};
     if (i + 1 >= args.size()) return Error{arg + " needs a value"};
-    if (auto set = flag->set(cl.options, args[++i]); !set) return Error{set.error()};
+    if (auto set = flag->set(cl.options, args[++i]); !set) return set.error();
   }
   if (cl.options.data_dir.empty()) return Error{"--data-dir is required"};
   if (cl.mode == CommandLine::Mode::Admin && cl.admin_args.empty()) return Error{"admin needs a command"};

@@ -16,7 +16,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
   for (const auto& [index, outcome] : verdicts) ApplyOutcome(match, match.seats[index], outcome);
   if (!verdicts.empty() && match.Decided()) {
     auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
-    if (!ended) d_.log.Line("cannot close match record: " + ended.error());
+    if (!ended) d_.log.Line("cannot close match record: " + ended.error().message);
   }
   if (tx.ok() && !tx.Commit()) d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
 }
@@ -24,7 +24,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
 void GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
   seat.outcome = outcome;
   auto recorded = d_.records.SetOutcome(match.id, seat.account, OutcomeName(outcome));
-  if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error());
+  if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error().message);
   bool current = CurrentMatch(seat.account) == &match;
   nlohmann::ordered_json event = {{"event", OutcomeName(outcome)}, {"current", current}, {"answer", match.answer_text}};
   auto account = d_.accounts.Get(seat.account);
@@ -61,7 +61,7 @@ void GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
   account->level = after.level;
   account->xp = after.xp;
   auto saved = d_.accounts.SaveProgress(*account);
-  if (!saved) d_.log.Line("cannot save progress: " + saved.error());
+  if (!saved) d_.log.Line("cannot save progress: " + saved.error().message);
   d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
               OutcomeName(outcome));
   if (!seat.bot) SendEvent(seat.account, event);

@@ -85,7 +85,7 @@ void HttpSession::Upgrade() {
   if (auto refusal = RefuseCaller(request, found)) {
     // The token itself is never logged, not even a part of it: it may be someone's real one.
     services_.log.Line(std::to_string(refusal->result_int()) + " upgrade " + path + ": " +
-                       (found ? "missing or unknown token" : found.error()));
+                       (found ? "missing or unknown token" : found.error().message));
     refusal->keep_alive(false);
     return Reply(std::move(*refusal));
   }

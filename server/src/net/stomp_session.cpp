@@ -63,7 +63,7 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
   if (!frame) {
     // The standard would close the connection; we answer and keep it, so one bad frame
     // does not cost the player the match.
-    RejectFrame("malformed", "malformed frame: " + frame.error());
+    RejectFrame("malformed", "malformed frame: " + frame.error().message);
   } else if (!frame->command.empty()) {
     // The edge of the realtime module: an error thrown while handling one frame is logged and
     // the connection reads on.

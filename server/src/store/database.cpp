@@ -47,11 +47,11 @@ bool Database::IsServerAddress(const std::string& target) {
 Result<std::unique_ptr<Database>> Database::Open(const std::string& target) {
   if (IsServerAddress(target)) {
     auto conn = PostgresConnection::Open(target);
-    if (!conn) return Error{conn.error()};
+    if (!conn) return conn.error();
     return std::make_unique<Database>(std::move(conn.value()));
   }
   auto conn = SqliteConnection::Open(target);
-  if (!conn) return Error{conn.error()};
+  if (!conn) return conn.error();
   return std::make_unique<Database>(std::move(conn.value()));
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/result.h"
+#include "common/result.h"
 #include "store/sql_connection.h"
 
 struct sqlite3;

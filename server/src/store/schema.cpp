@@ -60,12 +60,12 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
 }
 }  // namespace
 
-Status CreateSchema(Database& db) {
+Result<void> CreateSchema(Database& db) {
   auto lock = db.Lock();
   for (const char* sql : kTables)
     if (!db.Exec(lock, ForDialect(sql, db.dialect())))
       return Error{"cannot create schema: " + db.LastError()};
-  return Ok();
+  return {};
 }
 
 }  // namespace wordgame::server

@@ -197,7 +197,7 @@ void NetHandler::onProfile(const HttpResponse& answer) {
   if (info == nullptr) return stopAt("profile", "no userInfo on the manager");
   info->Displayname = prefs.getString(prefkeys::kDisplayName);
   info->Id = prefs.getString(prefkeys::kUserName);
-  info->Gold = prefs.getInt(prefkeys::kGold);
+  info->setServerGold(prefs.getInt(prefkeys::kGold));
   info->FriendCode = prefs.getString(prefkeys::kTag);
   for (const ProfileField& field : kProfileFields) {
     if (Result<void> r = readProfileField(response, field, *info); !r.ok()) {
