@@ -17,7 +17,7 @@ class KeyboardKey : public Component {
   ObjectRef Button_Wrong;
   std::string keyWordstr;  // the letter the key types, copied from KeyWOrd at start
   int status = 0;          // the mark shown; an unmarked key counts as Wrong
-  std::string KeyWOrd;     // the key's letter (scene content)
+  std::string KeyWOrd;     // the key's letter (scene content; spelled as the scenes bind it)
 
   void start() override;
 

@@ -13,6 +13,8 @@ class GameHandler;
 
 class UI_Keyboard : public Component {
  public:
+  // Button_Submitte* and InCludedHintPrice are spelled as the scenes bind them; kept for
+  // compatibility.
   ObjectRef Button_Submitte;
   ObjectRef Button_Submitte_NotActive;
   ObjectRef Image_Notactive_WrongWords;
