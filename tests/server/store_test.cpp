@@ -2,6 +2,10 @@
 // statement, and a server whose database goes away and comes back.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <latch>
+#include <thread>
+
 #include "store/database.h"
 #include "store/postgres_connection.h"
 #include "support/https_client.h"
@@ -63,6 +67,70 @@ TEST(Store, ACommitReportsOnlyWhatWasWritten) {
     auto lock = db.Lock();
     EXPECT_TRUE(db.Prepare(lock, "SELECT x FROM t WHERE x = ?1").Bind(1, 2).Step());
   }
+}
+
+std::int64_t CountRows(Database& db) {
+  auto lock = db.Lock();
+  auto stmt = db.Prepare(lock, "SELECT COUNT(*) FROM t");
+  return stmt.Step() ? stmt.Int(0) : -1;
+}
+
+// Another thread gets a connection of its own while one is held, and a lock nested in a unit of
+// work runs inside that unit.
+TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
+  TestDatabase where;
+  if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
+  auto opened = where.Open(2);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  Database& db = *opened.value();
+  {
+    auto lock = db.Lock();
+    ASSERT_TRUE(db.Exec(lock, "CREATE TABLE t(x BIGINT)"));
+  }
+  auto from_another_thread = [&db] {
+    // A pool that handed out the held connection again would see the uncommitted row; one that
+    // never grew would block here.
+    auto counted = std::async(std::launch::async, [&db] { return CountRows(db); });
+    return counted.wait_for(std::chrono::seconds(60)) == std::future_status::ready ? counted.get() : -2;
+  };
+  {
+    Transaction tx(db);
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE(db.Prepare(tx.lock(), "INSERT INTO t VALUES (1)").Run());
+    EXPECT_EQ(CountRows(db), 1) << "a nested lock runs inside the open unit";
+    EXPECT_EQ(from_another_thread(), 0) << "another thread does not see the uncommitted row";
+    ASSERT_TRUE(tx.Commit());
+  }
+  EXPECT_EQ(from_another_thread(), 1);
+  EXPECT_EQ(db.connections_open(), 2);
+}
+
+TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
+  TestDatabase where;
+  if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
+  auto opened = where.Open(3);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  Database& db = *opened.value();
+  {
+    auto lock = db.Lock();
+    ASSERT_TRUE(db.Exec(lock, "CREATE TABLE t(x BIGINT)"));
+  }
+  constexpr int kThreads = 8;
+  constexpr int kRowsEach = 25;
+  std::latch ready(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&] {
+      ready.arrive_and_wait();
+      for (int row = 0; row < kRowsEach; ++row) {
+        Transaction tx(db);
+        db.Prepare(tx.lock(), "INSERT INTO t VALUES (?1)").Bind(1, row).Run();
+        tx.Commit();
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(CountRows(db), kThreads * kRowsEach) << "every unit ran on a connection of its own";
+  EXPECT_LE(db.connections_open(), 3);
 }
 
 TEST(Store, RequestsFailClearlyWhileTheDatabaseIsAwayAndRecoverAfter) {

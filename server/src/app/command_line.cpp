@@ -11,7 +11,8 @@ std::string HelpText() {
 
 Usage:
   wordgame-server --data-dir DIR [--listen 127.0.0.1] [--port 8443] [--port-file FILE]
-                  [--database postgresql://...] [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
+                  [--database postgresql://...] [--database-pool N] [--set KEY=VALUE ...]
+                  [--dictionary PATH] [--threads N]
   wordgame-server admin --data-dir DIR [--database postgresql://...] COMMAND ...
   wordgame-server --help
 
@@ -19,6 +20,7 @@ Server options:
   --data-dir DIR     database, certificates (DIR/ca.pem is the CA clients trust)
   --database URL     a PostgreSQL database shared by several nodes (default: SQLite
                      in DIR/wordgame.db), e.g. postgresql://game@127.0.0.1:5432/wordgame
+  --database-pool N  PostgreSQL connections of this node at most (default 8)
   --listen ADDRESS   address to listen on (default 127.0.0.1)
   --port N           TLS port for HTTPS and WSS (default 8443; 0 picks a free port)
   --port-file FILE   write the port number and a newline to FILE once listening
@@ -97,6 +99,12 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       auto n = ParseNumber(v.value(), 1, 256);
       if (!n) return Error{"--threads: " + n.error()};
       cl.options.threads = n.value();
+    } else if (arg == "--database-pool") {
+      auto v = need_value(arg);
+      if (!v) return Error{v.error()};
+      auto n = ParseNumber(v.value(), 1, 256);
+      if (!n) return Error{"--database-pool: " + n.error()};
+      cl.options.database_pool = n.value();
     } else if (arg == "--set") {
       auto v = need_value(arg);
       if (!v) return Error{v.error()};

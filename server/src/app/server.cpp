@@ -32,7 +32,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   if (fs_error) return Error{"cannot create " + options.data_dir + ": " + fs_error.message()};
   auto certs = EnsureCertificates(options.data_dir);
   if (!certs) return Error{certs.error()};
-  auto db = Database::Open(DatabaseTarget(options.data_dir, options.database));
+  auto db = Database::Open(DatabaseTarget(options.data_dir, options.database), options.database_pool);
   if (!db) return Error{db.error()};
   auto schema = CreateSchema(*db.value());
   if (!schema) return Error{schema.error()};

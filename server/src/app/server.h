@@ -38,6 +38,7 @@ struct ServerOptions {
   std::string data_dir;
   // Empty: SQLite in DATA_DIR/wordgame.db; else a "postgresql://" address shared by every node.
   std::string database;
+  int database_pool = 8;    // PostgreSQL connections at most (opened as concurrent work needs them)
   std::string listen = "127.0.0.1";
   unsigned short port = 8443;
   std::string port_file;

@@ -48,7 +48,8 @@ class BackgroundWriter {
   using Entry = std::variant<PendingRow, std::function<void()>>;
   void Run();
   void WriteGroup(std::deque<Entry>& group);
-  bool WriteRows(const std::deque<Entry>& group);  // one transaction; true once committed
+  // One transaction; true once committed, else ERROR says why.
+  bool WriteRows(const std::deque<Entry>& group, std::string& error);
   void Checkpoint(int mode);
 
   Database& db_;
