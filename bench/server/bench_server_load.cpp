@@ -6,7 +6,7 @@
 // memory before, with and after them, and how long a request from a third address takes meanwhile.
 // With --database postgresql://... the server keeps its data in that (empty or throwaway) database.
 //   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000]
-//                     [--database URL]
+//                     [--database URL] [--database-pool N]
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   options.data_dir = dir.string();
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--database") options.database = argv[i + 1];
+  options.database_pool = Flag(argc, argv, "--database-pool", options.database_pool, 1, 256);
   options.port = 0;
   options.threads = server_threads;
   options.answers = {"پرنده"};
