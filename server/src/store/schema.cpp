@@ -58,13 +58,25 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
   replace_all("INTEGER", "BIGINT");
   return sql;
 }
+
+// Names the lock that nodes starting together take before they look at the schema.
+constexpr std::int64_t kSchemaLockKey = 0x776f7264'67616d65;  // "wordgame"
 }  // namespace
 
 Status CreateSchema(Database& db) {
-  auto lock = db.Lock();
+  // One unit of work: on PostgreSQL, whose DDL is transactional, nodes starting at once against
+  // an empty database would otherwise race to make the same tables (and one would fail on the
+  // catalogue's unique names); the advisory lock lets one make them while the others wait, and
+  // those then find them in place. SQLite's BEGIN IMMEDIATE takes its file's write lock.
+  Transaction tx(db);
+  if (!tx.ok()) return Error{"cannot create schema: " + db.LastError()};
+  if (db.dialect() == SqlDialect::Postgres &&
+      !db.Prepare(tx.lock(), "SELECT pg_advisory_xact_lock(?1)").Bind(1, kSchemaLockKey).Run())
+    return Error{"cannot lock the schema: " + db.LastError()};
   for (const char* sql : kTables)
-    if (!db.Exec(lock, ForDialect(sql, db.dialect())))
+    if (!db.Exec(tx.lock(), ForDialect(sql, db.dialect())))
       return Error{"cannot create schema: " + db.LastError()};
+  if (!tx.Commit()) return Error{"cannot create schema: " + db.LastError()};
   return Ok();
 }
 
