@@ -145,6 +145,7 @@ void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
     std::string count = std::to_string(rows);
     if (!failed_before) log_.Line("cannot record " + count + " rows, trying again: " + error);
     failed_before = true;
+    stalled_ = true;
     std::unique_lock lock(mutex_);
     if (stopping_) {
       log_.Line("stopping: " + count + " rows were not recorded");
@@ -153,6 +154,7 @@ void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
     }
     wake_.wait_for(lock, kRetryPause, [this] { return stopping_; });
   }
+  stalled_ = false;
   if (failed_before && !gave_up) log_.Line("recorded " + std::to_string(rows) + " rows after a failed write");
   // The messages leave in order after the commit.
   for (auto& entry : group) {
