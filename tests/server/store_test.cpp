@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "store/postgres_connection.h"
 #include "support/https_client.h"
+#include "support/match_players.h"
 #include "support/test_database.h"
 #include "support/test_server.h"
 
@@ -134,14 +135,22 @@ TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
 }
 
 TEST(Store, RequestsFailClearlyWhileTheDatabaseIsAwayAndRecoverAfter) {
-  TestServer server;
+  TestServer server(MatchServerOptions());
   if (!server.test_database().postgres()) GTEST_SKIP() << "a database server going away is a PostgreSQL case";
   HttpsClient http(server.port(), server.ca_file());
-  std::string token = http.RegisterGuest();
+  Player player = Join(server, http);
+  const std::string& token = player.token;
+  player.Start(3);
+  player.link->Event("started");
   server.test_database().SetReachable(false);
   auto away = http.Get("/api/account", token);
   EXPECT_EQ(away.status, 503) << "not 401: the token is good, the database is away";
   EXPECT_EQ(away.Json()["error"], "database unavailable") << away.body;
+  const nlohmann::json notready = {{"entity", "room"}, {"type", "notready"}};
+  player.link->Send("/topic/match/hint", R"({"type":2})");
+  EXPECT_EQ(player.link->NextError(), notready) << "a hint that cannot be paid for is not a lack of gold";
+  player.Start(3);
+  EXPECT_EQ(player.link->NextError(), notready);
   server.test_database().SetReachable(true);
   auto back = http.Get("/api/account", token);
   EXPECT_EQ(back.status, 200) << back.body;

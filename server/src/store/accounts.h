@@ -48,8 +48,10 @@ class AccountStore {
   Status SetName(AccountId id, const std::string& name);
   Status SetEmail(AccountId id, const std::string& email);
   Status SetAvatar(AccountId id, int avatar);
-  // Takes `amount` only when the account holds that much; false otherwise.
-  bool SpendGold(AccountId id, std::int64_t amount);
+  // Takes `amount` only when the account holds that much. Failed: the database did not answer,
+  // which the caller must not report as a lack of gold.
+  enum class Spend { Spent, NotEnough, Failed };
+  Spend SpendGold(AccountId id, std::int64_t amount);
   Status AddGold(AccountId id, std::int64_t amount);
   Status SaveProgress(const Account& account);
 
