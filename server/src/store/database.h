@@ -53,7 +53,7 @@ struct PooledConnection;
 // Proof that this thread holds a connection of the database. Nested locks on one thread share
 // the connection the outer one took, so a unit of work may call store functions that lock again
 // and their statements run inside that unit; the connection goes back to the pool when the
-// outermost lock ends.
+// outermost lock ends, which must be before the Database ends.
 class DbLock {
  public:
   DbLock(DbLock&& other) noexcept : db_(other.db_), slot_(other.slot_) { other.slot_ = nullptr; }
