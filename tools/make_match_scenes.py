@@ -9,6 +9,7 @@ board, the hint bar with prices and the keyboard below, and every panel of the m
 Run it after changing the layout; the files it writes are committed.
 """
 import make_tutorial_scene as t
+from make_menu_scene import avatar_view
 from make_tutorial_scene import (ACCENT, BACKGROUND, DANGER, FILL, GOLD, KEY_GENERAL, PANEL, SCRIM, SURFACE, TEXT_DIM,
                                  TEXT_PRIMARY, TILE_CORRECT, TILE_ENTER, TILE_FREE, TILE_INCLUDED,
                                  TILE_WRONG, animator, bottom_button, call, card_panel, clock, image,
@@ -36,10 +37,9 @@ def mark_row_prefab():
     return {"prefab": "MarkRow", "root": node("MarkRow", rect(size=(width, MARK)), [element], cells)}
 
 
-def avatar(name, r):
-    # The avatar view comes with the avatar catalogue; until then a round placeholder.
-    return node(name, r, [image(KEY_GENERAL, r["size"][0] / 2)],
-                [node("Initial", FILL, [text("", 30, TEXT_DIM, wrap=False)])])
+def avatar(name, r, parent):
+    """The menu's avatar view (picture of the catalogue and its frames) under `parent`."""
+    return avatar_view(name, r, f"{parent}/{name}")
 
 
 def compact_header(canvas, solo):
@@ -48,7 +48,7 @@ def compact_header(canvas, solo):
     children = [
         clock("Clock", top(16, (170, 64))),
         time_bar("TimeBar", top(100, (660, 10))),
-        avatar("OwnPlayerAvatar", top(14, (72, 72), x=300)),
+        avatar("OwnPlayerAvatar", top(14, (72, 72), x=300), base),
         node("OwnPlayerName", top(18, (200, 36), x=160), [text("", 28, TEXT_PRIMARY, bold=True, wrap=False)]),
     ]
     fields = {"OwnPlayerName": f"{base}/OwnPlayerName", "OwnPlayerAvatar": f"{base}/OwnPlayerAvatar",
@@ -66,7 +66,7 @@ def compact_header(canvas, solo):
     else:
         children += [
             node("OwnPlayerTrys", top(56, (200, 30), x=160), [text("0", 22, TEXT_DIM, wrap=False)]),
-            avatar("RivalPlayerAvatar", top(14, (72, 72), x=-300)),
+            avatar("RivalPlayerAvatar", top(14, (72, 72), x=-300), base),
             node("RivalPlayerName", top(18, (200, 36), x=-160), [text("", 28, TEXT_PRIMARY, bold=True, wrap=False)]),
             node("RivalPlayerTrys", top(56, (200, 30), x=-160), [text("0", 22, TEXT_DIM, wrap=False)]),
             node("OwnList", top(120, (84, 10 * MARK_PITCH), x=200)),
@@ -111,10 +111,10 @@ def extended_header(canvas):
         node("Title", top(28, (540, 60)), [text("وضعیت مسابقه", 40, TEXT_PRIMARY, bold=True, wrap=False)]),
         clock("Clock", top(96, (170, 60))),
         time_bar("TimeBar", top(166, (560, 10))),
-        avatar("OwnPlayerAvatar", top(196, (88, 88), x=180)),
+        avatar("OwnPlayerAvatar", top(196, (88, 88), x=180), card),
         node("OwnPlayerName", top(290, (250, 40), x=180), [text("", 30, TEXT_PRIMARY, bold=True, wrap=False)]),
         node("OwnPlayerLevel", top(332, (250, 30), x=180), [text("", 24, TEXT_DIM, wrap=False)]),
-        avatar("RivalPlayerAvatar", top(196, (88, 88), x=-180)),
+        avatar("RivalPlayerAvatar", top(196, (88, 88), x=-180), card),
         node("RivalPlayerName", top(290, (250, 40), x=-180), [text("", 30, TEXT_PRIMARY, bold=True, wrap=False)]),
         node("RivalPlayerLevel", top(332, (250, 30), x=-180), [text("", 24, TEXT_DIM, wrap=False)]),
         node("OwnList", top(380, (120, 10 * 24), x=180)),
@@ -152,14 +152,14 @@ def result_panel(canvas, name, title, subtitle, title_color, buttons, solo, show
         extra += [node("Keep", top(170, (540, 80)), [text("هنوز وقت داری؛ می‌توانی کلمه را پیدا کنی", 28, TEXT_PRIMARY)])]
     own_x = 0 if solo else 150
     extra += [
-        avatar("OwnPlayerAvatar", top(290, (80, 80), x=own_x)),
+        avatar("OwnPlayerAvatar", top(290, (80, 80), x=own_x), card),
         node("OwnPlayerName", top(376, (240, 36), x=own_x), [text("", 28, TEXT_PRIMARY, bold=True, wrap=False)]),
         *captioned("OwnLevel", "سطح", 414, own_x),
         *captioned("OwnTryNumber", "حدس", 446, own_x),
     ]
     if not solo:
         extra += [
-            avatar("RivalPlayerAvatar", top(290, (80, 80), x=-150)),
+            avatar("RivalPlayerAvatar", top(290, (80, 80), x=-150), card),
             node("RivalPlayerName", top(376, (240, 36), x=-150), [text("", 28, TEXT_PRIMARY, bold=True, wrap=False)]),
             *captioned("RivalLevel", "سطح", 414, -150),
             *captioned("RivalTryNumber", "حدس", 446, -150),

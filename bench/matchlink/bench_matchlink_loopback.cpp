@@ -2,7 +2,9 @@
 // the real wordgame-server process on 127.0.0.1. Each sample is one row: submit sent, the
 // server's "submitted" verdict received on the io thread, dispatched on the next frame, the
 // board's row coloured. Frames run back to back, as fast as they can. Ten solo matches of ten
-// wrong rows; the median and p99 are reported as counters (microseconds).
+// rows; the median and p99 are reported as counters (microseconds), and so is the number of
+// frames from the verdict's arrival to the coloured row (1: the very next frame; 0: the frame
+// that was running when it arrived).
 //
 // The server runs as its own process: its Beast build settings differ from the client's, so the
 // two must not share a binary.
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,7 @@
 namespace {
 
 // Valid wrong guesses of the server's curated list (none is the answer of every match).
-const std::vector<std::string> kGuesses = {"ستاره", "آسمان", "مدرسه", "پنجره", "شیرین",
+const std::vector<std::string> kGuesses = {"ستاره", "پرنده", "مدرسه", "پنجره", "شیرین",
                                            "کبوتر", "گنجشک", "صندلی", "انگور", "خربزه"};
 
 std::string registerGuest(const wordgame::testing::LocalServer& server) {
@@ -79,11 +82,13 @@ void SubmitToBoard(benchmark::State& state) {
     }
     return true;
   };
-  // Frames until a log line holding `part` has been written.
-  auto logged = [&](const std::string& part) {
+  // Frames until a log line holding one of `parts` has been written.
+  auto logged = [&](std::initializer_list<const char*> parts) {
     bool seen = false;
     return spin([&] {
-      for (const auto& line : test.log.takeLines()) seen = seen || line.find(part) != std::string::npos;
+      for (const auto& line : test.log.takeLines()) {
+        for (const char* part : parts) seen = seen || line.find(part) != std::string::npos;
+      }
       return seen;
     });
   };
@@ -92,9 +97,13 @@ void SubmitToBoard(benchmark::State& state) {
     return;
   }
   std::vector<double> micros;
+  std::vector<int> framesAfterArrival;
   for (auto _ : state) {
     for (int match = 0; match < 10; ++match) {
-      if (!engine.loadSceneNow("Singleplayer").ok() || !link.start(3).ok() || !logged("\"event\":\"provideMatch\"")) {
+      // The match record comes after "started"; the dispatcher must also have acted on the start,
+      // whose reset of the match flags would otherwise drop a verdict raised before that frame.
+      if (!engine.loadSceneNow("Singleplayer").ok() || !link.start(3).ok() || !logged({"\"event\":\"provideMatch\""}) ||
+          !spin([&] { return !link.StartedFlag.load(); })) {
         state.SkipWithError("no match started");
         return;
       }
@@ -103,15 +112,30 @@ void SubmitToBoard(benchmark::State& state) {
       // the match's answer ends it early.
       for (int row = 0; row < 10; ++row) {
         const auto start = std::chrono::steady_clock::now();
-        if (!link.submit(kGuesses[static_cast<std::size_t>(row)]).ok() ||
-            !spin([&] { return board->rowscount == row + 1; })) {
+        // Frames run since the verdict's flag was first seen raised between two frames; it stays 0
+        // when the verdict arrived during the frame that then coloured the row.
+        int sinceArrival = 0;
+        const bool coloured = link.submit(kGuesses[static_cast<std::size_t>(row)]).ok() && spin([&] {
+          if (board->rowscount == row + 1) return true;
+          if (sinceArrival > 0 || link.OwnsubmittedFlag.load()) ++sinceArrival;
+          return false;
+        });
+        if (!coloured) {
           state.SkipWithError("no verdict reached the board");
           return;
         }
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        if (link.Done.load()) break;
+        framesAfterArrival.push_back(sinceArrival);
+        // The row itself tells whether it found the word: the receive thread raises the row's
+        // flag before it stores "done", so `Done` may still be false here.
+        const auto verdict = link.OwnResult.get();
+        if (std::all_of(verdict.begin(), verdict.end(), [](int mark) { return mark == 2; })) break;
       }
-      logged("\"event\":\"");  // let the outcome arrive before the next match
+      // Let the outcome arrive before the next match; the rows' own lines are still unread.
+      if (!logged({"\"event\":\"victory\"", "\"event\":\"defeat\""})) {
+        state.SkipWithError("no outcome after the match's last row");
+        return;
+      }
       link.ResetFlags();
     }
   }
@@ -119,6 +143,8 @@ void SubmitToBoard(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(micros.size());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  state.counters["max_frames_after_arrival"] =
+      static_cast<double>(*std::max_element(framesAfterArrival.begin(), framesAfterArrival.end()));
 }
 BENCHMARK(SubmitToBoard)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,8 @@
 
 #include "app/app_flags.h"
 #include "app/app_services.h"
+#include "common/result.h"
 #include "engine/engine.h"
-#include "engine/result.h"
 #include "platform/app_settings.h"
 #include "platform/platform_services.h"
 

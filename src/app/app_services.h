@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/app_flags.h"
+#include "common/result.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
-#include "engine/result.h"
 #include "engine/time.h"
 
 namespace wordgame::app {

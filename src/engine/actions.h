@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/handle.h"
-#include "engine/result.h"
 
 namespace wordgame {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/json.h"
-#include "engine/result.h"
 
 namespace wordgame {
 

@@ -53,6 +53,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/actions.h"
 #include "engine/asset_refs.h"
 #include "engine/assets.h"
@@ -67,7 +68,6 @@
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/registry.h"
-#include "engine/result.h"
 #include "engine/routine.h"
 #include "engine/routine_runner.h"
 #include "engine/time.h"

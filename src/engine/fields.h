@@ -20,13 +20,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/actions.h"
 #include "engine/asset_refs.h"
 #include "engine/geometry.h"
 #include "engine/handle.h"
 #include "engine/json.h"
 #include "engine/object.h"
-#include "engine/result.h"
 
 namespace wordgame {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/geometry.h"
 #include "engine/handle.h"
-#include "engine/result.h"
 
 namespace wordgame {
 

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/json.h"
 #include "engine/object.h"
-#include "engine/result.h"
 
 namespace wordgame {
 

@@ -17,7 +17,7 @@
 // notifications still waiting in the executor, so no handler runs after destruction.
 #include <memory>
 
-#include "engine/result.h"
+#include "common/result.h"
 #include "platform/websocket_client.h"
 
 namespace wordgame {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/result.h"
+#include "common/result.h"
 #include "platform/http_client.h"
 
 namespace wordgame {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "engine/result.h"
+#include "common/result.h"
 
 namespace wordgame {
 

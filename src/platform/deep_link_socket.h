@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/result.h"
+#include "common/result.h"
 
 namespace wordgame {
 

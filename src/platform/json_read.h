@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
 #include "engine/json.h"
-#include "engine/result.h"
 #include "platform/date_time.h"
 
 namespace wordgame {

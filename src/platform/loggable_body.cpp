@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/utf8.h"
 #include "engine/log.h"
 #include "platform/json_read.h"
 
@@ -71,9 +72,7 @@ void maskWrittenMembers(std::string& text) {
 // Cuts at most `limit` bytes without splitting a UTF-8 sequence.
 std::string cut(std::string text, std::size_t limit) {
   if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
+  text.resize(utf8::sequenceStart(text, limit));
   return text + "...";
 }
 

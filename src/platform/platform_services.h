@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/result.h"
+#include "common/result.h"
 #include "platform/adverts.h"
 #include "platform/analytics.h"
 #include "platform/app_settings.h"

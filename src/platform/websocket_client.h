@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/result.h"
+#include "common/result.h"
 #include "platform/http_client.h"  // Executor
 
 namespace wordgame {

@@ -120,6 +120,8 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   EXPECT_TRUE(flags.value().highContrast);
   EXPECT_TRUE(flags.value().reducedMotion);
   EXPECT_EQ(parseFlags({}).value().scene, "Loading");
+  EXPECT_TRUE(parseFlags({"-h"}).value().help);
+  EXPECT_EQ(parseFlags({"--scene=Tutorial", "--seed=7"}).value().seed, 7u);
   // The desktop opens the game with a link as its one plain argument.
   auto opened = parseFlags({"--deeplink-socket", "/run/s.sock", "wordgame://signin?a%2Fb"});
   ASSERT_TRUE(opened.ok()) << opened.error().message;
@@ -132,6 +134,10 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown flag --bogus"},
+      {{"--bogus=1"}, "unknown flag --bogus"},
+      {{"--headless=yes"}, "unknown flag --headless"},  // a switch takes no value
+      {{"--help", "--bogus"}, "unknown flag --bogus"},
+      {{"--seed"}, "--seed needs a value"},
       {{"--scene"}, "--scene needs a value"},
       {{"--clock", "fast"}, "--clock must be"},
       {{"--control", "tcp"}, "only \"stdio\""},

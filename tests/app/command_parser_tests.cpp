@@ -3,7 +3,6 @@
 
 #include "frontend/headless/command_line.h"
 #include "frontend/headless/commands.h"
-#include "frontend/headless/utf8_chars.h"
 
 namespace wordgame::control {
 namespace {
@@ -151,14 +150,6 @@ TEST(SnapshotValueEquals, ComparesByTheTypeOfTheSnapshotValue) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(snapshotValueEquals(c.actual, c.expected), c.equal) << c.actual.dump() << " vs " << c.expected;
-}
-
-TEST(DecodeUtf8, GivesCodePointsAndRefusesMalformedText) {
-  EXPECT_EQ(decodeUtf8("aس€😀"), (std::vector<char32_t>{U'a', U'س', U'€', U'😀'}));
-  EXPECT_EQ(decodeUtf8(""), std::vector<char32_t>{});
-  for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "\xD8", "\x80", "\xF4\x90\x80\x80", "\xE0\x80\xAF"}) {
-    EXPECT_FALSE(decodeUtf8(bad).has_value()) << ::testing::PrintToString(std::string(bad));
-  }
 }
 
 }  // namespace

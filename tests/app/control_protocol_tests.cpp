@@ -143,6 +143,14 @@ TEST_F(DemoSession, WaitRunsFramesUntilTheConditionOrTheTimeLimit) {
   EXPECT_NE(timeout.find("Canvas_Demo/Panel"), std::string::npos) << timeout;
 }
 
+TEST_F(DemoSession, WaitReachableHoldsOnlyWhileNothingIsDrawnOverTheObject) {
+  ok("wait reachable Canvas_Demo/NameField 0");
+  ok("tap Canvas_Demo/OpenButton");  // the panel opens over the name field
+  std::string covered = error("wait reachable Canvas_Demo/NameField 0.05");
+  EXPECT_NE(covered.find("reaches \"Canvas_Demo/Panel"), std::string::npos) << covered;
+  EXPECT_NE(error("wait reachable Canvas_Demo/Panel/Nothing 0").find("missing or not live"), std::string::npos);
+}
+
 TEST_F(DemoSession, SnapshotShowsTheLiveTreeInSiblingOrderWithDeclaredFields) {
   Json all = ok("snapshot")["snapshot"];
   EXPECT_EQ(all["scene"], "Demo");

@@ -7,7 +7,6 @@
 
 #include "frontend/headless/command_line.h"
 #include "frontend/headless/commands.h"
-#include "frontend/headless/utf8_chars.h"
 #include "fuzz_check.h"
 
 namespace control = wordgame::control;
@@ -30,9 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto words = control::splitCommandLine(line);
   if (!words.ok()) FUZZ_CHECK(!words.error().message.empty());
 
-  if (auto points = control::decodeUtf8(line)) {
-    for (char32_t c : *points) FUZZ_CHECK(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF));
-  }
   if (auto number = control::parseNumber(line)) FUZZ_CHECK(std::isfinite(*number));
   (void)control::parseInteger(line);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/utf8.h"
+#include "common/utf8.h"
 #include "fuzz_check.h"
 #include "game/backend/sign_in_link.h"
 #include "platform/deep_link_socket.h"
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (code.ok()) {
     FUZZ_CHECK(!code.value().empty() && code.value().size() <= link.size());
     for (std::size_t i = 0; i < code.value().size();) {
-      const auto sequence = wordgame::decodeUtf8At(code.value(), i);
-      FUZZ_CHECK(sequence.length > 0 && sequence.value >= 0x20 && sequence.value != 0x7f);
-      i += sequence.length;
+      const auto point = wordgame::utf8::next(code.value(), i);
+      FUZZ_CHECK(point.valid && point.value >= 0x20 && point.value != 0x7f);
+      i += point.length;
     }
   } else {
     FUZZ_CHECK(!code.error().message.empty());

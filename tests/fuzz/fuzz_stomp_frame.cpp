@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace wordgame::server;
   auto frame = ParseStompFrame(wordgame::fuzz::asText(data, size));
   if (!frame.ok()) {
-    FUZZ_CHECK(!frame.error().empty());
+    FUZZ_CHECK(!frame.error().message.empty());
     return 0;
   }
   if (frame.value().command.empty()) return 0;  // a heart-beat

@@ -1,25 +1,33 @@
-// UTF-8 letter helpers over arbitrary bytes (typed text, names from the server). Split letters
-// put back together give the text; counting and dropping the last letter agree with the split.
+// UTF-8 over arbitrary bytes (typed text, names from the server, words from disk): the shared
+// decoder's strict, lossy and counting reads agree, valid text survives encoding unchanged, and the
+// game's letter split puts the text back together.
 #include <cstdint>
 #include <string>
 
+#include "common/utf8.h"
 #include "fuzz_check.h"
 #include "game/common/utf8_letters.h"
 
+namespace utf8 = wordgame::utf8;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto text = wordgame::fuzz::asText(data, size);
-  const std::size_t count = wordgame::letterCount(text);
-  FUZZ_CHECK(count <= text.size());
-  const std::string shorter = wordgame::withoutLastLetter(text);
-  FUZZ_CHECK(shorter.size() <= text.size() && text.starts_with(shorter));
-  FUZZ_CHECK(text.empty() == (shorter.size() == text.size()));
+  const std::u32string lossy = utf8::decodeLossy(text);
+  const std::size_t count = utf8::count(text);
+  FUZZ_CHECK(count == lossy.size() && count <= text.size());
+  for (char32_t c : lossy) FUZZ_CHECK(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF));
+  if (!text.empty()) FUZZ_CHECK(utf8::sequenceStart(text, text.size() - 1) < text.size());
   (void)wordgame::codePointOf(text);
 
+  const auto strict = utf8::decode(text);
   auto letters = wordgame::splitLetters(text);
-  if (!letters.ok()) {
+  FUZZ_CHECK(strict.has_value() == letters.ok());
+  if (!strict) {
     FUZZ_CHECK(!letters.error().message.empty());
     return 0;
   }
+  FUZZ_CHECK(*strict == lossy);
+  FUZZ_CHECK(utf8::encode(*strict) == text);
   std::string joined;
   for (const auto& letter : letters.value()) {
     FUZZ_CHECK(!letter.empty() && letter.size() <= 4);
@@ -29,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(joined == text);
   FUZZ_CHECK(count == letters.value().size());
   if (!letters.value().empty()) {
-    FUZZ_CHECK(shorter.size() == text.size() - letters.value().back().size());
-    FUZZ_CHECK(wordgame::letterCount(shorter) == count - 1);
+    const std::size_t start = utf8::sequenceStart(text, text.size() - 1);
+    FUZZ_CHECK(start == text.size() - letters.value().back().size());
+    FUZZ_CHECK(utf8::count(text.substr(0, start)) == count - 1);
   }
   return 0;
 }

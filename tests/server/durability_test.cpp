@@ -85,7 +85,7 @@ TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
   for (auto& player : players) player.join();
 
   auto db = Database::Open(DatabaseTarget((dir / "data").string(), database.address()));
-  ASSERT_TRUE(db.ok()) << db.error();
+  ASSERT_TRUE(db.ok()) << db.error().message;
   int lost = 0;
   {
     auto lock = db.value()->Lock();

@@ -1,6 +1,7 @@
 // Scripted players over real TLS play league, solo and bot matches to each outcome.
 #include <gtest/gtest.h>
 
+#include "common/utf8.h"
 #include "support/match_players.h"
 
 namespace wordgame::server {
@@ -253,11 +254,11 @@ TEST_F(MatchTest, HintsArePricedPerLeagueAndBoughtOnce) {
   auto correct = a_.link->Event("hinted")["hint"];
   ASSERT_EQ(correct.size(), 3u);
   EXPECT_EQ(correct[0], 2);
-  auto answer = *DecodeUtf8(kAnswer);
+  auto answer = *utf8::decode(kAnswer);
   int place = correct[2];
   ASSERT_GE(place, 0);
   ASSERT_LT(place, 5);
-  EXPECT_EQ(correct[1], EncodeLetter(answer[static_cast<std::size_t>(place)]));
+  EXPECT_EQ(correct[1], utf8::encode(answer[static_cast<std::size_t>(place)]));
   EXPECT_EQ(Account(a_)["gold"], 450 - 25);
   a_.link->Send("/topic/match/hint", R"({"type":2})");
   EXPECT_EQ(a_.link->NextError(), (json{{"entity", "hint"}, {"type", "used"}}));

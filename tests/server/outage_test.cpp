@@ -236,7 +236,7 @@ TEST(Outage, TheDatabaseStoppedAndStartedAgainLosesNothingAcknowledged) {
   EXPECT_EQ(server.Stop(SIGKILL), 128 + SIGKILL);
 
   auto db = Database::Open(cluster.Address() + "/postgres");
-  ASSERT_TRUE(db.ok()) << db.error();
+  ASSERT_TRUE(db.ok()) << db.error().message;
   std::vector<std::int64_t> accounts;
   for (std::size_t i = 0; i + 1 < seats.size(); ++i) accounts.push_back(std::stoll(seats[i].link->user_name()));
   ExpectAllStored(*db.value(), told, accounts);

@@ -226,6 +226,52 @@ TEST_F(RestTest, SignInPageCodeIsExchangedOnce) {
   for (const auto& line : server_.log().Lines()) EXPECT_EQ(line.find(code.substr(0, 8)), std::string::npos) << line;
 }
 
+TEST_F(RestTest, RoutesTellUnknownPathsFromWrongMethods) {
+  struct Case {
+    const char* method;
+    std::string path;
+    bool with_token;
+    int status;
+  };
+  const std::string me = "/api/users/" + Account()["id"].get<std::string>();
+  const Case cases[] = {
+      {"GET", "/api/nothing", true, 404},
+      {"GET", "/api/accountx", true, 404},  // a known path's prefix is not a path
+      {"GET", "/api/leaderboard/elsewhere", true, 404},
+      {"GET", "/api/products//claim", true, 404},  // the product part is empty
+      {"GET", "/api/users/", true, 404},
+      {"GET", "/api/launch", false, 404},  // open paths answer another method with 404
+      {"PUT", "/api/gauth-consent", false, 404},
+      {"GET", "/api/google-authenticate", true, 404},
+      {"GET", "/api/settings/list", true, 405},
+      {"DELETE", "/api/account", true, 405},
+      {"POST", me, true, 405},
+      {"POST", "/api/products/pkg-1/claim", true, 405},
+      {"GET", "/api/settings/list", false, 401},  // the token is checked before the method
+      {"DELETE", me, false, 401},
+      {"GET", "/api/products/pkg-1/claim", true, 200},
+      {"GET", me, true, 200},
+  };
+  for (const auto& c : cases) {
+    auto result = http_.Request(c.method, c.path, std::string(c.method) == "GET" ? "" : "{}", c.with_token ? token_ : "");
+    EXPECT_EQ(result.status, c.status) << c.method << " " << c.path << (c.with_token ? " with a token" : "");
+  }
+}
+
+TEST_F(RestTest, EveryTokenCheckAnswers503WhileTheDatabaseIsAway) {
+  if (!server_.test_database().postgres()) GTEST_SKIP() << "a database server going away is a PostgreSQL case";
+  server_.test_database().SetReachable(false);
+  EXPECT_EQ(http_.Get("/api/account", token_).status, 503);
+  EXPECT_EQ(http_.Post("/api/google-authenticate", R"({"authCode":"x","variant":2})", token_).status, 503)
+      << "the optional token is still looked up";
+  auto upgrade = http_.Raw("GET /websocket/app/websocket?access_token=" + token_ +
+                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  EXPECT_EQ(upgrade.substr(0, 12), "HTTP/1.1 503") << upgrade;
+  EXPECT_TRUE(server_.log().Contains("503 upgrade /websocket/app/websocket: database unavailable"));
+  server_.test_database().SetReachable(true);
+}
+
 TEST_F(RestTest, BadRequestsGetAnErrorAndTheServerStaysUp) {
   EXPECT_EQ(http_.Get("/api/nothing", token_).status, 404);
   EXPECT_EQ(http_.Get("/api/launch").status, 404);

@@ -31,7 +31,7 @@ TEST(StompFrame, ParsesFramesByTheStandard) {
   };
   for (const auto& c : cases) {
     auto frame = ParseStompFrame(c.text);
-    ASSERT_TRUE(frame.ok()) << c.text << ": " << frame.error();
+    ASSERT_TRUE(frame.ok()) << c.text << ": " << frame.error().message;
     EXPECT_EQ(frame->command, c.command);
     EXPECT_EQ(frame->headers, c.headers);
     EXPECT_EQ(frame->body, c.body);
@@ -63,7 +63,7 @@ TEST(StompFrame, CapsTheNumberOfHeaderLines) {
     return text + "\n" + '\0';
   };
   auto at_cap = ParseStompFrame(frame_with(kMaxHeaderLines, "a:1\n"));
-  ASSERT_TRUE(at_cap.ok()) << at_cap.error();
+  ASSERT_TRUE(at_cap.ok()) << at_cap.error().message;
   EXPECT_EQ(at_cap->headers.size(), 1u) << "repeats are dropped, the first kept";
   EXPECT_FALSE(ParseStompFrame(frame_with(kMaxHeaderLines + 1, "a:1\n")).ok());
   // A whole 64 KiB message of one-character headers is refused, not compared pair by pair.

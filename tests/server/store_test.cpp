@@ -39,7 +39,7 @@ TEST(Store, PlaceholdersAreNumberedOutsideQuotedText) {
 TEST(Store, ACommitReportsOnlyWhatWasWritten) {
   TestDatabase where;
   auto opened = where.Open();
-  ASSERT_TRUE(opened.ok()) << opened.error();
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
   Database& db = *opened.value();
   auto count = [&db] {
     auto lock = db.Lock();
@@ -82,7 +82,7 @@ TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
   TestDatabase where;
   if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
   auto opened = where.Open(2);
-  ASSERT_TRUE(opened.ok()) << opened.error();
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
   Database& db = *opened.value();
   {
     auto lock = db.Lock();
@@ -110,7 +110,7 @@ TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
   TestDatabase where;
   if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
   auto opened = where.Open(3);
-  ASSERT_TRUE(opened.ok()) << opened.error();
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
   Database& db = *opened.value();
   {
     auto lock = db.Lock();

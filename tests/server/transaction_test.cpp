@@ -43,7 +43,7 @@ std::int64_t Count(Database& db, const std::string& table) {
 TEST(Transaction, NothingRunsWhileAUnitThatCouldNotBeginIsOpen) {
   TestDatabase where;
   auto opened = where.Open();
-  ASSERT_TRUE(opened.ok()) << opened.error();
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
   Database& db = *opened.value();
   {
     auto lock = db.Lock();

@@ -4,13 +4,14 @@
 #include <fstream>
 
 #include "app/server.h"
+#include "common/utf8.h"
 #include "words/dictionary.h"
 #include "words/evaluation.h"
 
 namespace wordgame::server {
 namespace {
 
-Letters L(const std::string& text) { return *DecodeUtf8(text); }
+Letters L(const std::string& text) { return *utf8::decode(text); }
 
 struct EvaluationCase {
   const char* guess;
@@ -38,8 +39,8 @@ TEST(Evaluation, TwoPassWithLetterCounts) {
 
 TEST(PersianText, FiveLetterWordsAreNormalisedOrRefused) {
   // Arabic yeh (U+064A) and kaf (U+0643) fold to the Persian letters.
-  EXPECT_EQ(EncodeUtf8(*FiveLetterWord("\u0634\u064A\u0631\u064A\u0646")), "شیرین");
-  EXPECT_EQ(EncodeUtf8(*FiveLetterWord("\u0643\u0628\u0648\u062A\u0631")), "کبوتر");
+  EXPECT_EQ(utf8::encode(*FiveLetterWord("\u0634\u064A\u0631\u064A\u0646")), "شیرین");
+  EXPECT_EQ(utf8::encode(*FiveLetterWord("\u0643\u0628\u0648\u062A\u0631")), "کبوتر");
   for (const char* bad : {"ستار", "ستارهه", "hello", "", "\xff\xfe\xfd\xfc\xfb", "\xd8", "ستا1ه"})
     EXPECT_FALSE(FiveLetterWord(bad).has_value()) << bad;
 }

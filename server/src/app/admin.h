@@ -10,4 +10,7 @@ namespace wordgame::server {
 int RunAdmin(const std::string& data_dir, const std::string& database, const std::vector<std::string>& args,
              std::string& output);
 
+// The admin commands' usage lines and what each does, one a line, for --help.
+std::string AdminHelp();
+
 }  // namespace wordgame::server

@@ -1,10 +1,119 @@
+// The server's flags as one table (name, value, help, setter): the parser and --help read it.
+// Every flag takes a value, given as the next argument.
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
+#include "app/admin.h"
 #include "store/database.h"
 
 namespace wordgame::server {
+
+namespace {
+
+enum class Scope {
+  Everywhere,  // the server and the admin command
+  ServeOnly,   // after "admin" such a word is one of the admin command's arguments
+};
+
+struct Flag {
+  std::string_view name;
+  std::string_view value;  // the value's placeholder in --help
+  Scope scope;
+  std::string_view help;   // a "\n" starts a continuation line
+  Result<void> (*set)(ServerOptions& options, const std::string& value);
+};
+
+Result<int> ParseNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high)
+    return Error{"not a number in range: " + text};
+  return value;
+}
+
+Result<void> SetDatabase(ServerOptions& options, const std::string& value) {
+  if (!Database::IsServerAddress(value)) return Error{"--database needs a postgresql:// address"};
+  options.database = value;
+  return {};
+}
+
+Result<void> SetPort(ServerOptions& options, const std::string& value) {
+  auto port = ParseNumber(value, 0, 65535);
+  if (!port) return Error{"--port: " + port.error().message};
+  options.port = static_cast<unsigned short>(port.value());
+  return {};
+}
+
+Result<void> SetThreads(ServerOptions& options, const std::string& value) {
+  auto n = ParseNumber(value, 1, 256);
+  if (!n) return Error{"--threads: " + n.error().message};
+  options.threads = n.value();
+  return {};
+}
+
+Result<void> SetDatabasePool(ServerOptions& options, const std::string& value) {
+  auto n = ParseNumber(value, 1, 256);
+  if (!n) return Error{"--database-pool: " + n.error().message};
+  options.database_pool = n.value();
+  return {};
+}
+
+Result<void> AddOverride(ServerOptions& options, const std::string& value) {
+  auto eq = value.find('=');
+  if (eq == std::string::npos || eq == 0) return Error{"--set needs KEY=VALUE"};
+  options.overrides.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+  return {};
+}
+
+// A setter that takes any text into one member.
+template <std::string ServerOptions::*member>
+Result<void> SetText(ServerOptions& options, const std::string& value) {
+  options.*member = value;
+  return {};
+}
+
+const Flag kFlags[] = {
+    {"--data-dir", "DIR", Scope::Everywhere, "database, certificates (DIR/ca.pem is the CA clients trust)",
+     SetText<&ServerOptions::data_dir>},
+    {"--database", "URL", Scope::Everywhere,
+     "a PostgreSQL database shared by several nodes (default: SQLite\n"
+     "in DIR/wordgame.db), e.g. postgresql://game@127.0.0.1:5432/wordgame",
+     SetDatabase},
+    {"--database-pool", "N", Scope::ServeOnly, "PostgreSQL connections of this node at most (default 8)",
+     SetDatabasePool},
+    {"--listen", "ADDRESS", Scope::ServeOnly, "address to listen on (default 127.0.0.1)", SetText<&ServerOptions::listen>},
+    {"--port", "N", Scope::ServeOnly, "TLS port for HTTPS and WSS (default 8443; 0 picks a free port)", SetPort},
+    {"--port-file", "FILE", Scope::ServeOnly, "write the port number and a newline to FILE once listening",
+     SetText<&ServerOptions::port_file>},
+    {"--set", "KEY=VALUE", Scope::ServeOnly, "a runtime setting for this run; VALUE is JSON text", AddOverride},
+    {"--dictionary", "PATH", Scope::ServeOnly, "hunspell word list (default /usr/share/hunspell/fa_IR.dic)",
+     SetText<&ServerOptions::dictionary_path>},
+    {"--threads", "N", Scope::ServeOnly, "I/O threads (default: one per core)", SetThreads},
+};
+
+// The flags' lines of --help: name and value, then the help text from the 22nd column.
+std::string FlagHelp() {
+  constexpr std::size_t kHelpColumn = 21;
+  std::string text;
+  for (const auto& flag : kFlags) {
+    std::string line = "  " + std::string(flag.name) + " " + std::string(flag.value);
+    line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
+    for (char c : flag.help) line += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+    text += line + "\n";
+  }
+  return text;
+}
+
+const Flag* FindFlag(const std::string& name, CommandLine::Mode mode) {
+  for (const auto& flag : kFlags)
+    if (name == flag.name && (flag.scope == Scope::Everywhere || mode != CommandLine::Mode::Admin)) return &flag;
+  return nullptr;
+}
+
+}  // namespace
 
 std::string HelpText() {
   return R"(wordgame-server: the game server of the Persian five-letter word game.
@@ -17,35 +126,11 @@ Usage:
   wordgame-server --help
 
 Server options:
-  --data-dir DIR     database, certificates (DIR/ca.pem is the CA clients trust)
-  --database URL     a PostgreSQL database shared by several nodes (default: SQLite
-                     in DIR/wordgame.db), e.g. postgresql://game@127.0.0.1:5432/wordgame
-  --database-pool N  PostgreSQL connections of this node at most (default 8)
-  --listen ADDRESS   address to listen on (default 127.0.0.1)
-  --port N           TLS port for HTTPS and WSS (default 8443; 0 picks a free port)
-  --port-file FILE   write the port number and a newline to FILE once listening
-  --set KEY=VALUE    a runtime setting for this run; VALUE is JSON text
-  --dictionary PATH  hunspell word list (default /usr/share/hunspell/fa_IR.dic)
-  --threads N        I/O threads (default: one per core)
-
+)" + FlagHelp() +
+         R"(
 Admin commands (work on the database while the server runs; it sees changes within 100 ms):
-  post-news BODY [LINK]      publish a news item
-  set KEY VALUE              change a runtime setting (VALUE is JSON text)
-  get KEY                    print a setting
-  settings                   list every setting with its value and meaning
-  grant-gold ACCOUNT AMOUNT  add gold to an account
-)";
+)" + AdminHelp();
 }
-
-namespace {
-Result<int> ParseNumber(const std::string& text, int low, int high) {
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high)
-    return Error{"not a number in range: " + text};
-  return value;
-}
-}  // namespace
 
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
@@ -54,66 +139,20 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     cl.mode = CommandLine::Mode::Admin;
     i = 1;
   }
-  auto need_value = [&](const std::string& flag) -> Result<std::string> {
-    if (i + 1 >= args.size()) return Error{flag + " needs a value"};
-    return args[++i];
-  };
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       cl.mode = CommandLine::Mode::Help;
       return cl;
     }
-    if (arg == "--data-dir") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      cl.options.data_dir = v.value();
-    } else if (arg == "--database") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      if (!Database::IsServerAddress(v.value())) return Error{"--database needs a postgresql:// address"};
-      cl.options.database = v.value();
-    } else if (cl.mode == CommandLine::Mode::Admin) {
+    const Flag* flag = FindFlag(arg, cl.mode);
+    if (!flag && cl.mode == CommandLine::Mode::Admin) {
       cl.admin_args.push_back(arg);
-    } else if (arg == "--listen") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      cl.options.listen = v.value();
-    } else if (arg == "--port") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      auto port = ParseNumber(v.value(), 0, 65535);
-      if (!port) return Error{"--port: " + port.error()};
-      cl.options.port = static_cast<unsigned short>(port.value());
-    } else if (arg == "--port-file") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      cl.options.port_file = v.value();
-    } else if (arg == "--dictionary") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      cl.options.dictionary_path = v.value();
-    } else if (arg == "--threads") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      auto n = ParseNumber(v.value(), 1, 256);
-      if (!n) return Error{"--threads: " + n.error()};
-      cl.options.threads = n.value();
-    } else if (arg == "--database-pool") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      auto n = ParseNumber(v.value(), 1, 256);
-      if (!n) return Error{"--database-pool: " + n.error()};
-      cl.options.database_pool = n.value();
-    } else if (arg == "--set") {
-      auto v = need_value(arg);
-      if (!v) return Error{v.error()};
-      auto eq = v.value().find('=');
-      if (eq == std::string::npos || eq == 0) return Error{"--set needs KEY=VALUE"};
-      cl.options.overrides.emplace_back(v.value().substr(0, eq), v.value().substr(eq + 1));
-    } else {
-      return Error{"unknown argument " + arg};
+      continue;
     }
+    if (!flag) return Error{"unknown argument " + arg};
+    if (i + 1 >= args.size()) return Error{arg + " needs a value"};
+    if (auto set = flag->set(cl.options, args[++i]); !set) return set.error();
   }
   if (cl.options.data_dir.empty()) return Error{"--data-dir is required"};
   if (cl.mode == CommandLine::Mode::Admin && cl.admin_args.empty()) return Error{"admin needs a command"};

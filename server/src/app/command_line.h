@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/server.h"
-#include "core/result.h"
+#include "common/result.h"
 
 namespace wordgame::server {
 

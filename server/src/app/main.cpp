@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args);
   if (!parsed) {
-    std::cerr << "wordgame-server: " << parsed.error() << "\n(see --help)\n";
+    std::cerr << "wordgame-server: " << parsed.error().message << "\n(see --help)\n";
     return 2;
   }
   if (parsed->mode == CommandLine::Mode::Help) {
@@ -36,12 +36,12 @@ int main(int argc, char** argv) {
   SystemClock clock;
   auto server = Server::Create(parsed->options, clock, log);
   if (!server) {
-    std::cerr << "wordgame-server: " << server.error() << "\n";
+    std::cerr << "wordgame-server: " << server.error().message << "\n";
     return 1;
   }
   auto started = server.value()->Start();
   if (!started) {
-    std::cerr << "wordgame-server: " << started.error() << "\n";
+    std::cerr << "wordgame-server: " << started.error().message << "\n";
     return 1;
   }
   signals.async_wait([&](const boost::system::error_code&, int signal) {

@@ -31,11 +31,11 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   fs::create_directories(options.data_dir, fs_error);
   if (fs_error) return Error{"cannot create " + options.data_dir + ": " + fs_error.message()};
   auto certs = EnsureCertificates(options.data_dir);
-  if (!certs) return Error{certs.error()};
+  if (!certs) return certs.error();
   auto db = Database::Open(DatabaseTarget(options.data_dir, options.database), options.database_pool);
-  if (!db) return Error{db.error()};
+  if (!db) return db.error();
   auto schema = CreateSchema(*db.value());
-  if (!schema) return Error{schema.error()};
+  if (!schema) return schema.error();
 
   std::unique_ptr<Server> server(new Server(options, clock, log));
   Server& s = *server;
@@ -43,12 +43,12 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   s.settings_ = std::make_unique<Settings>(*s.db_);
   for (const auto& [key, value] : options.overrides) {
     auto set = s.settings_->SetOverride(key, value);
-    if (!set) return Error{set.error()};
+    if (!set) return set.error();
   }
   s.accounts_ = std::make_unique<AccountStore>(*s.db_);
   s.auth_codes_ = std::make_unique<AuthCodeStore>(*s.db_);
   s.catalog_ = std::make_unique<CatalogStore>(*s.db_);
-  if (auto seeded = s.catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error()};
+  if (auto seeded = s.catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error().message};
   s.leaderboard_ = std::make_unique<LeaderboardStore>(*s.db_);
   s.records_ = std::make_unique<MatchRecords>(*s.db_);
   s.writer_ = std::make_unique<BackgroundWriter>(*s.db_, options.data_dir + "/wordgame.db", log);
@@ -82,7 +82,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   return server;
 }
 
-Status Server::Start() {
+Result<void> Server::Start() {
   boost::system::error_code ec;
   auto address = asio::ip::make_address(options_.listen, ec);
   if (ec) return Error{"bad --listen address " + options_.listen};
@@ -119,7 +119,7 @@ Status Server::Start() {
   int threads = options_.threads > 0 ? options_.threads : std::max(2u, std::thread::hardware_concurrency());
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
   log_.Line("listening on " + options_.listen + ":" + std::to_string(port_));
-  return Ok();
+  return {};
 }
 
 void Server::Accept() {

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/result.h"
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "core/result.h"
 #include "game/commit_ordered_outbox.h"
 #include "game/game_service.h"
 #include "net/broker.h"
@@ -57,7 +57,7 @@ class Server {
   static Result<std::unique_ptr<Server>> Create(const ServerOptions& options, const Clock& clock, Log& log);
   ~Server();
 
-  Status Start();
+  Result<void> Start();
   void Stop();
   void Tick();
   unsigned short port() const { return port_; }

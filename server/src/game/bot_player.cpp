@@ -1,5 +1,6 @@
 #include "game/bot_player.h"
 
+#include "common/utf8.h"
 #include "words/evaluation.h"
 
 namespace wordgame::server {
@@ -11,11 +12,11 @@ std::string ChooseBotGuess(const Seat& bot, const Dictionary& dictionary, Random
   if (bot.rows.empty()) return words.empty() ? answers[random.Below(answers.size())] : words[random.Below(words.size())];
   std::vector<std::pair<Letters, std::vector<int>>> seen;
   for (const auto& row : bot.rows) {
-    auto letters = DecodeUtf8(row.word);
+    auto letters = utf8::decode(row.word);
     if (letters) seen.emplace_back(*letters, row.marks);
   }
   auto agrees = [&](const std::string& word) {
-    auto candidate = DecodeUtf8(word);
+    auto candidate = utf8::decode(word);
     if (!candidate) return false;
     for (const auto& [guess, marks] : seen)
       if (Evaluate(guess, *candidate) != marks) return false;

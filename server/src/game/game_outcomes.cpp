@@ -23,7 +23,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
   }
   if (!verdicts.empty() && match.Decided()) {
     auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
-    if (!ended) d_.log.Line("cannot close match record: " + ended.error());
+    if (!ended) d_.log.Line("cannot close match record: " + ended.error().message);
   }
   if (tx.ok() && !tx.Commit()) {
     d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
@@ -36,7 +36,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
 nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
   seat.outcome = outcome;
   auto recorded = d_.records.SetOutcome(match.id, seat.account, OutcomeName(outcome));
-  if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error());
+  if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error().message);
   bool current = CurrentMatch(seat.account) == &match;
   nlohmann::ordered_json event = {{"event", OutcomeName(outcome)}, {"current", current}, {"answer", match.answer_text}};
   auto account = d_.accounts.Get(seat.account);
@@ -70,7 +70,7 @@ nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outco
   account->level = after.level;
   account->xp = after.xp;
   auto saved = d_.accounts.SaveProgress(*account);
-  if (!saved) d_.log.Line("cannot save progress: " + saved.error());
+  if (!saved) d_.log.Line("cannot save progress: " + saved.error().message);
   d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
               OutcomeName(outcome));
   return event;

@@ -2,6 +2,7 @@
 // fit it (no match, no gold, a word not in the dictionary) on the player's error queue.
 #include "game/game_service.h"
 
+#include "common/utf8.h"
 #include "game/bot_player.h"
 #include "game/hints.h"
 #include "game/match_view.h"
@@ -113,7 +114,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   auto match = std::make_unique<Match>();
   match->league = league;
   match->answer_text = answers[d_.random.Below(answers.size())];
-  match->answer = *DecodeUtf8(match->answer_text);
+  match->answer = *utf8::decode(match->answer_text);
   match->created = d_.clock.Now();
   auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(league));
   match->deadline = match->created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
@@ -121,7 +122,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   if (!id) {
     for (std::size_t i = 0; i < players.size(); ++i)
       if (!is_bot[i]) SendError(players[i], "room", "notready");
-    d_.log.Line("cannot record a new match: " + id.error());
+    d_.log.Line("cannot record a new match: " + id.error().message);
     return;
   }
   match->id = id.value();
@@ -155,12 +156,12 @@ void GameService::Fetch(AccountId player) {
 }
 
 void GameService::PlayRow(Match& match, Seat& seat, const std::string& word) {
-  auto letters = *DecodeUtf8(word);
+  auto letters = *utf8::decode(word);
   Row row{word, Evaluate(letters, match.answer), false};
   seat.found = AllCorrect(row.marks);
   auto stored = d_.records.AddRow(match.id, seat.account, static_cast<int>(seat.rows.size()), word,
                                   nlohmann::json(row.marks).dump(), false);
-  if (!stored) d_.log.Line("cannot record a row: " + stored.error());
+  if (!stored) d_.log.Line("cannot record a row: " + stored.error().message);
   seat.rows.push_back(row);
   nlohmann::ordered_json own = {{"event", "submitted"}, {"me", true}, {"entity", row.marks}, {"done", seat.found}};
   if (!seat.found && seat.Exhausted()) own["answer"] = match.answer_text;
@@ -176,7 +177,7 @@ namespace {
 std::optional<std::string> CheckedWord(const std::string& raw, const Dictionary& dictionary) {
   auto letters = FiveLetterWord(raw);
   if (!letters) return std::nullopt;
-  std::string word = EncodeUtf8(*letters);
+  std::string word = utf8::encode(*letters);
   if (!dictionary.Accepts(word)) return std::nullopt;
   return word;
 }
@@ -208,11 +209,11 @@ void GameService::Validate(AccountId player, const std::string& raw_word) {
     return SendError(player, "room", "notready");
   auto word = CheckedWord(raw_word, d_.dictionary);
   if (!word) return SendError(player, "match", "wrong_word");
-  Row row{*word, Evaluate(*DecodeUtf8(*word), match->answer), true};
+  Row row{*word, Evaluate(*utf8::decode(*word), match->answer), true};
   seat->found_after_loss = AllCorrect(row.marks);
   auto stored = d_.records.AddRow(match->id, player, static_cast<int>(seat->rows.size()), *word,
                                   nlohmann::json(row.marks).dump(), true);
-  if (!stored) d_.log.Line("cannot record a row: " + stored.error());
+  if (!stored) d_.log.Line("cannot record a row: " + stored.error().message);
   seat->rows.push_back(row);
   SendEvent(player, {{"event", "validated"}, {"entity", row.marks}});
 }

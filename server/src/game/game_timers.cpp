@@ -38,7 +38,7 @@ std::optional<AccountId> GameService::FreeBot() {
   std::string name = kBotNames[count % std::size(kBotNames)];
   auto created = d_.accounts.Create(AccountKind::Bot, name, 0, d_.clock.Now());
   if (!created) {
-    d_.log.Line("cannot create a bot: " + created.error());
+    d_.log.Line("cannot create a bot: " + created.error().message);
     return std::nullopt;
   }
   return created->id;
@@ -98,7 +98,7 @@ void GameService::WeeklyPrizes(TimePoint now) {
     for (const auto& p : prizes_json)
       if (p.is_number_integer()) prizes.push_back(p.get<long long>());
   auto paid = d_.leaderboard.PayWeeklyPrizes(week - 7, prizes);
-  if (!paid) d_.log.Line("cannot pay weekly prizes: " + paid.error());
+  if (!paid) d_.log.Line("cannot pay weekly prizes: " + paid.error().message);
 }
 
 }  // namespace wordgame::server

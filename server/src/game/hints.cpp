@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/utf8.h"
+
 namespace wordgame::server {
 
 namespace {
@@ -12,7 +14,7 @@ bool Contains(const Letters& letters, char32_t c) {
 Letters GuessedLetters(const Seat& seat) {
   Letters seen;
   for (const auto& row : seat.rows) {
-    auto letters = DecodeUtf8(row.word);
+    auto letters = utf8::decode(row.word);
     if (!letters) continue;
     for (char32_t c : *letters)
       if (!Contains(seen, c)) seen.push_back(c);
@@ -39,7 +41,7 @@ nlohmann::json MakeHint(HintKind kind, const Match& match, const Seat& seat, Ran
     Letters pool;
     for (char32_t c : PersianAlphabet())
       if (!Contains(match.answer, c) && !Contains(guessed, c)) pool.push_back(c);
-    for (char32_t c : Pick(pool, 4, random)) hint.push_back(EncodeLetter(c));
+    for (char32_t c : Pick(pool, 4, random)) hint.push_back(utf8::encode(c));
     return hint;
   }
   if (kind == kHintIncluded) {
@@ -48,7 +50,7 @@ nlohmann::json MakeHint(HintKind kind, const Match& match, const Seat& seat, Ran
       if (!Contains(all, c)) all.push_back(c);
       if (!Contains(guessed, c) && !Contains(fresh, c)) fresh.push_back(c);
     }
-    for (char32_t c : Pick(fresh.empty() ? all : fresh, 2, random)) hint.push_back(EncodeLetter(c));
+    for (char32_t c : Pick(fresh.empty() ? all : fresh, 2, random)) hint.push_back(utf8::encode(c));
     return hint;
   }
   std::vector<std::size_t> unknown;
@@ -59,7 +61,7 @@ nlohmann::json MakeHint(HintKind kind, const Match& match, const Seat& seat, Ran
     if (!known) unknown.push_back(place);
   }
   std::size_t place = unknown.empty() ? random.Below(match.answer.size()) : unknown[random.Below(unknown.size())];
-  hint.push_back(EncodeLetter(match.answer[place]));
+  hint.push_back(utf8::encode(match.answer[place]));
   hint.push_back(static_cast<int>(place));
   return hint;
 }

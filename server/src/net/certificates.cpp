@@ -83,10 +83,10 @@ CertificatePaths CertificatesIn(const std::string& dir) {
   return {dir + "/ca.pem", dir + "/ca-key.pem", dir + "/server.pem", dir + "/server-key.pem"};
 }
 
-Status EnsureCertificates(const std::string& dir) {
+Result<void> EnsureCertificates(const std::string& dir) {
   auto paths = CertificatesIn(dir);
   namespace fs = std::filesystem;
-  if (fs::exists(paths.ca_cert) && fs::exists(paths.server_chain) && fs::exists(paths.server_key)) return Ok();
+  if (fs::exists(paths.ca_cert) && fs::exists(paths.server_chain) && fs::exists(paths.server_key)) return {};
   KeyPtr ca_key = NewKey(), server_key = NewKey();
   if (!ca_key || !server_key) return Error{"cannot generate keys"};
   CertPtr ca = NewCertificate(ca_key.get(), "wordgame local CA", nullptr, nullptr, 3650);
@@ -100,7 +100,7 @@ Status EnsureCertificates(const std::string& dir) {
         return PEM_write_X509(f, server.get()) == 1 && PEM_write_X509(f, ca.get()) == 1;
       });
   if (!written) return Error{"cannot write certificates into " + dir};
-  return Ok();
+  return {};
 }
 
 }  // namespace wordgame::server

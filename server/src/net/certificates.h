@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/result.h"
+#include "common/result.h"
 
 namespace wordgame::server {
 
@@ -17,6 +17,6 @@ struct CertificatePaths {
 
 CertificatePaths CertificatesIn(const std::string& data_dir);
 // Creates the four files when ca.pem or the server files are missing.
-Status EnsureCertificates(const std::string& data_dir);
+Result<void> EnsureCertificates(const std::string& data_dir);
 
 }  // namespace wordgame::server

@@ -76,29 +76,20 @@ void HttpSession::OnRead(beast::error_code ec, std::size_t) {
 
 void HttpSession::Upgrade() {
   HttpRequest request = parser_->release();
-  std::string target(request.target());
-  auto question = target.find('?');
-  std::string path = target.substr(0, question);
-  std::string query = question == std::string::npos ? "" : target.substr(question + 1);
+  auto [path, query] = SplitTarget(request.target());
   if (path != kRealtimePath) {
     services_.log.Line("404 upgrade " + Printable(path));
     return Reply(ErrorResponse(request, http::status::not_found, "no realtime channel here"));
   }
   auto found = services_.accounts.FindByToken(QueryValue(query, "access_token"));
-  if (!found) {
-    services_.log.Line("503 upgrade " + path + ": " + found.error());
-    auto response = ErrorResponse(request, http::status::service_unavailable, "database unavailable");
-    response.keep_alive(false);
-    return Reply(std::move(response));
+  if (auto refusal = RefuseCaller(request, found)) {
+    // The token itself is never logged, not even a part of it: it may be someone's real one.
+    services_.log.Line(std::to_string(refusal->result_int()) + " upgrade " + path + ": " +
+                       (found ? "missing or unknown token" : found.error().message));
+    refusal->keep_alive(false);
+    return Reply(std::move(*refusal));
   }
   auto& account = found.value();
-  if (!account) {
-    // The token itself is never logged, not even a part of it: it may be someone's real one.
-    services_.log.Line("401 upgrade " + path + ": missing or unknown token");
-    auto response = ErrorResponse(request, http::status::unauthorized, "missing or unknown token");
-    response.keep_alive(false);
-    return Reply(std::move(response));
-  }
   services_.log.Line("realtime connection for account " + std::to_string(account->id));
   std::make_shared<StompSession>(std::move(*stream_), account->id, services_.game, services_.broker, services_.log,
                                 std::move(slot_))

@@ -1,4 +1,5 @@
 // Launch, guest registration, the profile, settings and the sign-in code exchange.
+#include "common/utf8.h"
 #include "core/time_text.h"
 #include "net/rest_api.h"
 #include "words/persian_text.h"
@@ -14,14 +15,14 @@ constexpr const char* kPublicSettings[] = {
 
 // A display name: 1 to 24 letters after trimming, no control characters, valid UTF-8.
 std::optional<std::string> CleanName(const std::string& raw) {
-  auto letters = DecodeUtf8(raw);
+  auto letters = utf8::decode(raw);
   if (!letters) return std::nullopt;
   while (!letters->empty() && (letters->front() == U' ' || letters->front() == U'\u200C')) letters->erase(letters->begin());
   while (!letters->empty() && (letters->back() == U' ' || letters->back() == U'\u200C')) letters->pop_back();
   if (letters->empty() || letters->size() > 24) return std::nullopt;
   for (char32_t c : *letters)
     if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) return std::nullopt;
-  return EncodeUtf8(*letters);
+  return utf8::encode(*letters);
 }
 }  // namespace
 
@@ -42,6 +43,7 @@ HttpResponse RestApi::Launch(Call& call) {
     return ErrorResponse(call.request, http::status::bad_request, "this version must be updated");
   nlohmann::ordered_json reply = {{"time", IsoUtc(d_.clock.Now())},
                                   {"maintenance", d_.settings.Flag("maintenance")},
+                                  // Clients learn that they must update from the 400 above; kept false for them.
                                   {"outdated", false},
                                   {"httpTimeout", static_cast<long long>(d_.settings.Number("http.timeout.ms"))},
                                   {"httpRetryLimit", static_cast<long long>(d_.settings.Number("http.retry.limit"))},

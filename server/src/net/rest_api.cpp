@@ -70,16 +70,26 @@ std::string QueryValue(const std::string& query, const std::string& key) {
   return {};
 }
 
-HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& context) {
-  std::string target(request.target());
+Target SplitTarget(std::string_view target) {
   auto question = target.find('?');
-  Call call{request, target.substr(0, question), question == std::string::npos ? "" : target.substr(question + 1),
-            std::nullopt, context};
+  if (question == std::string_view::npos) return {std::string(target), ""};
+  return {std::string(target.substr(0, question)), std::string(target.substr(question + 1))};
+}
+
+std::optional<HttpResponse> RefuseCaller(const HttpRequest& request, const Result<std::optional<Account>>& found) {
+  if (!found) return ErrorResponse(request, http::status::service_unavailable, "database unavailable");
+  if (!found.value()) return ErrorResponse(request, http::status::unauthorized, "missing or unknown token");
+  return std::nullopt;
+}
+
+HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& context) {
+  auto [path, query] = SplitTarget(request.target());
+  Call call{request, std::move(path), std::move(query), std::nullopt, context};
   HttpResponse response = [&] {
     // The edge of the REST module: nothing thrown below (a JSON library error, an allocation
     // failure) may end the I/O thread; the client gets a 500 and the server goes on.
     try {
-      return Route(call);
+      return Dispatch(call);
     } catch (const std::exception& e) {
       d_.log.Line("internal error on " + Printable(call.path) + ": " + e.what());
       return ErrorResponse(request, http::status::internal_server_error, "internal error");
@@ -101,57 +111,6 @@ std::string BearerToken(const HttpRequest& request) {
   auth.remove_prefix(kScheme.size());
   while (!auth.empty() && auth.front() == ' ') auth.remove_prefix(1);
   return std::string(auth);
-}
-
-HttpResponse RestApi::Route(Call& call) {
-  const auto& req = call.request;
-  auto method = req.method();
-  const std::string& path = call.path;
-  bool get = method == http::verb::get, post = method == http::verb::post;
-
-  if (path == "/api/launch" && post) return Launch(call);
-  if (path == "/api/register" && post) return Register(call);
-  if (path == "/api/gauth-consent" && get) return ConsentPage(call);
-  if (path == "/api/gauth-consent" && post) return ConsentChoice(call);
-  if (path == "/api/google-authenticate" && post) {
-    auto found = d_.accounts.FindByToken(BearerToken(req));
-    if (!found) return ErrorResponse(req, http::status::service_unavailable, "database unavailable");
-    call.account = found.value();
-    return GoogleAuthenticate(call);
-  }
-
-  static const char* kAuthenticated[] = {"/api/account", "/api/settings/list", "/api/leaderboard/",
-                                         "/api/match/history", "/api/news/current", "/api/assets/",
-                                         "/api/products", "/api/users/"};
-  bool known = false;
-  for (const char* prefix : kAuthenticated)
-    if (path.rfind(prefix, 0) == 0) known = true;
-  if (!known) return ErrorResponse(req, http::status::not_found, "no such endpoint");
-
-  auto found = d_.accounts.FindByToken(BearerToken(req));
-  if (!found) return ErrorResponse(req, http::status::service_unavailable, "database unavailable");
-  call.account = found.value();
-  if (!call.account) return ErrorResponse(req, http::status::unauthorized, "missing or unknown token");
-
-  if (path == "/api/account" && get) return GetAccount(call);
-  if (path == "/api/account" && post) return UpdateAccount(call);
-  if (path == "/api/settings/list" && post) return SettingsList(call);
-  if (path == "/api/leaderboard/user-weekly/compound" && get) return Leaderboard(call, true);
-  if (path == "/api/leaderboard/user-total/compound" && get) return Leaderboard(call, false);
-  if (path == "/api/match/history" && get) return History(call);
-  if (path == "/api/match/history/notification" && get) return UnseenCount(call);
-  if (path == "/api/match/history/notification/clear" && get) return ClearUnseen(call);
-  if (path == "/api/news/current" && get) return CurrentNews(call);
-  if (path == "/api/assets/list" && post) return AvatarList(call);
-  if (path == "/api/assets/unlock" && post) return UnlockAvatar(call);
-  if (path == "/api/products" && get) return Products(call);
-  const std::string products = "/api/products/", claim = "/claim";
-  if (get && path.size() > products.size() + claim.size() && path.rfind(products, 0) == 0 &&
-      path.compare(path.size() - claim.size(), claim.size(), claim) == 0)
-    return ClaimProduct(call, path.substr(products.size(), path.size() - products.size() - claim.size()));
-  const std::string users = "/api/users/";
-  if (get && path.size() > users.size() && path.rfind(users, 0) == 0) return OtherUser(call, path.substr(users.size()));
-  return ErrorResponse(req, http::status::method_not_allowed, "method not allowed here");
 }
 
 }  // namespace wordgame::server

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/clock.h"
 #include "core/log.h"
@@ -51,9 +52,29 @@ class RestApi {
     std::string query;  // without the "?"
     std::optional<Account> account;
     RequestContext context;
+    std::string path_part;  // what the "*" of the route's path stood for
   };
 
-  HttpResponse Route(Call& call);
+  // Who may call a route.
+  enum class Access {
+    Open,           // no token is read
+    OptionalToken,  // a token, when one is sent, names the caller
+    Token,          // a known bearer token, or 401
+  };
+  using Handler = HttpResponse (RestApi::*)(Call&);
+  // One REST endpoint. The path is exact, or holds one "*" that stands for a non-empty part.
+  struct Route {
+    http::verb method;
+    std::string_view path;
+    Access access;
+    Handler handler;
+  };
+  // Every endpoint, in rest_routes.cpp: the dispatcher and the token check both read it.
+  static const Route kRoutes[];
+
+  HttpResponse Dispatch(Call& call);
+
+  // Account and sign-in (rest_account.cpp, consent_page.cpp).
   HttpResponse Launch(Call& call);
   HttpResponse Register(Call& call);
   HttpResponse GetAccount(Call& call);
@@ -62,7 +83,11 @@ class RestApi {
   HttpResponse GoogleAuthenticate(Call& call);
   HttpResponse ConsentPage(Call& call);
   HttpResponse ConsentChoice(Call& call);
-  HttpResponse Leaderboard(Call& call, bool weekly);
+
+  // Boards, history, news, avatars, packages and other players (rest_catalog.cpp).
+  HttpResponse WeeklyLeaderboard(Call& call);
+  HttpResponse AllTimeLeaderboard(Call& call);
+  HttpResponse Leaderboard(Call& call, long long week);
   HttpResponse History(Call& call);
   HttpResponse UnseenCount(Call& call);
   HttpResponse ClearUnseen(Call& call);
@@ -70,8 +95,8 @@ class RestApi {
   HttpResponse AvatarList(Call& call);
   HttpResponse UnlockAvatar(Call& call);
   HttpResponse Products(Call& call);
-  HttpResponse ClaimProduct(Call& call, const std::string& product);
-  HttpResponse OtherUser(Call& call, const std::string& id);
+  HttpResponse ClaimProduct(Call& call);
+  HttpResponse OtherUser(Call& call);
 
   nlohmann::ordered_json AccountJson(const Account& account);
 
@@ -88,5 +113,16 @@ std::string QueryValue(const std::string& query, const std::string& key);
 // The token of an "Authorization: Bearer TOKEN" header (scheme in any case); empty without one.
 std::string BearerToken(const HttpRequest& request);
 std::string PercentDecode(const std::string& text);
+// A request target split at its first "?": the path, and the query without the "?".
+struct Target {
+  std::string path;
+  std::string query;
+};
+Target SplitTarget(std::string_view target);
+// The answer for a caller the token lookup turns away: 503 when the database could not say, 401
+// for a missing or unknown token; nullopt lets the caller in.
+std::optional<HttpResponse> RefuseCaller(const HttpRequest& request, const Result<std::optional<Account>>& found);
+// What "*" in PATTERN stands for in PATH ("" for an exact match); nullopt when PATH does not fit.
+std::optional<std::string> MatchRoutePath(std::string_view pattern, std::string_view path);
 
 }  // namespace wordgame::server

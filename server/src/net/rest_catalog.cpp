@@ -10,8 +10,11 @@ nlohmann::ordered_json BoardEntry(const BoardRow& row) {
 }
 }  // namespace
 
-HttpResponse RestApi::Leaderboard(Call& call, bool weekly) {
-  long long week = weekly ? WeekKey(d_.clock.Now()) : kAllTime;
+HttpResponse RestApi::WeeklyLeaderboard(Call& call) { return Leaderboard(call, WeekKey(d_.clock.Now())); }
+
+HttpResponse RestApi::AllTimeLeaderboard(Call& call) { return Leaderboard(call, kAllTime); }
+
+HttpResponse RestApi::Leaderboard(Call& call, long long week) {
   int size = static_cast<int>(d_.settings.Number("leaderboard.size"));
   nlohmann::ordered_json board = nlohmann::ordered_json::array();
   for (const auto& row : d_.leaderboard.Top(week, size > 0 ? size : 50)) board.push_back(BoardEntry(row));
@@ -90,7 +93,8 @@ HttpResponse RestApi::Products(Call& call) {
   return JsonResponse(call.request, http::status::ok, reply.dump());
 }
 
-HttpResponse RestApi::ClaimProduct(Call& call, const std::string& product) {
+HttpResponse RestApi::ClaimProduct(Call& call) {
+  const std::string& product = call.path_part;
   int limit = static_cast<int>(d_.settings.Number("products.claim.daily.limit"));
   switch (d_.catalog.Claim(call.account->id, product, limit, d_.clock.Now())) {
     case ClaimOutcome::Claimed: {
@@ -105,8 +109,8 @@ HttpResponse RestApi::ClaimProduct(Call& call, const std::string& product) {
   return ErrorResponse(call.request, http::status::internal_server_error, "cannot claim");
 }
 
-HttpResponse RestApi::OtherUser(Call& call, const std::string& id_text) {
-  auto id = IntegerField(nlohmann::json(id_text));
+HttpResponse RestApi::OtherUser(Call& call) {
+  auto id = IntegerField(nlohmann::json(call.path_part));
   auto account = id ? d_.accounts.Get(*id) : std::nullopt;
   if (!account) return ErrorResponse(call.request, http::status::not_found, "no such user");
   nlohmann::ordered_json reply = {{"id", std::to_string(account->id)}, {"name", account->name},

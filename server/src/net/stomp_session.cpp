@@ -63,7 +63,7 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
   if (!frame) {
     // The standard would close the connection; we answer and keep it, so one bad frame
     // does not cost the player the match.
-    RejectFrame("malformed", "malformed frame: " + frame.error());
+    RejectFrame("malformed", "malformed frame: " + frame.error().message);
   } else if (!frame->command.empty()) {
     // The edge of the realtime module: an error thrown while handling one frame is logged and
     // the connection reads on.
@@ -163,6 +163,7 @@ void StompSession::HandleSend(const StompFrame& frame) {
     if (!kind) return RejectFrame("bad_body", "type must be a small integer");
     return game_.Hint(account_, *kind);
   }
+  // The two presence destinations differ in their middle part because the clients send them so.
   if (destination == "/topic/matcher/absent") return game_.SetPresence(account_, false);
   if (destination == "/topic/rooms/present") return game_.SetPresence(account_, true);
   RejectFrame("unknown_destination", "no such destination: " + Printable(destination, 64));

@@ -100,26 +100,26 @@ std::vector<Account> AccountStore::Bots() {
 }
 
 namespace {
-Status RunUpdate(Database& db, const char* sql, auto bind) {
+Result<void> RunUpdate(Database& db, const char* sql, auto bind) {
   auto lock = db.Lock();
   auto stmt = db.Prepare(lock, sql);
   bind(stmt);
   if (!stmt.Run()) return Error{db.LastError()};
-  return Ok();
+  return {};
 }
 }  // namespace
 
-Status AccountStore::SetName(AccountId id, const std::string& name) {
+Result<void> AccountStore::SetName(AccountId id, const std::string& name) {
   return RunUpdate(db_, "UPDATE accounts SET name = ?1 WHERE id = ?2",
                    [&](Statement& s) { s.Bind(1, name).Bind(2, id); });
 }
 
-Status AccountStore::SetEmail(AccountId id, const std::string& email) {
+Result<void> AccountStore::SetEmail(AccountId id, const std::string& email) {
   return RunUpdate(db_, "UPDATE accounts SET email = ?1 WHERE id = ?2",
                    [&](Statement& s) { s.Bind(1, email).Bind(2, id); });
 }
 
-Status AccountStore::SetAvatar(AccountId id, int avatar) {
+Result<void> AccountStore::SetAvatar(AccountId id, int avatar) {
   return RunUpdate(db_, "UPDATE accounts SET avatar = ?1 WHERE id = ?2",
                    [&](Statement& s) { s.Bind(1, static_cast<std::int64_t>(avatar)).Bind(2, id); });
 }
@@ -131,12 +131,12 @@ AccountStore::Spend AccountStore::SpendGold(AccountId id, std::int64_t amount) {
   return db_.Changes() == 1 ? Spend::Spent : Spend::NotEnough;
 }
 
-Status AccountStore::AddGold(AccountId id, std::int64_t amount) {
+Result<void> AccountStore::AddGold(AccountId id, std::int64_t amount) {
   return RunUpdate(db_, "UPDATE accounts SET gold = gold + ?1 WHERE id = ?2",
                    [&](Statement& s) { s.Bind(1, amount).Bind(2, id); });
 }
 
-Status AccountStore::SaveProgress(const Account& a) {
+Result<void> AccountStore::SaveProgress(const Account& a) {
   return RunUpdate(db_, "UPDATE accounts SET level = ?1, xp = ?2, mwin = ?3, mloss = ?4 WHERE id = ?5",
                    [&](Statement& s) {
                      s.Bind(1, static_cast<std::int64_t>(a.level)).Bind(2, a.xp)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "core/clock.h"
-#include "core/result.h"
 #include "store/database.h"
 
 namespace wordgame::server {
@@ -45,15 +45,15 @@ class AccountStore {
   std::optional<Account> FindByEmail(const std::string& email);
   std::vector<Account> Bots();
 
-  Status SetName(AccountId id, const std::string& name);
-  Status SetEmail(AccountId id, const std::string& email);
-  Status SetAvatar(AccountId id, int avatar);
+  Result<void> SetName(AccountId id, const std::string& name);
+  Result<void> SetEmail(AccountId id, const std::string& email);
+  Result<void> SetAvatar(AccountId id, int avatar);
   // Takes `amount` only when the account holds that much. Failed: the database did not answer,
   // which the caller must not report as a lack of gold.
   enum class Spend { Spent, NotEnough, Failed };
   Spend SpendGold(AccountId id, std::int64_t amount);
-  Status AddGold(AccountId id, std::int64_t amount);
-  Status SaveProgress(const Account& account);
+  Result<void> AddGold(AccountId id, std::int64_t amount);
+  Result<void> SaveProgress(const Account& account);
 
  private:
   Database& db_;

@@ -19,7 +19,7 @@ const std::vector<ProductEntry>& DefaultProducts() {
   return products;
 }
 
-Status CatalogStore::Seed() {
+Result<void> CatalogStore::Seed() {
   Transaction tx(db_);
   if (!tx.ok()) return Error{db_.LastError()};
   const auto& lock = tx.lock();
@@ -35,7 +35,7 @@ Status CatalogStore::Seed() {
       return Error{db_.LastError()};
   }
   if (!tx.Commit()) return Error{db_.LastError()};
-  return Ok();
+  return {};
 }
 
 std::vector<AvatarEntry> CatalogStore::Avatars() {

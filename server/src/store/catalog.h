@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "core/clock.h"
-#include "core/result.h"
 #include "store/accounts.h"
 
 namespace wordgame::server {
@@ -33,7 +33,7 @@ class CatalogStore {
  public:
   explicit CatalogStore(Database& db) : db_(db) {}
   // Adds the default entries that are missing; existing rows (prices changed by hand) stay.
-  Status Seed();
+  Result<void> Seed();
   std::vector<AvatarEntry> Avatars();
   std::vector<ProductEntry> Products();
   std::optional<AvatarEntry> FindAvatar(int id);

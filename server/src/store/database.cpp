@@ -55,16 +55,16 @@ bool Database::IsServerAddress(const std::string& target) {
 Result<std::unique_ptr<Database>> Database::Open(const std::string& target, int pool_size) {
   if (IsServerAddress(target)) {
     auto conn = PostgresConnection::Open(target);
-    if (!conn) return Error{conn.error()};
+    if (!conn) return conn.error();
     ConnectionFactory connect = [target]() -> Result<std::unique_ptr<SqlConnection>> {
       auto more = PostgresConnection::Open(target);
-      if (!more) return Error{more.error()};
+      if (!more) return more.error();
       return std::unique_ptr<SqlConnection>(std::move(more.value()));
     };
     return std::make_unique<Database>(std::move(conn.value()), std::max(pool_size, 1), std::move(connect));
   }
   auto conn = SqliteConnection::Open(target);
-  if (!conn) return Error{conn.error()};
+  if (!conn) return conn.error();
   return std::make_unique<Database>(std::move(conn.value()));
 }
 
@@ -108,7 +108,7 @@ bool Database::Grow(std::unique_lock<std::mutex>& guard) {
   guard.lock();
   --opening_;
   if (!opened) {
-    last_error_ = opened.error();
+    last_error_ = opened.error().message;
     next_growth_ = std::chrono::steady_clock::now() + kGrowthPause;
     return false;
   }

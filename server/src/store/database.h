@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/result.h"
+#include "common/result.h"
 #include "store/sql_connection.h"
 
 struct sqlite3;

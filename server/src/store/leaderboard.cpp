@@ -2,7 +2,7 @@
 
 namespace wordgame::server {
 
-Status LeaderboardStore::AddPoints(AccountId account, long long week, long long points) {
+Result<void> LeaderboardStore::AddPoints(AccountId account, long long week, long long points) {
   auto lock = db_.Lock();
   for (long long key : {week, kAllTime}) {
     auto stmt = db_.Prepare(lock,
@@ -10,7 +10,7 @@ Status LeaderboardStore::AddPoints(AccountId account, long long week, long long 
         "ON CONFLICT(account_id, week) DO UPDATE SET points = scores.points + excluded.points");
     if (!stmt.Bind(1, account).Bind(2, key).Bind(3, points).Run()) return Error{db_.LastError()};
   }
-  return Ok();
+  return {};
 }
 
 std::vector<BoardRow> LeaderboardStore::Top(long long week, int limit) {
@@ -41,20 +41,20 @@ std::optional<BoardRow> LeaderboardStore::Standing(AccountId account, long long 
                   stmt.Int(4), stmt.Int(5) + 1};
 }
 
-Status LeaderboardStore::PayWeeklyPrizes(long long week, const std::vector<long long>& prizes) {
+Result<void> LeaderboardStore::PayWeeklyPrizes(long long week, const std::vector<long long>& prizes) {
   Transaction tx(db_);
   if (!tx.ok()) return Error{db_.LastError()};
   const auto& lock = tx.lock();
   auto mark = db_.Prepare(lock, "INSERT INTO weekly_awards(week, paid) VALUES (?1, 1) ON CONFLICT DO NOTHING");
   if (!mark.Bind(1, week).Run()) return Error{db_.LastError()};
-  if (db_.Changes() == 0) return Ok();
+  if (db_.Changes() == 0) return {};
   auto top = Top(week, static_cast<int>(prizes.size()));
   for (std::size_t i = 0; i < top.size(); ++i) {
     auto credit = db_.Prepare(lock, "UPDATE accounts SET gold = gold + ?1 WHERE id = ?2");
     if (!credit.Bind(1, prizes[i]).Bind(2, top[i].id).Run()) return Error{db_.LastError()};
   }
   if (!tx.Commit()) return Error{db_.LastError()};
-  return Ok();
+  return {};
 }
 
 }  // namespace wordgame::server

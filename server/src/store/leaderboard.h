@@ -23,11 +23,11 @@ struct BoardRow {
 class LeaderboardStore {
  public:
   explicit LeaderboardStore(Database& db) : db_(db) {}
-  Status AddPoints(AccountId account, long long week, long long points);
+  Result<void> AddPoints(AccountId account, long long week, long long points);
   std::vector<BoardRow> Top(long long week, int limit);
   std::optional<BoardRow> Standing(AccountId account, long long week);
   // Pays the week's prizes to ranks 1.. once; later calls for the same week do nothing.
-  Status PayWeeklyPrizes(long long week, const std::vector<long long>& prizes);
+  Result<void> PayWeeklyPrizes(long long week, const std::vector<long long>& prizes);
 
  private:
   Database& db_;

@@ -24,11 +24,11 @@ Result<MatchId> MatchRecords::Create(int league, const std::string& answer, Time
   return id;
 }
 
-Status MatchRecords::AddRow(MatchId match, AccountId account, int index, const std::string& word,
+Result<void> MatchRecords::AddRow(MatchId match, AccountId account, int index, const std::string& word,
                             const std::string& marks, bool after_loss) {
   if (writer_) {
     writer_->Append({match, account, index, word, marks, after_loss});
-    return Ok();
+    return {};
   }
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock,
@@ -36,21 +36,21 @@ Status MatchRecords::AddRow(MatchId match, AccountId account, int index, const s
   if (!stmt.Bind(1, match).Bind(2, account).Bind(3, static_cast<std::int64_t>(index)).Bind(4, word)
            .Bind(5, marks).Bind(6, after_loss ? 1 : 0).Run())
     return Error{db_.LastError()};
-  return Ok();
+  return {};
 }
 
-Status MatchRecords::SetOutcome(MatchId match, AccountId account, const std::string& outcome) {
+Result<void> MatchRecords::SetOutcome(MatchId match, AccountId account, const std::string& outcome) {
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock, "UPDATE match_players SET outcome = ?1 WHERE match_id = ?2 AND account_id = ?3");
   if (!stmt.Bind(1, outcome).Bind(2, match).Bind(3, account).Run()) return Error{db_.LastError()};
-  return Ok();
+  return {};
 }
 
-Status MatchRecords::End(MatchId match, const std::string& status, TimePoint now) {
+Result<void> MatchRecords::End(MatchId match, const std::string& status, TimePoint now) {
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock, "UPDATE matches SET ended = ?1, status = ?2 WHERE id = ?3");
   if (!stmt.Bind(1, UnixMillis(now)).Bind(2, status).Bind(3, match).Run()) return Error{db_.LastError()};
-  return Ok();
+  return {};
 }
 
 std::vector<HistoryRow> MatchRecords::History(AccountId account, int limit) {
@@ -80,11 +80,11 @@ long long MatchRecords::UnseenCount(AccountId account) {
   return stmt.Step() ? stmt.Int(0) : 0;
 }
 
-Status MatchRecords::ClearUnseen(AccountId account) {
+Result<void> MatchRecords::ClearUnseen(AccountId account) {
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock, "UPDATE match_players SET seen = 1 WHERE account_id = ?1 AND outcome IS NOT NULL");
   if (!stmt.Bind(1, account).Run()) return Error{db_.LastError()};
-  return Ok();
+  return {};
 }
 
 Result<int> MatchRecords::AbortUnfinished(TimePoint now) {

@@ -35,13 +35,13 @@ class MatchRecords {
   void UseWriter(BackgroundWriter* writer) { writer_ = writer; }
   Result<MatchId> Create(int league, const std::string& answer, TimePoint now,
                          const std::vector<SeatRecord>& seats);
-  Status AddRow(MatchId match, AccountId account, int index, const std::string& word,
+  Result<void> AddRow(MatchId match, AccountId account, int index, const std::string& word,
                 const std::string& marks, bool after_loss);
-  Status SetOutcome(MatchId match, AccountId account, const std::string& outcome);
-  Status End(MatchId match, const std::string& status, TimePoint now);
+  Result<void> SetOutcome(MatchId match, AccountId account, const std::string& outcome);
+  Result<void> End(MatchId match, const std::string& status, TimePoint now);
   std::vector<HistoryRow> History(AccountId account, int limit);
   long long UnseenCount(AccountId account);
-  Status ClearUnseen(AccountId account);
+  Result<void> ClearUnseen(AccountId account);
   // Matches left open by a stopped server are closed as "aborted" and their fees refunded.
   Result<int> AbortUnfinished(TimePoint now);
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "core/clock.h"
-#include "core/result.h"
 #include "store/database.h"
 
 namespace wordgame::server {

@@ -63,7 +63,7 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
 constexpr std::int64_t kSchemaLockKey = 0x776f7264'67616d65;  // "wordgame"
 }  // namespace
 
-Status CreateSchema(Database& db) {
+Result<void> CreateSchema(Database& db) {
   // One unit of work: on PostgreSQL, whose DDL is transactional, nodes starting at once against
   // an empty database would otherwise race to make the same tables (and one would fail on the
   // catalogue's unique names); the advisory lock lets one make them while the others wait, and
@@ -77,7 +77,7 @@ Status CreateSchema(Database& db) {
     if (!db.Exec(tx.lock(), ForDialect(sql, db.dialect())))
       return Error{"cannot create schema: " + db.LastError()};
   if (!tx.Commit()) return Error{"cannot create schema: " + db.LastError()};
-  return Ok();
+  return {};
 }
 
 }  // namespace wordgame::server

@@ -54,17 +54,17 @@ Result<nlohmann::json> ValidateSetting(const std::string& key, const std::string
 
 Settings::Settings(Database& db) : db_(db) { Refresh(); }
 
-Status Settings::SetOverride(const std::string& key, const std::string& text) {
+Result<void> Settings::SetOverride(const std::string& key, const std::string& text) {
   auto value = ValidateSetting(key, text);
-  if (!value) return Error{value.error()};
+  if (!value) return value.error();
   std::lock_guard lock(mutex_);
   overrides_[key] = value.value();
-  return Ok();
+  return {};
 }
 
-Status Settings::Store(const std::string& key, const std::string& text) {
+Result<void> Settings::Store(const std::string& key, const std::string& text) {
   auto value = ValidateSetting(key, text);
-  if (!value) return Error{value.error()};
+  if (!value) return value.error();
   {
     auto db_lock = db_.Lock();
     auto stmt = db_.Prepare(db_lock,
@@ -74,7 +74,7 @@ Status Settings::Store(const std::string& key, const std::string& text) {
   }
   std::lock_guard lock(mutex_);
   stored_[key] = value.value();
-  return Ok();
+  return {};
 }
 
 void Settings::LoadStored() {

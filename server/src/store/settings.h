@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result.h"
+#include "common/result.h"
 #include "store/database.h"
 
 namespace wordgame::server {
@@ -28,8 +28,8 @@ Result<nlohmann::json> ValidateSetting(const std::string& key, const std::string
 class Settings {
  public:
   explicit Settings(Database& db);
-  Status SetOverride(const std::string& key, const std::string& text);
-  Status Store(const std::string& key, const std::string& text);
+  Result<void> SetOverride(const std::string& key, const std::string& text);
+  Result<void> Store(const std::string& key, const std::string& text);
   void Refresh();
 
   nlohmann::json Get(const std::string& key) const;

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/result.h"
+#include "common/result.h"
 #include "store/sql_connection.h"
 
 namespace wordgame::server {

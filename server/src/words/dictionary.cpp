@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "common/utf8.h"
 #include "words/curated_answers.h"
 
 namespace wordgame::server {
@@ -9,7 +10,7 @@ namespace wordgame::server {
 void Dictionary::Add(const std::string& word) {
   auto letters = FiveLetterWord(word);
   if (!letters) return;
-  std::string normalised = EncodeUtf8(*letters);
+  std::string normalised = utf8::encode(*letters);
   if (guesses_.insert(normalised).second) guess_list_.push_back(normalised);
 }
 
@@ -19,7 +20,7 @@ Dictionary Dictionary::FromWords(const std::vector<std::string>& guesses, const 
   for (const auto& word : answers) {
     auto letters = FiveLetterWord(word);
     if (!letters) continue;
-    dict.answers_.push_back(EncodeUtf8(*letters));
+    dict.answers_.push_back(utf8::encode(*letters));
     dict.Add(word);
   }
   return dict;

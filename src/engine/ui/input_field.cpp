@@ -1,22 +1,16 @@
 #include "engine/ui/input_field.h"
 
+#include "common/utf8.h"
 #include "engine/engine.h"
 
 namespace wordgame {
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // The byte length of the first `count` characters of `s`.
-std::size_t prefixBytes(const std::string& s, std::size_t count) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (!isContinuation(static_cast<unsigned char>(s[i]))) {
-      if (seen == count) return i;
-      ++seen;
-    }
-  }
-  return s.size();
+std::size_t prefixBytes(std::string_view s, std::size_t count) {
+  std::size_t bytes = 0;
+  for (std::size_t seen = 0; seen < count && bytes < s.size(); ++seen) bytes += utf8::next(s, bytes).length;
+  return bytes;
 }
 
 }  // namespace
@@ -36,10 +30,7 @@ void InputField::appendText(const std::string& utf8) {
 void InputField::backspace() {
   if (!interactable || text.empty()) return;
   std::string shorter = text;
-  while (!shorter.empty() && isContinuation(static_cast<unsigned char>(shorter.back()))) {
-    shorter.pop_back();
-  }
-  if (!shorter.empty()) shorter.pop_back();
+  shorter.resize(utf8::sequenceStart(shorter, shorter.size() - 1));
   setText(std::move(shorter));
 }
 

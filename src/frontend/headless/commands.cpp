@@ -154,8 +154,8 @@ Result<Command> parsePrefs(Args args) {
 
 Result<Command> parseWait(Args args) {
   constexpr std::string_view usage =
-      "wait scene NAME | wait live PATH | wait text PATH VALUE | wait value PATH SELECTOR VALUE, then "
-      "[TIMEOUT [STEP]]";
+      "wait scene NAME | wait live PATH | wait reachable PATH | wait text PATH VALUE | wait value PATH "
+      "SELECTOR VALUE, then [TIMEOUT [STEP]]";
   Condition condition;
   size_t used = 0;
   if (args[0] == "scene" && args.size() >= 2) {
@@ -163,6 +163,9 @@ Result<Command> parseWait(Args args) {
     used = 2;
   } else if (args[0] == "live" && args.size() >= 2) {
     condition = {Condition::Kind::Live, args[1], ""};
+    used = 2;
+  } else if (args[0] == "reachable" && args.size() >= 2) {
+    condition = {Condition::Kind::Reachable, args[1], ""};
     used = 2;
   } else if (args[0] == "text" && args.size() >= 3) {
     condition = {Condition::Kind::TextEquals, args[1], args[2]};
@@ -226,7 +229,7 @@ const std::vector<CommandSpec>& commandTable() {
       {"log", 0, 0, "log", plain<LogCommand>()},
       {"clipboard", 0, 0, "clipboard", plain<ClipboardCommand>()},
       {"call", 3, 4, "call PATH COMPONENT METHOD [ARG]", parseCall},
-      {"wait", 2, 6, "wait scene NAME | live PATH | text PATH VALUE | value PATH SELECTOR VALUE [TIMEOUT [STEP]]",
+      {"wait", 2, 6, "wait scene NAME | live PATH | reachable PATH | text PATH VALUE | value PATH SELECTOR VALUE [TIMEOUT [STEP]]",
        parseWait},
       {"expect", 3, 3, "expect PATH SELECTOR VALUE",
        [](Args a) -> Result<Command> { return Command{ExpectCommand{a[0], a[1], a[2]}}; }},
@@ -295,7 +298,7 @@ std::string_view commandSummary() {
          "snapshot [PATH] [all]; prefs get-int|get-float|get-string KEY; "
          "prefs set-int|set-float|set-string KEY VALUE; prefs erase KEY; prefs erase-all; prefs keys; "
          "scene; load SCENE; log; call PATH COMPONENT METHOD [ARG]; "
-         "wait scene NAME|live PATH|text PATH VALUE|value PATH SELECTOR VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help; "
+         "wait scene NAME|live PATH|reachable PATH|text PATH VALUE|value PATH SELECTOR VALUE [TIMEOUT [STEP]]; expect PATH SELECTOR VALUE; help; "
          "adverts fill|no-fill|show-error|auto; deeplink URL";
 }
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/result.h"
+#include "common/result.h"
 
 namespace wordgame::control {
 
@@ -51,7 +51,7 @@ struct CallCommand {                                         // call PATH COMPON
 };
 
 struct Condition {
-  enum class Kind { SceneIs, Live, TextEquals, ValueEquals };
+  enum class Kind { SceneIs, Live, TextEquals, ValueEquals, Reachable };
   Kind kind = Kind::SceneIs;
   std::string subject;  // scene name or object path
   std::string value;    // the expected text for TextEquals, the expected value for ValueEquals

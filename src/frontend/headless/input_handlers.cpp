@@ -1,9 +1,9 @@
 // Input commands: each queues its events on the engine's input and runs one frame, in whose
 // input phase they are delivered (as a front end would between two frames).
+#include "common/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "frontend/headless/control_session.h"
-#include "frontend/headless/utf8_chars.h"
 
 namespace wordgame::control {
 namespace {
@@ -59,7 +59,7 @@ Json ControlSession::handle(const BackCommand&) {
 }
 
 Json ControlSession::handle(const TypeCommand& command) {
-  auto characters = decodeUtf8(command.text);
+  auto characters = utf8::decode(command.text);
   if (!characters) return errorReply("type: the text is not valid UTF-8");
   engine_.input().text(command.text);
   for (char32_t c : *characters) engine_.input().keyPress(c);

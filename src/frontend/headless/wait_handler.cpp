@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/geometry.h"
+#include "engine/input.h"
 #include "engine/tree_snapshot.h"
 #include "frontend/headless/control_session.h"
 
@@ -19,6 +21,19 @@ std::optional<std::string> shownText(Object& object) {
   return std::nullopt;
 }
 
+// The object a tap at the centre of `object` reaches, as a finger's tap would be hit-tested.
+Object* tapTargetAtCentre(Engine& engine, const Object& object) {
+  const Rect area = worldRect(object);
+  return Input::hitTest(engine, Vec2{area.x + area.w / 2, area.y + area.h / 2});
+}
+
+bool isWithin(const Object* object, const Object& ancestor) {
+  for (; object != nullptr; object = object->parent()) {
+    if (object == &ancestor) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ControlSession::conditionHolds(const Condition& condition) {
@@ -28,6 +43,11 @@ bool ControlSession::conditionHolds(const Condition& condition) {
     case Condition::Kind::Live: {
       Object* object = anyObject(condition.subject);
       return object != nullptr && object->activeInHierarchy();
+    }
+    case Condition::Kind::Reachable: {
+      Object* object = anyObject(condition.subject);
+      if (object == nullptr || !object->activeInHierarchy()) return false;
+      return isWithin(tapTargetAtCentre(engine_, *object), *object);
     }
     case Condition::Kind::TextEquals: {
       Object* object = anyObject(condition.subject);
@@ -50,6 +70,14 @@ std::string ControlSession::describe(const Condition& condition) {
       return "scene \"" + condition.subject + "\" (active: \"" + engine_.activeSceneName() + "\")";
     case Condition::Kind::Live:
       return "object \"" + condition.subject + "\" to be live";
+    case Condition::Kind::Reachable: {
+      std::string now = "missing or not live";
+      if (Object* object = anyObject(condition.subject); object != nullptr && object->activeInHierarchy()) {
+        Object* hit = tapTargetAtCentre(engine_, *object);
+        now = hit != nullptr ? "reaches \"" + hit->path() + "\"" : "reaches nothing";
+      }
+      return "a tap on the centre of \"" + condition.subject + "\" to reach it (now " + now + ")";
+    }
     case Condition::Kind::TextEquals: {
       std::string now = "missing or not live";
       if (Object* object = anyObject(condition.subject); object != nullptr && object->activeInHierarchy())

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/result.h"
 #include "engine/geometry.h"
 #include "engine/json.h"
-#include "engine/result.h"
 
 namespace wordgame::sdl {
 

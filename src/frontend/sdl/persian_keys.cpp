@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frontend/sdl/text/utf8.h"
+#include "common/utf8.h"
 
 namespace wordgame::sdl {
 namespace {
@@ -70,12 +70,12 @@ std::optional<Key> KeyboardTranslator::keyDown(const KeyDown& key) {
 }
 
 std::string KeyboardTranslator::textInput(const std::string& utf8) {
-  const std::u32string text = decodeUtf8(utf8);
+  const std::u32string text = utf8::decodeLossy(utf8);
   std::optional<char32_t> fallback = pending_;
   pending_.reset();
   // One key gives one character; a Latin character from a mapped position becomes the Persian
   // letter of that position. Anything else (Persian layout, digits, an input method) passes.
-  if (fallback && text.size() == 1 && isLatinTyping(text)) return encodeUtf8(std::u32string(1, *fallback));
+  if (fallback && text.size() == 1 && isLatinTyping(text)) return utf8::encode(*fallback);
   return utf8;
 }
 

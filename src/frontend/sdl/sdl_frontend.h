@@ -20,8 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "engine/engine.h"
-#include "engine/result.h"
 #include "frontend/sdl/palette.h"
 #include "frontend/sdl/persian_keys.h"
 #include "frontend/sdl/render/pixel_blend.h"

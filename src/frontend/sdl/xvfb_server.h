@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/result.h"
+#include "common/result.h"
 
 namespace wordgame::sdl {
 

@@ -85,7 +85,7 @@ void NetHandler::onProfile(const HttpResponse& answer) {
   if (info == nullptr) return stopAt("profile", "no userInfo on the manager");
   info->Displayname = prefs.getString(prefkeys::kDisplayName);
   info->Id = prefs.getString(prefkeys::kUserName);
-  info->Gold = prefs.getInt(prefkeys::kGold);
+  info->setServerGold(prefs.getInt(prefkeys::kGold));
   info->FriendCode = prefs.getString(prefkeys::kTag);
   auto level = readInt32(response, "level");
   if (!level.ok()) return stopAt("profile", level.error().message);

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/object.h"
-#include "engine/result.h"
 
 namespace wordgame {
 

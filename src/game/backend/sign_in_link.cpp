@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/utf8.h"
+#include "common/utf8.h"
 
 namespace wordgame {
 namespace {
@@ -28,9 +28,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 // Valid UTF-8 without control characters: the code goes into a JSON body and a log never.
 bool isCleanText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const Utf8Sequence sequence = decodeUtf8At(text, i);
-    if (sequence.length == 0 || sequence.value < 0x20 || sequence.value == 0x7f) return false;
-    i += sequence.length;
+    const utf8::CodePoint point = utf8::next(text, i);
+    if (!point.valid || point.value < 0x20 || point.value == 0x7f) return false;
+    i += point.length;
   }
   return true;
 }

@@ -47,7 +47,16 @@ void userInfo::addLevel(int number) { level += number; }
 
 RoutineId userInfo::startCountGold(int num) {
   if (num == 0) return 0;
-  return startRoutine([this, num] { return CountGold(num); });
+  std::erase_if(counts_, [this](RoutineId id) { return !isRoutineRunning(id); });
+  const RoutineId id = startRoutine([this, num] { return CountGold(num); });
+  counts_.push_back(id);
+  return id;
+}
+
+void userInfo::setServerGold(std::int32_t gold) {
+  for (RoutineId id : counts_) stopRoutine(id);
+  counts_.clear();
+  Gold = gold;
 }
 
 Routine userInfo::CountGold(int num) {

@@ -50,6 +50,9 @@ class userInfo : public Component {
   void addLevel(int number);
   // Starts the gold counter; returns its routine id (0 when nothing was started).
   RoutineId startCountGold(int num);
+  // The balance a profile from the server carries. It already holds every change the server
+  // made, so counts still running stop: their remaining steps would take it off a second time.
+  void setServerGold(std::int32_t gold);
   void playGoldSound();
 
   // How many times the gold sound was started (for tests).
@@ -60,6 +63,7 @@ class userInfo : public Component {
   void updateHeader();
 
   int goldSounds_ = 0;
+  std::vector<RoutineId> counts_;
 };
 
 }  // namespace wordgame

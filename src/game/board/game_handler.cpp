@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/utf8.h"
 #include "engine/engine.h"
 #include "game/backend/user_info.h"
 #include "game/board/hint_price.h"
@@ -80,10 +81,12 @@ void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
   // A key whose letter is not exactly one well-formed letter (a scene slip) would put Words,
   // KeySelected and the row's cells out of step, so it is refused like a press on a full row.
   const bool oneLetter = codePointOf(character) != 0;
-  if (!WatingMode && row && oneLetter && letterCount(Words) <= kWordLength - 1) {
+  if (!WatingMode && row && oneLetter && utf8::count(Words) <= kWordLength - 1) {
     KeySelected.push_back(Keys{std::move(Keyobject), character});
     Words += character;
     row->SetSellsItem(character);
+  } else if (WatingMode || !row) {
+    engine().log().line(std::string("GameHandler: letter refused, ") + (WatingMode ? "waiting for the outcome" : "no row to fill"));
   }
   ChangeFlag = true;
   invoke([this] { DisableChangepos(); }, kFollowSeconds);
@@ -92,7 +95,7 @@ void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
 void GameHandler::RemoveWord() {
   if (WatingMode || Words.empty()) return;
   if (!KeySelected.empty()) KeySelected.pop_back();
-  Words = withoutLastLetter(Words);
+  Words.resize(utf8::sequenceStart(Words, Words.size() - 1));
   if (WordElement* row = activeRow()) row->RemoveSellItem();
   play(RemoveKeyClip);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/utf8.h"
 #include "game/board/local_evaluation.h"
 
 namespace wordgame {
@@ -21,9 +22,7 @@ int keyboardRowFromDraw(int draw) {
 // The first code point of a key's letter, compared with the answer's letters.
 std::string firstLetter(const std::string& key) {
   if (key.empty()) return key;
-  std::size_t end = 1;
-  while (end < key.size() && (static_cast<unsigned char>(key[end]) & 0xC0) == 0x80) ++end;
-  return key.substr(0, end);
+  return key.substr(0, utf8::next(key, 0).length);
 }
 
 bool eligibleWrongLetter(const std::string& key, const std::vector<std::string>& answer,

@@ -1,5 +1,6 @@
 #include "game/board/keyboard_typing.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
@@ -60,8 +61,14 @@ void KeyboardTyping::update() {
   if (!handler) return;
   if (input.textEntered().empty() && input.keysPressed().empty()) return;
 
-  if (Object* panel = panelOverKeyboard()) {
-    if (input.keyPressed(Key::Enter)) pressPrimaryButton(*panel);
+  Object* hit = nullptr;
+  if (Object* panel = panelOverKeyboard(hit)) {
+    if (input.keyPressed(Key::Enter)) {
+      pressPrimaryButton(*panel);
+    } else {
+      // A refused key is otherwise invisible; the line names what stood over the keyboard.
+      engine().log().line("KeyboardTyping: keys refused, a tap on the keyboard reaches \"" + hit->path() + "\"");
+    }
     return;
   }
   typeLetters(*handler);
@@ -84,21 +91,22 @@ void KeyboardTyping::typeLetters(wordgame::GameHandler& handler) {
   const auto keys = handler.keys();
   for (const std::string& typed : letters.value()) {
     const std::string letter = asKeyLetter(typed);
-    for (KeyboardKey* key : keys) {
-      if (key->KeyWOrd == letter && key->isLive()) {
-        key->KeySelected();
-        break;
-      }
+    const auto key = std::find_if(keys.begin(), keys.end(),
+                                  [&](KeyboardKey* k) { return k->KeyWOrd == letter && k->isLive(); });
+    if (key == keys.end()) {
+      engine().log().line("KeyboardTyping: no live key carries \"" + letter + "\"");
+      continue;
     }
+    (*key)->KeySelected();
   }
 }
 
-Object* KeyboardTyping::panelOverKeyboard() {
+Object* KeyboardTyping::panelOverKeyboard(Object*& hit) {
   wordgame::UI_Keyboard* keyboard = UI_Keyboard.get();
   if (!keyboard || !keyboard->isLive()) return nullptr;
   Object& keys = keyboard->object();
   const Rect area = worldRect(keys);
-  Object* hit = Input::hitTest(engine(), Vec2{area.x + area.w / 2, area.y + area.h / 2});
+  hit = Input::hitTest(engine(), Vec2{area.x + area.w / 2, area.y + area.h / 2});
   if (!hit || isWithin(hit, keys) || isClosing(hit)) return nullptr;
   // The panel is the hit object's branch below the nearest object the keyboard shares with it.
   Object* panel = hit;

@@ -27,8 +27,9 @@ class KeyboardTyping : public Component {
 
  private:
   void typeLetters(wordgame::GameHandler& handler);
-  // The open panel over the on-screen keyboard, or null when a tap on it would reach it.
-  Object* panelOverKeyboard();
+  // The open panel over the on-screen keyboard, or null when a tap on it would reach it; `hit`
+  // is the object such a tap reaches.
+  Object* panelOverKeyboard(Object*& hit);
   void pressPrimaryButton(Object& panel);
 };
 

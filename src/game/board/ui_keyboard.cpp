@@ -1,10 +1,10 @@
 #include "game/board/ui_keyboard.h"
 
+#include "common/utf8.h"
 #include "engine/engine.h"
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"
 #include "game/board/local_evaluation.h"
-#include "game/common/utf8_letters.h"
 
 namespace wordgame {
 
@@ -37,7 +37,7 @@ void UI_Keyboard::DisableCorrectAbility() { useUp(Button_Ability_CorrectWords, I
 void UI_Keyboard::update() {
   GameHandler* handler = GH.get();
   if (!handler) return;
-  const bool full = letterCount(handler->Words) > kWordLength - 1;
+  const bool full = utf8::count(handler->Words) > kWordLength - 1;
   if (Button_Submitte && Button_Submitte->activeSelf() != full) Button_Submitte->setActive(full);
   if (Button_Submitte_NotActive && Button_Submitte_NotActive->activeSelf() == full) {
     Button_Submitte_NotActive->setActive(!full);

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "engine/component.h"
 #include "engine/json.h"
-#include "engine/result.h"
 #include "engine/routine.h"
 #include "game/common/match_link.h"
 #include "game/common/rows.h"

@@ -6,6 +6,7 @@
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/indicator_element.h"
+#include "game/menu/avatar.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -103,8 +104,14 @@ void writeText(const Handle<Text>& text, std::string value) {
   if (Text* t = text.get()) t->text = std::move(value);
 }
 
-void showAvatar(const ObjectRef& view, int index, const char* method) {
-  if (view) (void)invokeAction(*view, "Avatar", method, ActionArg(index));
+void showAvatar(const Handle<Avatar>& view, int index, AvatarFrame frame) {
+  Avatar* avatar = view.get();
+  if (!avatar) return;
+  switch (frame) {
+    case AvatarFrame::Unchanged: avatar->SetAvatar(index); break;
+    case AvatarFrame::Winner: avatar->setwin(index); break;
+    case AvatarFrame::Loser: avatar->setLose(index); break;
+  }
 }
 
 }  // namespace wordgame::matchscreens

@@ -11,6 +11,7 @@
 #include "game/matchscreens/match_clock.h"
 
 namespace wordgame {
+class Avatar;
 class Engine;
 class Fields;
 class userInfo;
@@ -61,9 +62,9 @@ userInfo* findProfile(Engine& engine);
 // Writes `value` into a text element the panel may lack.
 void writeText(const Handle<Text>& text, std::string value);
 
-// Shows avatar `index` on an avatar view through its operation `method` (SetAvatar, setwin with
-// the winner's frame, setLose with the loser's), reached by name ("Avatar"): without a view on
-// the object the picture stays as the scene drew it.
-void showAvatar(const ObjectRef& view, int index, const char* method = "SetAvatar");
+// Shows avatar `index` on an avatar view, with the winner's or the loser's frame or as it is
+// framed; a panel without the view shows nothing.
+enum class AvatarFrame { Unchanged, Winner, Loser };
+void showAvatar(const Handle<Avatar>& view, int index, AvatarFrame frame = AvatarFrame::Unchanged);
 
 }  // namespace wordgame::matchscreens

@@ -5,6 +5,7 @@
 #include "game/common/match_link.h"
 #include "game/common/tutorial_answer.h"
 #include "game/matchscreens/header_parts.h"
+#include "game/menu/avatar.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -66,12 +67,9 @@ void Result::setInfo() {
 
 void Result::writeAnswer() { writeText(AnswerWord, link_ ? link_->answerWord() : std::string()); }
 
-void Result::showAvatars(Frame own, Frame rival) {
-  const auto show = [](const ObjectRef& view, Frame frame, int index) {
-    showAvatar(view, index, frame == Frame::Winner ? "setwin" : frame == Frame::Loser ? "setLose" : "SetAvatar");
-  };
-  show(OwnPlayerAvatar, own, profile_ ? profile_->Avatar : 0);
-  if (multiplayer()) show(RivalPlayerAvatar, rival, link_ ? link_->rival().Avatar : 0);
+void Result::showAvatars(AvatarFrame own, AvatarFrame rival) {
+  showAvatar(OwnPlayerAvatar, profile_ ? profile_->Avatar : 0, own);
+  if (multiplayer()) showAvatar(RivalPlayerAvatar, link_ ? link_->rival().Avatar : 0, rival);
 }
 
 void Result::win() {
@@ -81,7 +79,7 @@ void Result::win() {
     formulaY = profile_->formulaY;
   }
   writeAnswer();
-  showAvatars(Frame::Winner, Frame::Loser);
+  showAvatars(AvatarFrame::Winner, AvatarFrame::Loser);
   if (profile_ && link_) {
     const int league = link_->activeLeagueIndex();
     const auto& prizes = profile_->LeaguesWinnerGold;
@@ -98,13 +96,13 @@ void Result::win() {
 void Result::Lose(int type) {
   if (!prepare()) return;
   if (type == 0) writeAnswer();  // with 1 the player may still guess for the word
-  showAvatars(Frame::Loser, Frame::Winner);
+  showAvatars(AvatarFrame::Loser, AvatarFrame::Winner);
 }
 
 void Result::Draw() {
   if (!prepare()) return;
   writeAnswer();
-  showAvatars(Frame::None, Frame::None);
+  showAvatars(AvatarFrame::Unchanged, AvatarFrame::Unchanged);
 }
 
 void Result::ResultNoMoreTries() { Draw(); }
@@ -117,7 +115,7 @@ void Result::ResultFindWord() {
 void Result::WinAfterLoss() {
   if (!prepare()) return;
   writeAnswer();
-  showAvatars(Frame::Loser, Frame::Winner);
+  showAvatars(AvatarFrame::Loser, AvatarFrame::Winner);
   writeText(OwnTryNumber, std::to_string(link_ ? link_->ownRows().size() : 0));
 }
 

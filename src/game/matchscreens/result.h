@@ -9,8 +9,10 @@
 
 #include "engine/component.h"
 #include "engine/ui.h"
+#include "game/matchscreens/header_parts.h"
 
 namespace wordgame {
+class Avatar;
 class userInfo;
 class MatchLink;
 }  // namespace wordgame
@@ -24,9 +26,9 @@ float barFraction(int xp, int need);
 class Result : public Component {
  public:
   Handle<Text> OwnPlayerName;
-  ObjectRef OwnPlayerAvatar;
+  Handle<wordgame::Avatar> OwnPlayerAvatar;
   Handle<Text> RivalPlayerName;
-  ObjectRef RivalPlayerAvatar;
+  Handle<wordgame::Avatar> RivalPlayerAvatar;
   Handle<Text> OwnTryNumber;
   Handle<Text> RivalTryNumber;
   Handle<Text> OwnLevel;
@@ -68,8 +70,7 @@ class Result : public Component {
   bool prepare();
   bool multiplayer() const { return sceneName == "Multiplayer"; }
   void writeAnswer();
-  enum class Frame { None, Winner, Loser };
-  void showAvatars(Frame own, Frame rival);
+  void showAvatars(AvatarFrame own, AvatarFrame rival);
   Routine fillRoutine(float Currentxp, float target, float duration, int currentLevel,
                       int targetLevel, int NextXp, bool finish);
   void showLevelUp(int level);

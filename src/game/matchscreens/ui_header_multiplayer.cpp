@@ -3,17 +3,12 @@
 #include "engine/engine.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
+#include "game/menu/avatar.h"
 
 namespace wordgame::matchscreens {
 namespace {
 constexpr int kTutorialSeconds = 300;
-constexpr int kSoloLeague = 3;
 }  // namespace
-
-void UI_Header_Multiplayer::findServices() {
-  Socket = findMatchLink(engine());
-  userInfo = findProfile(engine());
-}
 
 void UI_Header_Multiplayer::start() {
   sceneName = engine().activeSceneName();
@@ -37,34 +32,14 @@ void UI_Header_Multiplayer::startTutorialClock() {
 }
 
 void UI_Header_Multiplayer::setinfo() {
-  if (!userInfo || !Socket) return;
-  const MatchRival rival = Socket->rival();
-  writeText(OwnPlayerName, userInfo->Displayname);
-  writeText(RivalPlayerName, rival.Displayname);
-  showAvatar(RivalPlayerAvatar, rival.Avatar);
-  showAvatar(OwnPlayerAvatar, userInfo->Avatar);
-  clock.MatchStart = Socket->startTime();
-  filledFrom_ = clock.MatchStart;
-  const int league = Socket->activeLeagueIndex();
-  // Another league index leaves the end where it was: the clock shows nothing new.
-  if (league >= 0 && league <= 2 && static_cast<std::size_t>(league) < userInfo->LeaguesTime.size()) {
-    clock.startAt(clock.MatchStart, userInfo->LeaguesTime[static_cast<std::size_t>(league)]);
-  }
-  clock.flag = true;
+  if (fillOpening(Match::League)) filledFrom_ = clock.MatchStart;
 }
 
 void UI_Header_Multiplayer::SetinfoSinglePlayer() {
-  if (!userInfo || !Socket) return;
-  writeText(OwnPlayerName, userInfo->Displayname);
-  showAvatar(OwnPlayerAvatar, userInfo->Avatar);
-  clock.MatchStart = Socket->startTime();
+  if (!fillOpening(Match::Solo)) return;
   filledFrom_ = clock.MatchStart;
-  if (static_cast<std::size_t>(kSoloLeague) < userInfo->LeaguesTime.size()) {
-    clock.startAt(clock.MatchStart, userInfo->LeaguesTime[kSoloLeague]);
-  }
   setGoldNum();
   writeText(PlayerLevel, std::to_string(userInfo->level));
-  clock.flag = true;
 }
 
 void UI_Header_Multiplayer::setGoldNum() {

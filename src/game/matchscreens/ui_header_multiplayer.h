@@ -6,33 +6,15 @@
 // time is over. In the tutorial it only runs the clock.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ui.h"
-#include "game/matchscreens/header_parts.h"
-
-namespace wordgame {
-class MatchLink;
-class userInfo;
-}  // namespace wordgame
+#include "game/matchscreens/match_header.h"
 
 namespace wordgame::matchscreens {
 
-class UI_Header_Multiplayer : public Component {
+class UI_Header_Multiplayer : public MatchHeader {
  public:
-  Handle<Text> OwnPlayerName;
-  ObjectRef OwnPlayerAvatar;
   Handle<Text> OwnPlayerTrys;
-  Handle<Text> RivalPlayerName;
   Handle<Text> PlayerLevel;
-  ObjectRef RivalPlayerAvatar;
   Handle<Text> RivalPlayerTrys;
-  ObjectRef IndicatorElement;  // the template of one row of five marks
-  ObjectRef OwnList;
-  ObjectRef RivalList;
-  HeaderClock clock;
-  Handle<Image> TimeMask;
-  Handle<Text> Min;
-  Handle<Text> Sec;
   std::string sceneName;
   Handle<Text> Coin;
   bool flagtime = false;  // the end of the clock has been acted on; never set back
@@ -53,14 +35,11 @@ class UI_Header_Multiplayer : public Component {
   void actions(Actions& a) override;
 
  private:
-  void findServices();
   void startTutorialClock();
   void clockRanOut();
   // The match record may arrive after the header was shown: refill when its start changes.
   void refillOnNewRecord();
 
-  MatchLink* Socket = nullptr;
-  wordgame::userInfo* userInfo = nullptr;
   ServerTime filledFrom_{};
 };
 

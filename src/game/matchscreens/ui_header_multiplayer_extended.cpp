@@ -3,13 +3,9 @@
 #include "engine/engine.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
+#include "game/menu/avatar.h"
 
 namespace wordgame::matchscreens {
-
-void UI_Header_MultiplayerExtended::findServices() {
-  Socket = findMatchLink(engine());
-  userInfo = findProfile(engine());
-}
 
 void UI_Header_MultiplayerExtended::start() { findServices(); }
 
@@ -19,21 +15,10 @@ void UI_Header_MultiplayerExtended::onEnable() {
 }
 
 void UI_Header_MultiplayerExtended::setinfo() {
-  if (!userInfo || !Socket) return;
-  const MatchRival rival = Socket->rival();
-  writeText(OwnPlayerName, userInfo->Displayname);
-  writeText(RivalPlayerName, rival.Displayname);
+  if (!fillOpening(Match::League)) return;
   writeText(OwnPlayerLevel, std::to_string(userInfo->level));
-  writeText(RivalPlayerLevel, std::to_string(rival.level));
-  showAvatar(RivalPlayerAvatar, rival.Avatar);
-  showAvatar(OwnPlayerAvatar, userInfo->Avatar);
-  clock.MatchStart = Socket->startTime();
+  writeText(RivalPlayerLevel, std::to_string(Socket->rival().level));
   writeText(RtlText_CoinNumber, std::to_string(userInfo->Gold));
-  const int league = Socket->activeLeagueIndex();
-  if (league >= 0 && league <= 2 && static_cast<std::size_t>(league) < userInfo->LeaguesTime.size()) {
-    clock.startAt(clock.MatchStart, userInfo->LeaguesTime[static_cast<std::size_t>(league)]);
-  }
-  clock.flag = true;
 }
 
 void UI_Header_MultiplayerExtended::update() {

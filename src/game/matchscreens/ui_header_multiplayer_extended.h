@@ -4,33 +4,15 @@
 // the clock (which only shows the time; the compact header acts on its end).
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ui.h"
-#include "game/matchscreens/header_parts.h"
-
-namespace wordgame {
-class MatchLink;
-class userInfo;
-}  // namespace wordgame
+#include "game/matchscreens/match_header.h"
 
 namespace wordgame::matchscreens {
 
-class UI_Header_MultiplayerExtended : public Component {
+class UI_Header_MultiplayerExtended : public MatchHeader {
  public:
-  Handle<Text> OwnPlayerName;
   Handle<Text> OwnPlayerLevel;
-  ObjectRef OwnPlayerAvatar;
-  Handle<Text> RivalPlayerName;
   Handle<Text> RivalPlayerLevel;
   Handle<Text> RtlText_CoinNumber;
-  ObjectRef RivalPlayerAvatar;
-  ObjectRef IndicatorElement;
-  ObjectRef OwnList;
-  ObjectRef RivalList;
-  HeaderClock clock;
-  Handle<Image> TimeMask;
-  Handle<Text> Min;
-  Handle<Text> Sec;
 
   void start() override;
   void onEnable() override;
@@ -44,12 +26,6 @@ class UI_Header_MultiplayerExtended : public Component {
 
   void fields(Fields& f) override;
   void actions(Actions& a) override;
-
- private:
-  void findServices();
-
-  MatchLink* Socket = nullptr;
-  wordgame::userInfo* userInfo = nullptr;
 };
 
 }  // namespace wordgame::matchscreens

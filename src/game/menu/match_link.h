@@ -4,7 +4,7 @@
 // object is found.
 #include <string>
 
-#include "engine/result.h"
+#include "common/result.h"
 
 namespace wordgame {
 

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "common/utf8.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/scroll_view.h"
 #include "frontend/sdl/palette.h"
@@ -12,7 +13,6 @@
 #include "frontend/sdl/render/canvas_mapping.h"
 #include "frontend/sdl/render/scroll_drag.h"
 #include "frontend/sdl/render/tweens.h"
-#include "frontend/sdl/text/utf8.h"
 #include "test_engine.h"
 
 namespace wordgame::sdl {
@@ -62,8 +62,8 @@ TEST(PersianKeyboard, EveryLetterOfTheAlphabetHasAPosition) {
       if (auto letter = persianLetterAt(static_cast<SDL_Scancode>(code), shift)) reachable.insert(*letter);
     }
   }
-  for (char32_t letter : decodeUtf8("ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهیآ")) {
-    EXPECT_TRUE(reachable.count(letter)) << encodeUtf8(std::u32string(1, letter));
+  for (char32_t letter : utf8::decodeLossy("ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهیآ")) {
+    EXPECT_TRUE(reachable.count(letter)) << utf8::encode(std::u32string(1, letter));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "app/app_context.h"
+#include "common/utf8.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend/sdl/palette.h"
@@ -22,7 +23,6 @@
 #include "frontend/sdl/sdl_frontend.h"
 #include "frontend/sdl/text/font_set.h"
 #include "frontend/sdl/text/text_shaper.h"
-#include "frontend/sdl/text/utf8.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
@@ -110,7 +110,7 @@ TEST_F(MenuWindowTest, TheLeagueCardsHeaderAndButtonsAreDrawnWithShapedPersianTe
   auto fonts = FontSet::create();
   ASSERT_TRUE(fonts.ok()) << fonts.error().message;
   TextShaper shaper(*fonts.value());
-  const std::u32string title = decodeUtf8(at(kCard0 + "Title")->get<Text>()->text);
+  const std::u32string title = utf8::decodeLossy(at(kCard0 + "Title")->get<Text>()->text);
   const ShapedLine line = shaper.shapeLine(title, BaseDirection::RightToLeft, FontWeight::Bold, 40);
   FT_Face face0 = fonts.value()->face(0, FontWeight::Bold, 40).ft;
   for (const auto& [index, form] : std::vector<std::pair<uint32_t, char32_t>>{{0, 0xFEDF}, {1, 0xFBFF}, {2, 0xFB93}}) {

@@ -13,13 +13,13 @@
 #include <set>
 
 #include "app/app_context.h"
+#include "common/utf8.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend/sdl/render/png_io.h"
 #include "frontend/sdl/sdl_frontend.h"
 #include "frontend/sdl/text/font_set.h"
 #include "frontend/sdl/text/text_shaper.h"
-#include "frontend/sdl/text/utf8.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
@@ -90,7 +90,7 @@ class MetaWindowTest : public MenuWindowRig {
     ASSERT_TRUE(fonts.ok()) << fonts.error().message;
     TextShaper shaper(*fonts.value());
     const Text* shown = texts.front()->get<Text>();
-    const std::u32string letters = decodeUtf8(shown->text);
+    const std::u32string letters = utf8::decodeLossy(shown->text);
     const ShapedLine line = shaper.shapeLine(letters, BaseDirection::RightToLeft, FontWeight::Bold, 40);
     FT_Face face = fonts.value()->face(0, FontWeight::Bold, 40).ft;
     int joined = 0;

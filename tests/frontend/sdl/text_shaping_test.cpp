@@ -10,10 +10,10 @@
 
 #include <algorithm>
 
+#include "common/utf8.h"
 #include "frontend/sdl/text/font_set.h"
 #include "frontend/sdl/text/text_raster.h"
 #include "frontend/sdl/text/text_shaper.h"
-#include "frontend/sdl/text/utf8.h"
 
 namespace wordgame::sdl {
 namespace {
@@ -36,7 +36,7 @@ class TextShapingTest : public ::testing::Test {
 
 TEST_F(TextShapingTest, PersianSentenceUsesJoinedForms) {
   // "کتاب سبز نیست": each letter with the presentation form its position asks for.
-  const std::u32string sentence = decodeUtf8("کتاب سبز نیست");
+  const std::u32string sentence = utf8::decodeLossy("کتاب سبز نیست");
   const std::vector<std::pair<size_t, char32_t>> expected = {
       {0, 0xFB90},   // keheh, initial
       {1, 0xFE98},   // teh, medial
@@ -66,7 +66,7 @@ TEST_F(TextShapingTest, PersianSentenceUsesJoinedForms) {
 }
 
 TEST_F(TextShapingTest, RightToLeftLineReadsFromTheRight) {
-  const ShapedLine line = shaper->shapeLine(decodeUtf8("کتاب سبز"), BaseDirection::RightToLeft, FontWeight::Regular, kSize);
+  const ShapedLine line = shaper->shapeLine(utf8::decodeLossy("کتاب سبز"), BaseDirection::RightToLeft, FontWeight::Regular, kSize);
   ASSERT_FALSE(line.glyphs.empty());
   // Visual order is left to right on screen, so logical order runs backwards through the glyphs.
   EXPECT_GT(line.glyphs.front().cluster, line.glyphs.back().cluster);
@@ -82,7 +82,7 @@ TEST_F(TextShapingTest, DigitsInsidePersianKeepTheirOrder) {
   // ASCII digits come from the Latin fall-back face, Persian digits from the Persian face.
   const Case cases[] = {{"برنده 42 امتیاز", 6, 7}, {"برنده ۴۲ امتیاز", 6, 7}};
   for (const Case& c : cases) {
-    const std::u32string text = decodeUtf8(c.text);
+    const std::u32string text = utf8::decodeLossy(c.text);
     const ShapedLine line = shaper->shapeLine(text, BaseDirection::RightToLeft, FontWeight::Regular, kSize);
     auto xOf = [&](size_t cluster) {
       auto g = std::find_if(line.glyphs.begin(), line.glyphs.end(), [&](const ShapedGlyph& s) { return s.cluster == cluster; });
@@ -106,7 +106,7 @@ TEST_F(TextShapingTest, WrapsAtSpacesAndRasterisesInk) {
   const TextLayout wrapped = shaper->layout("کلمه را حدس بزن و دکمه را بزن", style);
   EXPECT_GE(wrapped.lines.size(), 2u);
   for (const ShapedLine& line : wrapped.lines) {
-    EXPECT_LE(line.width, style.wrapWidth + 1) << encodeUtf8(line.text);
+    EXPECT_LE(line.width, style.wrapWidth + 1) << utf8::encode(line.text);
     EXPECT_FALSE(line.text.empty());
     EXPECT_NE(line.text.front(), U' ');
     EXPECT_NE(line.text.back(), U' ');
@@ -116,12 +116,6 @@ TEST_F(TextShapingTest, WrapsAtSpacesAndRasterisesInk) {
   const auto inked = std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](uint8_t a) { return a > 128; });
   EXPECT_GT(inked, 200);
   EXPECT_LT(inked, static_cast<long>(bitmap.pixels.size()) / 2);
-}
-
-TEST_F(TextShapingTest, MalformedUtf8BecomesReplacementCharacters) {
-  const std::u32string decoded = decodeUtf8(std::string("a\xff\xd8") + "\xa8" + "\xe0\x80");
-  EXPECT_EQ(decoded, (std::u32string{U'a', 0xFFFD, 0x0628, 0xFFFD}));
-  EXPECT_EQ(encodeUtf8(decodeUtf8("سلام 42")), "سلام 42");
 }
 
 }  // namespace

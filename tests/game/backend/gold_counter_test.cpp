@@ -61,6 +61,27 @@ TEST_F(BackendTest, OverlappingCountsAddExactlyTheirSum) {
   EXPECT_EQ(rig.prefs.has(prefkeys::kGold), false);  // the counter never writes the store
 }
 
+TEST_F(BackendTest, AProfileDuringACountEndsAtTheServersBalance) {
+  startToSettings();
+  ASSERT_TRUE(rig.answer("api/settings/list", 200, "[]"));
+  rig.run(0.5);
+  userInfo& holder = *info();
+  ASSERT_EQ(holder.Gold, 250);
+  holder.addGold(-100);  // a hint bought: counted down one gold a frame
+  rig.step(1.0 / 60, 30);
+  ASSERT_GT(holder.Gold, 150);
+  ASSERT_LT(holder.Gold, 250);
+  // The refresh carries the balance with the price already paid.
+  net()->GetUserInfo();
+  ASSERT_TRUE(rig.answer("api/account", 200, profileBody().replace(profileBody().find("\"250\""), 5, "\"150\"")));
+  rig.step(1.0 / 60, 200);
+  EXPECT_EQ(holder.Gold, 150);
+  // A count started after the refresh still runs to its end.
+  holder.addGold(20);
+  rig.step(1.0 / 60, 100);
+  EXPECT_EQ(holder.Gold, 170);
+}
+
 TEST_F(BackendTest, TheHolderReadsTheStoreWhenItStartsAndPersists) {
   rig.prefs.setString(prefkeys::kDisplayName, "سارا");
   rig.prefs.setString(prefkeys::kToken, "t-1");

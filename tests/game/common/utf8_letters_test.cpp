@@ -9,7 +9,6 @@ TEST(Utf8Letters, SplitsPersianAndAsciiIntoLetters) {
   auto letters = splitLetters("سa\xF0\x9F\x98\x80ی");
   ASSERT_TRUE(letters.ok());
   EXPECT_EQ(letters.value(), (std::vector<std::string>{"س", "a", "\xF0\x9F\x98\x80", "ی"}));
-  EXPECT_EQ(letterCount("ستاره"), 5u);
   EXPECT_EQ(codePointOf("ی"), U'\u06CC');
   EXPECT_EQ(codePointOf("یی"), 0u);  // not one letter
 }
@@ -27,13 +26,6 @@ TEST(Utf8Letters, RefusesMalformedText) {
     auto letters = splitLetters(text);
     EXPECT_FALSE(letters.ok()) << testing::PrintToString(text);
   }
-  EXPECT_EQ(letterCount("\x80\x80س"), 3u);  // each bad byte counts once
-}
-
-TEST(Utf8Letters, WithoutLastLetterDropsAWholeLetter) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"ستاره", "ستار"}, {"س", ""}, {"", ""}, {"ab", "a"}, {"a\xF0\x9F\x98\x80", "a"}};
-  for (const auto& [text, expected] : cases) EXPECT_EQ(withoutLastLetter(text), expected) << text;
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ TEST_F(HeaderTest, LeagueClockRunsOnServerTime) {
   EXPECT_EQ(textOf("UI_Header_Multiplayer/Clock/Sec"), "0");
 }
 
+TEST_F(HeaderTest, BothHeadersShowThePlayersPicturesFromTheCatalogue) {
+  useAvatarCatalogue();
+  profile->Avatar = 2;
+  link->rivalInfo.Avatar = 1;
+  load("Multiplayer");
+  screen().OpenUI_Header_MultiplayerExtended();
+  engine.frame();
+  for (const std::string header : {"UI_Header_Multiplayer", "UI_Header_MultiplayerExtended/Card"}) {
+    EXPECT_EQ(pictureOf(header + "/OwnPlayerAvatar"), "avatar_02") << header;
+    EXPECT_EQ(pictureOf(header + "/RivalPlayerAvatar"), "avatar_01") << header;
+  }
+}
+
 TEST_F(HeaderTest, HintsStopAtThreeSecondsAndSubmissionsUnderHalfASecond) {
   link->league = 0;
   link->start = now() - seconds(180) + std::chrono::milliseconds(3100);

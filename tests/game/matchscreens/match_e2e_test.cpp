@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/utf8.h"
+#include "game/board/answer_list.h"
 #include "game/board/keyboard_layout.h"
-#include "game/common/utf8_letters.h"
 #include "local_server.h"
 #include "support/control_client.h"
 #include "words/curated_answers.h"
@@ -26,6 +26,12 @@ namespace {
 using Json = nlohmann::json;
 
 const std::vector<std::string> kLooks = {"ImageWrong", "ImageIncluded", "ImageCorrect"};
+
+// Every answer the server may draw can be typed: its letters are all on the match keyboard.
+TEST(ServerAnswers, EveryAnswerIsWrittenWithTheKeyboardsLetters) {
+  const auto checked = checkAnswerWords(server::CuratedAnswers(), persianKeyboardLetters());
+  EXPECT_TRUE(checked.ok()) << checked.error().message;
+}
 
 class MatchEndToEnd : public ::testing::Test {
  public:
@@ -103,40 +109,16 @@ class MatchEndToEnd : public ::testing::Test {
     return {};
   }
   long long lastMatchId = 0;
-  // Every letter of `word` has a key on the keyboard.
-  static bool typeable(const std::string& word) {
-    const auto keys = persianKeyboardLetters();
-    auto letters = splitLetters(word);
-    if (!letters.ok()) return false;
-    for (const auto& letter : letters.value()) {
-      if (std::find(keys.begin(), keys.end(), letter) == keys.end()) return false;
-    }
-    return true;
-  }
-  // Starts matches (solo, or league 0) until one has an answer the keyboard can type: some of
-  // the server's answers hold a letter without a key (alef with madda). Leaving a match for
-  // the menu and starting another forfeits the first.
-  std::string startTypeableMatch(bool solo) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      solo ? startSolo() : startLeague();
-      const std::string answer = newestAnswer();
-      if (typeable(answer)) return answer;
-      ok("call " + canvas + " Canvas_MultiPlayer MainMenuOpen");
-      ok("wait scene MainMenu 20 0.002");
-    }
-    ADD_FAILURE() << "no match with a typeable answer";
-    return {};
-  }
   // Curated words other than the answer, for rows that miss.
   std::vector<std::string> missingWords(const std::string& answer, std::size_t count) {
     std::vector<std::string> out;
     for (const auto& word : server::CuratedAnswers()) {
-      if (word != answer && typeable(word) && out.size() < count) out.push_back(word);
+      if (word != answer && out.size() < count) out.push_back(word);
     }
     return out;
   }
   static std::vector<int> marks(const std::string& guess, const std::string& answer) {
-    return server::Evaluate(*server::DecodeUtf8(guess), *server::DecodeUtf8(answer));
+    return server::Evaluate(*utf8::decode(guess), *utf8::decode(answer));
   }
   // Types the word on the keyboard and sends it; waits for the row's verdict on the board.
   void guess(const std::string& word, int rowsAfter) {
@@ -152,23 +134,24 @@ class MatchEndToEnd : public ::testing::Test {
       ok("expect " + cell + "/" + kLooks[static_cast<std::size_t>(expected[static_cast<std::size_t>(c)])] + " active true");
     }
   }
-  void startSolo() { startMatch("Singleplayer", "StartSingle", 20); }
-  void startLeague() { startMatch("Multiplayer", "StartMatchReq 0", 40); }
-  // Starts a match from the menu and waits until its board takes keys.
-  void startMatch(const std::string& scene, const std::string& menuCall, int sceneWaitSeconds) {
+  // Starts a match (solo, or league 0) from the menu, waits until its board takes keys and
+  // returns its answer.
+  std::string startSolo() { return startMatch("Singleplayer", "StartSingle", 20); }
+  std::string startLeague() { return startMatch("Multiplayer", "StartMatchReq 0", 40); }
+  std::string startMatch(const std::string& scene, const std::string& menuCall, int sceneWaitSeconds) {
     canvas = "Canvas_" + scene;
     ok("call Canvas_MainMenu MainMenuHandler " + menuCall);
     ok("wait scene " + scene + " " + std::to_string(sceneWaitSeconds) + " 0.002");
-    ok("wait live " + canvas + "/Board 5 0.002");
-    // The entry cover and its animation block the keyboard until they are gone.
-    ok("wait value " + canvas + "/UI_SceneChange active false 10 0.002");
-    ok("wait value " + canvas + "/EnterAnim active false 10 0.002");
+    // As a player sees it: a tap on the keyboard reaches a key, not the entry cover, a panel or
+    // an advert drawn over it.
+    ok("wait reachable " + canvas + "/Keyboard 10 0.002");
+    return newestAnswer();
   }
 };
 
 TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {
   toMenu({});
-  const std::string answer = startTypeableMatch(true);
+  const std::string answer = startSolo();
   const std::string miss = missingWords(answer, 1)[0];
   guess(miss, 1);
   expectBoardRow(0, marks(miss, answer));
@@ -186,7 +169,7 @@ TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {
 
 TEST_F(MatchEndToEnd, SoloLossByRows) {
   toMenu({});
-  const std::string answer = startTypeableMatch(true);
+  const std::string answer = startSolo();
   const auto misses = missingWords(answer, 10);
   for (int i = 0; i < 10; ++i) guess(misses[static_cast<std::size_t>(i)], i + 1);
   expectBoardRow(9, marks(misses[9], answer));
@@ -202,12 +185,11 @@ TEST_F(MatchEndToEnd, LeagueWinAgainstTheBotWithAHintBoughtWithGold) {
   const int fee = userInfo()["LeaguesEnteryGold"][0].get<int>();
   const int price = userInfo()["HintCost"][0][0].get<int>();
   const int prize = userInfo()["LeaguesWinnerGold"][0].get<int>();
-  const std::string answer = startTypeableMatch(false);
+  const std::string answer = startLeague();
   // The wrong-letters hint: confirm, then its keys turn Wrong and the button is used up.
   ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
   ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
   ok("wait live " + canvas + "/HintBar/Image_Notactive_WrongWords 20 0.002");
-  ok("advance 0.2 0.002");  // the gold shown counts the price down, one step a frame
   const std::string miss = missingWords(answer, 1)[0];
   guess(miss, 1);
   expectBoardRow(0, marks(miss, answer));
@@ -229,7 +211,7 @@ TEST_F(MatchEndToEnd, LeagueWinAgainstTheBotWithAHintBoughtWithGold) {
 
 TEST_F(MatchEndToEnd, LeagueLossToTheBotThenGuessingOnToTheWord) {
   toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1"});
-  const std::string answer = startTypeableMatch(false);
+  const std::string answer = startLeague();
   // The bot finds the word while the player waits; with time left the player may guess on.
   ok("wait live " + canvas + "/UI_ResultLose2 90 0.002");
   ok("frames 1");  // the panel's common fill runs when its component starts
@@ -251,7 +233,7 @@ TEST_F(MatchEndToEnd, LeagueLossToTheBotThenGuessingOnToTheWord) {
 
 TEST_F(MatchEndToEnd, LeagueDrawWhenTheTimeRunsOutForBoth) {
   toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1000", "match.duration.seconds=[8,240,180,300]"});
-  const std::string answer = startTypeableMatch(false);
+  const std::string answer = startLeague();
   const std::string miss = missingWords(answer, 1)[0];
   guess(miss, 1);
   ok("wait live " + canvas + "/UI_ResultDraw 60 0.002");

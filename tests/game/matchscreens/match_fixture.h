@@ -10,6 +10,7 @@
 
 #include "engine/test_engine.h"
 #include "engine/ui.h"
+#include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
@@ -53,6 +54,14 @@ class MatchFixture : public ::testing::Test {
   }
 
   std::chrono::system_clock::time_point now() { return rig.wall.now(); }
+
+  // A catalogue of four avatars ("avatar_00" to "avatar_03") on "Gamemanager".
+  void useAvatarCatalogue() {
+    auto& catalogue = engine.find("Gamemanager")->add<AvatarsStatus>();
+    for (int i = 0; i < 4; ++i) catalogue.avatars.push_back(AvatarsInfo{i, SpriteRef{"avatar_0" + std::to_string(i)}});
+  }
+  // The picture an avatar view shows.
+  std::string pictureOf(const std::string& path) { return at(path + "/Picture")->get<Image>()->sprite.name; }
 
   // Loads the scene and runs its first frames (start hooks run in the frame after loading).
   void load(const std::string& scene) {

@@ -104,6 +104,21 @@ TEST_F(ResultTest, FirstShowingFillsPlayersAndTries) {
   EXPECT_EQ(textOf("UI_ResultFindWord/Card/RivalLevel"), "7");
 }
 
+TEST_F(ResultTest, AWinFramesThePlayerAsWinnerAndTheRivalAsLoser) {
+  useAvatarCatalogue();
+  profile->Avatar = 3;
+  link->rivalInfo.Avatar = 1;
+  load("Multiplayer");
+  openWin(3, 3, 200, 600);
+  const std::string card = "UI_ResultWin/Card/";
+  EXPECT_EQ(pictureOf(card + "OwnPlayerAvatar"), "avatar_03");
+  EXPECT_EQ(pictureOf(card + "RivalPlayerAvatar"), "avatar_01");
+  EXPECT_TRUE(at(card + "OwnPlayerAvatar/ImageFrameWin")->activeSelf());
+  EXPECT_FALSE(at(card + "OwnPlayerAvatar/ImageFrameGeneral")->activeSelf());
+  EXPECT_TRUE(at(card + "RivalPlayerAvatar/ImageFrameLose")->activeSelf());
+  EXPECT_FALSE(at(card + "RivalPlayerAvatar/ImageFrameWin")->activeSelf());
+}
+
 TEST_F(ResultTest, SoloPanelsWriteNoRival) {
   link->league = 3;
   link->answer = "کتاب";

@@ -22,14 +22,15 @@ class HttpsClient {
   HttpResult Get(const std::string& target, const std::string& token = {}) const;
   HttpResult Post(const std::string& target, const std::string& body, const std::string& token = {},
                   const std::string& content_type = "application/json") const;
+  // A request with any method (PUT, DELETE, ...).
+  HttpResult Request(const std::string& method, const std::string& target, const std::string& body,
+                     const std::string& token, const std::string& content_type = "application/json") const;
   // Sends raw bytes after the TLS handshake and returns what the server answered.
   std::string Raw(const std::string& bytes) const;
   // Registers a guest and returns its token.
   std::string RegisterGuest() const;
 
  private:
-  HttpResult Request(const std::string& method, const std::string& target, const std::string& body,
-                     const std::string& token, const std::string& content_type) const;
   unsigned short port_;
   std::string ca_file_;
   std::string source_;

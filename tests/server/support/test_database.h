@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/result.h"
+#include "common/result.h"
 #include "store/database.h"
 
 namespace wordgame::server::testing {

@@ -70,10 +70,10 @@ void TestServer::Boot() {
     for (const auto& w : options_.words) out << w << "\n";
   }
   auto created = Server::Create(opts, clock_, log_);
-  if (!created) throw std::runtime_error("server did not start: " + created.error());
+  if (!created) throw std::runtime_error("server did not start: " + created.error().message);
   server_ = std::move(created.value());
   auto started = server_->Start();
-  if (!started) throw std::runtime_error("server did not listen: " + started.error());
+  if (!started) throw std::runtime_error("server did not listen: " + started.error().message);
 }
 
 void TestServer::Restart() {

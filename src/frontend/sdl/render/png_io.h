@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/result.h"
+#include "common/result.h"
 
 namespace wordgame::sdl {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/utf8.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -33,12 +34,14 @@ bool coversParent(const Object& object) {
          object.scale == Vec2{1, 1};
 }
 
-bool containsArabicScript(const std::string& utf8) {
-  // Arabic letters are encoded with lead bytes 0xD8..0xDB in UTF-8.
-  return std::any_of(utf8.begin(), utf8.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0xD8 && b <= 0xDB;
-  });
+// Any letter of the Arabic block (U+0600..U+06FF), where the Persian letters are.
+bool containsArabicScript(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const utf8::CodePoint point = utf8::next(text, i);
+    if (point.value >= 0x0600 && point.value <= 0x06FF) return true;
+    i += point.length;
+  }
+  return false;
 }
 
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "frontend/sdl/text/utf8.h"
+#include "common/utf8.h"
 
 namespace wordgame::sdl {
 namespace {
@@ -171,7 +171,7 @@ std::vector<std::u32string> TextShaper::wrap(std::u32string_view paragraph, cons
 TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
   TextLayout result;
   result.metrics = fonts_.metrics(style.weight, style.pixelSize);
-  const std::u32string text = decodeUtf8(utf8);
+  const std::u32string text = utf8::decodeLossy(utf8);
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(U'\n', start);

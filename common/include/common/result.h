@@ -1,6 +1,7 @@
 #pragma once
-// Result<T>: a value or an Error, returned by fallible work (I/O, JSON, scene loading) instead of
-// throwing across module edges.
+// Result<T>: a value or an Error, returned by fallible work (I/O, JSON, scene loading, storage,
+// word lists) instead of throwing across module edges. Result<void> is the outcome of work that
+// gives nothing back; a default-constructed one is success, so `return {};` reads as "done".
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,7 +19,7 @@ inline Error fail(std::string message) { return Error{std::move(message)}; }
 template <class T>
 class Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // implicit, like a return value
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
   bool ok() const { return state_.index() == 0; }
@@ -28,6 +29,8 @@ class Result {
   T& value() & { return std::get<0>(state_); }
   const T& value() const& { return std::get<0>(state_); }
   T&& value() && { return std::get<0>(std::move(state_)); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
 
   // Only valid when !ok().
   const Error& error() const { return std::get<1>(state_); }
