@@ -76,18 +76,29 @@ std::int64_t CountRows(Database& db) {
   return stmt.Step() ? stmt.Int(0) : -1;
 }
 
+// A pool of POOL_SIZE connections to the test's database, which holds an empty table t.
+std::unique_ptr<Database> PoolWithTable(TestDatabase& where, int pool_size) {
+  auto opened = where.Open(pool_size);
+  if (!opened.ok()) {
+    ADD_FAILURE() << opened.error().message;
+    return nullptr;
+  }
+  auto lock = opened.value()->Lock();
+  if (!opened.value()->Exec(lock, "CREATE TABLE t(x BIGINT)")) {
+    ADD_FAILURE() << opened.value()->LastError();
+    return nullptr;
+  }
+  return std::move(opened.value());
+}
+
 // Another thread gets a connection of its own while one is held, and a lock nested in a unit of
 // work runs inside that unit.
 TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
   TestDatabase where;
   if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
-  auto opened = where.Open(2);
-  ASSERT_TRUE(opened.ok()) << opened.error().message;
-  Database& db = *opened.value();
-  {
-    auto lock = db.Lock();
-    ASSERT_TRUE(db.Exec(lock, "CREATE TABLE t(x BIGINT)"));
-  }
+  auto pool = PoolWithTable(where, 2);
+  ASSERT_TRUE(pool);
+  Database& db = *pool;
   auto from_another_thread = [&db] {
     // A pool that handed out the held connection again would see the uncommitted row; one that
     // never grew would block here.
@@ -109,13 +120,9 @@ TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
 TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
   TestDatabase where;
   if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
-  auto opened = where.Open(3);
-  ASSERT_TRUE(opened.ok()) << opened.error().message;
-  Database& db = *opened.value();
-  {
-    auto lock = db.Lock();
-    ASSERT_TRUE(db.Exec(lock, "CREATE TABLE t(x BIGINT)"));
-  }
+  auto pool = PoolWithTable(where, 3);
+  ASSERT_TRUE(pool);
+  Database& db = *pool;
   constexpr int kThreads = 8;
   constexpr int kRowsEach = 25;
   std::latch ready(kThreads);

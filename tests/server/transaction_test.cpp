@@ -96,14 +96,22 @@ TEST(Transaction, AMatchThatCannotBeginTakesNoFeeAndRecordsNothing) {
   EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450);
 }
 
-TEST(Transaction, ARowWaitsForTheDatabaseBeforeItIsAcknowledged) {
-  TestServer server(MatchServerOptions());
-  HttpsClient http(server.port(), server.ca_file());
+// Two players in a league match that has just started.
+struct StartedMatch {
+  TestServer server{MatchServerOptions()};
+  HttpsClient http{server.port(), server.ca_file()};
   Player a = Join(server, http);
   Player b = Join(server, http);
-  a.Start(0);
-  b.Start(0);
-  a.link->Event("started");
+  StartedMatch() {
+    a.Start(0);
+    b.Start(0);
+    a.link->Event("started");
+  }
+};
+
+TEST(Transaction, ARowWaitsForTheDatabaseBeforeItIsAcknowledged) {
+  StartedMatch started;
+  auto& [server, http, a, b] = started;
   Database& db = server.server().database();
   SetBeginRefused(db, server.test_database(), true);
   a.Submit(kWrongWords[0]);
@@ -117,14 +125,9 @@ TEST(Transaction, ARowWaitsForTheDatabaseBeforeItIsAcknowledged) {
 // The winner hears of the prize only once it is committed: a commit that fails leaves the gold
 // where it was, and the victory is told without prizes.
 TEST(Transaction, AnOutcomeWhoseCommitFailsIsToldWithoutItsPrize) {
-  TestServer server(MatchServerOptions());
+  StartedMatch started;
+  auto& [server, http, a, b] = started;
   if (server.test_database().postgres()) GTEST_SKIP() << "COMMIT is refused through a SQLite hook";
-  HttpsClient http(server.port(), server.ca_file());
-  Player a = Join(server, http);
-  Player b = Join(server, http);
-  a.Start(0);
-  b.Start(0);
-  a.link->Event("started");
   Database& db = server.server().database();
   {
     auto lock = db.Lock();
