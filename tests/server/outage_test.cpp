@@ -214,18 +214,26 @@ TEST(Outage, TheDatabaseStoppedAndStartedAgainLosesNothingAcknowledged) {
     });
 
   ASSERT_TRUE(Eventually([&] { return told.row_count >= 200; }, 60)) << told.row_count;
+  probe.link->Send("/topic/matcher/start", R"({"matchType":3,"lang":"en"})");
+  std::int64_t probe_match = Await(*probe.link, "started").value("matchId", std::int64_t{0});
   database.Set(false);
   ASSERT_TRUE(cluster.Halt());
   auto away = http.Get("/api/account", probe.token);
   EXPECT_EQ(away.status, 503) << away.body;
   EXPECT_EQ(away.Json()["error"], "database unavailable") << away.body;
-  EXPECT_TRUE(Eventually([&] { return server.OutputContains("rows, trying again"); }, 30))
-      << "rows were submitted while the database was away";
+  // A row submitted while the database is away waits for it; a start is refused at once.
+  probe.link->Send("/topic/match/submit", nlohmann::json{{"word", kWrongWords[0]}}.dump());
+  EXPECT_TRUE(Eventually([&] { return server.OutputContains("rows, trying again"); }, 30)) << server.Output();
   probe.link->Send("/topic/matcher/start", R"({"matchType":3,"lang":"en"})");
   EXPECT_EQ(probe.link->NextError(), (nlohmann::json{{"entity", "room"}, {"type", "notready"}}))
-      << "a refusal, at once, not a start";
+      << "a refusal, at once, not a start and not the row's answer";
   ASSERT_TRUE(cluster.Resume());
   database.Set(true);
+  EXPECT_EQ(Await(*probe.link, "submitted").value("event", ""), "submitted") << "the row is answered once stored";
+  {
+    std::lock_guard lock(told.mutex);
+    told.rows.emplace_back(probe_match, std::stoll(probe.link->user_name()), 0);
+  }
 
   int before = told.row_count;
   EXPECT_TRUE(Eventually([&] { return told.row_count >= before + 200; }, 60)) << "the node recovered by itself";
