@@ -2,12 +2,16 @@
 // statement, and a server whose database goes away and comes back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
+#include <optional>
 #include <latch>
 #include <thread>
 
+#include "core/random.h"
 #include "store/database.h"
 #include "store/postgres_connection.h"
+#include "store/sqlite_connection.h"
 #include "support/https_client.h"
 #include "support/match_players.h"
 #include "support/test_database.h"
@@ -139,6 +143,41 @@ TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(CountRows(db), kThreads * kRowsEach) << "every unit ran on a connection of its own";
   EXPECT_LE(db.connections_open(), 3);
+}
+
+// A thread whose try to open one more connection failed takes the one given back meanwhile,
+// instead of waiting for a later release that may never come.
+TEST(Store, AConnectionGivenBackWhileThePoolFailsToGrowIsTaken) {
+  auto dir = std::filesystem::temp_directory_path() / ("wordgame-pool-" + SecretHex(6));
+  std::filesystem::create_directories(dir);
+  auto first = SqliteConnection::Open((dir / "t.db").string());
+  ASSERT_TRUE(first.ok()) << first.error().message;
+  std::promise<void> opening, refuse;
+  auto refused = refuse.get_future().share();
+  ConnectionFactory away = [&opening, refused]() -> Result<std::unique_ptr<SqlConnection>> {
+    opening.set_value();
+    refused.wait();
+    return Error{"the database is away"};
+  };
+  {
+    Database db(std::move(first.value()), 2, away);
+    std::optional<DbLock> held(db.Lock());
+    auto second = std::async(std::launch::async, [&db] {
+      auto lock = db.Lock();
+      return db.Prepare(lock, "SELECT 1").Step();
+    });
+    opening.get_future().wait();  // the pool is trying to grow for the second thread
+    held.reset();                 // the first connection comes back meanwhile
+    refuse.set_value();
+    bool taken = second.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(taken) << "the second thread still waits beside a free connection";
+    if (!taken) {
+      auto wake = db.Lock();  // a release of its own, so the second thread ends
+    }
+    EXPECT_TRUE(second.get());
+    EXPECT_EQ(db.connections_open(), 1);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Store, RequestsFailClearlyWhileTheDatabaseIsAwayAndRecoverAfter) {

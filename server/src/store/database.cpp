@@ -94,14 +94,17 @@ DbLock Database::Lock() {
       slot->depth = 1;
       return DbLock(*this, *slot);
     }
-    if (static_cast<int>(slots_.size()) + opening_ < pool_size_ && std::chrono::steady_clock::now() >= next_growth_ &&
-        Grow(guard))
+    if (static_cast<int>(slots_.size()) + opening_ < pool_size_ && std::chrono::steady_clock::now() >= next_growth_) {
+      // Whether or not it worked, look again: a connection may have come back meanwhile, and
+      // its notice went to nobody. A failed open has put off the next one, so this never spins.
+      Grow(guard);
       continue;
+    }
     freed_.wait(guard);
   }
 }
 
-bool Database::Grow(std::unique_lock<std::mutex>& guard) {
+void Database::Grow(std::unique_lock<std::mutex>& guard) {
   ++opening_;
   guard.unlock();
   auto opened = connect_();
@@ -110,11 +113,10 @@ bool Database::Grow(std::unique_lock<std::mutex>& guard) {
   if (!opened) {
     last_error_ = opened.error().message;
     next_growth_ = std::chrono::steady_clock::now() + kGrowthPause;
-    return false;
+    return;
   }
   slots_.push_back(std::make_unique<PooledConnection>());
   slots_.back()->conn = std::move(opened.value());
-  return true;
 }
 
 void Database::Release(PooledConnection& slot) {

@@ -120,8 +120,8 @@ class Database {
   bool Holds(const DbLock& lock) const { return lock.db_ == this && lock.slot_ != nullptr; }
   PooledConnection* HeldByThisThread();  // with mutex_ held
   void Release(PooledConnection& slot);
-  // Opens one more connection without holding mutex_; false (and a pause) when that fails.
-  bool Grow(std::unique_lock<std::mutex>& guard);
+  // Opens one more connection without holding mutex_; when that fails, the next try waits a while.
+  void Grow(std::unique_lock<std::mutex>& guard);
 
   const SqlDialect dialect_;
   const int pool_size_;
