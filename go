@@ -9,7 +9,7 @@ BUILD=${WORDGAME_BUILD_DIR:-$ROOT/build}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libhowardhinnant-date-dev libboost-dev libssl-dev libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
+  nlohmann-json3-dev libhowardhinnant-date-dev libboost-dev libssl-dev libsqlite3-dev libpq-dev postgresql libhiredis-dev redis-server libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfribidi-dev libharfbuzz-dev libfontconfig-dev
   libpng-dev libfreetype-dev
   fonts-noto-core myspell-fa xvfb xauth

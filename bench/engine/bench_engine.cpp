@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
+#include "support/manual_app_context.h"
 #include "support/recording_match_link.h"
 
 namespace {
@@ -27,16 +28,10 @@ struct MatchWindow {
   std::unique_ptr<SdlFrontend> window;
 
   MatchWindow(int width, int height) {
-    std::filesystem::remove_all(prefs);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = "Multiplayer";
-    flags.prefsDir = prefs.string();
-    auto created = app::AppContext::create(flags);
+    auto created = wordgame::testing::manualAppContext("Multiplayer", prefs);
     if (!created.ok()) return;
     context = std::move(created.value());
     Engine& e = context->engine();
-    e.log().setStderr(false);
     ObjectRef manager = e.createObject("Gamemanager");
     auto& profile = manager->add<userInfo>();
     // Long enough that the clock still runs after every iteration of every run.

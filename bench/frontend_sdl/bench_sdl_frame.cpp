@@ -15,6 +15,7 @@
 #include "bench_xvfb_main.h"
 #include "engine/ui/image.h"
 #include "frontend/sdl/sdl_frontend.h"
+#include "support/manual_app_context.h"
 
 namespace {
 
@@ -27,17 +28,9 @@ struct TutorialWindow {
   Image* cell = nullptr;
 
   explicit TutorialWindow(int width, int height) {
-    std::filesystem::remove_all(prefs);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = "Tutorial";
-    flags.prefsDir = prefs.string();
-    flags.seed = 3;
-    flags.seedGiven = true;
-    auto created = app::AppContext::create(flags);
+    auto created = wordgame::testing::manualAppContext("Tutorial", prefs, 3);
     if (!created.ok()) return;
     context = std::move(created.value());
-    context->engine().log().setStderr(false);
     if (!context->loadFirstScene().ok()) return;
     SdlFrontendOptions options;
     options.windowWidth = width;

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/sdl/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 extern char** environ;
 
@@ -110,7 +110,7 @@ Memory memoryOf(pid_t pid) {
 }
 
 void BM_WindowAtRest(benchmark::State& state, const char* scene) {
-  auto xvfb = wordgame::sdl::XvfbServer::start(720, 1280);
+  auto xvfb = wordgame::testing::XvfbServer::start(720, 1280);
   if (!xvfb.ok()) {
     state.SkipWithError(xvfb.error().message.c_str());
     return;

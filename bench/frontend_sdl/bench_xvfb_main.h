@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frontend/sdl/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 #define WORDGAME_XVFB_BENCHMARK_MAIN(name)                                        \
   int main(int argc, char** argv) {                                               \
-    std::unique_ptr<wordgame::sdl::XvfbServer> xvfb;                              \
+    std::unique_ptr<wordgame::testing::XvfbServer> xvfb;                          \
     if (!std::getenv("DISPLAY")) {                                                \
-      auto started = wordgame::sdl::XvfbServer::start(720, 1280, 10);             \
+      auto started = wordgame::testing::XvfbServer::start(720, 1280, 10);         \
       if (!started.ok()) {                                                        \
         std::fprintf(stderr, "%s: %s\n", name, started.error().message.c_str());  \
         return 1;                                                                 \

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/matchlink/link_frame.h"
-#include "game/matchlink/test_link.h"
+#include "support/test_link.h"
 #include "support/match_players.h"
 
 namespace {

@@ -17,11 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_engine.h"
+#include "app/game_components.h"
+#include "support/test_engine.h"
 #include "game/board/game_handler.h"
-#include "game/board/register_board.h"
 #include "game/common/preference_keys.h"
-#include "game/matchlink/register_matchlink.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/websockt_respose_action.h"
 #include "local_server.h"
@@ -66,8 +65,7 @@ void SubmitToBoard(benchmark::State& state) {
   wordgame::BeastWebSocketFactory factory(
       {server->caFile().string(), [&engine](std::function<void()> task) { engine.post(std::move(task)); }, {}});
   engine.provide<wordgame::WebSocketFactory>(&factory);
-  wordgame::registerBoardComponents(engine.registry());
-  wordgame::registerMatchLinkComponents(engine.registry());
+  wordgame::app::registerGameComponents(engine.registry());
   engine.assets().setRoot(WORDGAME_ASSETS_DIR);
   test.prefs.setString(wordgame::prefkeys::kToken, registerGuest(*server));
   wordgame::ObjectRef holder = engine.createObject("socket");

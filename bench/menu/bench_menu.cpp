@@ -2,15 +2,13 @@
 // idle and while the league selector glides (goal: well under 1 ms, the menu runs at 300 fps).
 #include <benchmark/benchmark.h>
 
+#include "app/game_components.h"
 #include "engine/engine.h"
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 #include "engine/ui.h"
 #include "game/backend/record_holders.h"
-#include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
-#include "game/menu/register_menu.h"
 #include "game/menu/swip_menu.h"
-#include "game/startup/register_startup.h"
 
 namespace {
 
@@ -19,9 +17,7 @@ using namespace wordgame;
 struct MenuFixture : TestEngine {
   MenuFixture() {
     engine.assets().setRoot(WORDGAME_ASSETS_DIR);
-    registerBackendComponents(engine.registry());
-    registerStartupComponents(engine.registry());
-    registerMenuComponents(engine.registry());
+    app::registerGameComponents(engine.registry());
     ObjectRef manager = engine.createObject("Gamemanager");
     auto& profile = manager->add<userInfo>();
     profile.LeaguesEnteryGold = {50, 100, 200, 0};

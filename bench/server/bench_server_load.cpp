@@ -5,8 +5,11 @@
 // load it holds --idle silent connections from another loopback address and prints the resident
 // memory before, with and after them, and how long a request from a third address takes meanwhile.
 // With --database postgresql://... the server keeps its data in that (empty or throwaway) database.
+// With --nodes N (and --bus redis://... and --database) N nodes serve one game in this process,
+// each on its own port, and the clients are spread over them in turn, so most matches pair
+// players of different nodes and their rows cross the bus.
 //   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000]
-//                     [--database URL] [--database-pool N]
+//                     [--database URL] [--database-pool N] [--nodes 1] [--bus URL]
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -73,14 +76,21 @@ int main(int argc, char** argv) {
   if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(2 * (clients + idle) + 64))
     std::cerr << "warning: the open-file limit " << files.rlim_cur << " is too low for " << clients
               << " clients; raise it (ulimit -n) or pass --clients\n";
+  const int node_count = Flag(argc, argv, "--nodes", 1, 1, 4);
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-load-" + server::SecretHex(6));
 
   server::SystemClock clock;
   server::Log log([](std::string_view) {});  // a quiet server: logging would measure the terminal
   server::ServerOptions options;
   options.data_dir = dir.string();
-  for (int i = 1; i + 1 < argc; ++i)
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--database") options.database = argv[i + 1];
+    if (std::string(argv[i]) == "--bus") options.bus = argv[i + 1];
+  }
+  if (node_count > 1 && (options.bus.empty() || options.database.empty())) {
+    std::cerr << "--nodes needs --bus redis://... and --database postgresql://...\n";
+    return 2;
+  }
   options.database_pool = Flag(argc, argv, "--database-pool", options.database_pool, 1, 256);
   options.port = 0;
   options.threads = server_threads;
@@ -91,13 +101,26 @@ int main(int argc, char** argv) {
                        {"connections.max", std::to_string(clients + idle + 100)},
                        {"connections.per.address.max", std::to_string(clients + idle + 100)},
                        {"connections.first.bytes.seconds", "600"}};
-  auto created = server::Server::Create(options, clock, log);
-  if (!created || !created.value()->Start()) {
-    std::cerr << "server did not start\n";
-    return 1;
+  // Every node presents the first node's certificate, as nodes behind one address do.
+  std::vector<std::unique_ptr<server::Server>> nodes;
+  for (int n = 0; n < node_count; ++n) {
+    server::ServerOptions node_options = options;
+    node_options.data_dir = (dir / ("node" + std::to_string(n))).string();
+    if (!options.bus.empty()) node_options.node = "bench-" + std::to_string(n) + "-" + server::SecretHex(3);
+    if (n > 0) {
+      std::filesystem::create_directories(node_options.data_dir);
+      for (const char* pem : {"ca.pem", "ca-key.pem", "server.pem", "server-key.pem"})
+        std::filesystem::copy_file(dir / "node0" / pem, std::filesystem::path(node_options.data_dir) / pem);
+    }
+    auto created = server::Server::Create(node_options, clock, log);
+    if (!created || !created.value()->Start()) {
+      std::cerr << "server did not start" << (created ? "" : ": " + created.error().message) << "\n";
+      return 1;
+    }
+    nodes.push_back(std::move(created.value()));
   }
-  auto& srv = *created.value();
-  std::string ca = dir.string() + "/ca.pem";
+  auto& srv = *nodes.front();
+  std::string ca = (dir / "node0" / "ca.pem").string();
 
   std::vector<std::string> tokens(static_cast<std::size_t>(clients));
   {
@@ -145,7 +168,9 @@ int main(int argc, char** argv) {
               << " ms, max " << (served_ms.empty() ? 0 : served_ms.back()) << " ms (" << served_ms.size() << "/20 served)\n";
   }
 
-  bench::LoadPlan plan{srv.port(), {"ستاره", "آسمان", "مدرسه", "پنجره"}, "پرنده", std::chrono::milliseconds(think_ms)};
+  std::vector<bench::LoadPlan> plans;
+  for (auto& node : nodes)
+    plans.push_back({node->port(), {"ستاره", "آسمان", "مدرسه", "پنجره"}, "پرنده", std::chrono::milliseconds(think_ms)});
   bench::LoadTotals totals;
   boost::asio::ssl::context tls(boost::asio::ssl::context::tls_client);
   auto client_io = std::make_unique<boost::asio::io_context>();
@@ -153,7 +178,8 @@ int main(int argc, char** argv) {
   tls.load_verify_file(ca);
   tls.set_verify_mode(boost::asio::ssl::verify_peer);
   std::vector<std::shared_ptr<bench::LoadClient>> players;
-  for (const auto& token : tokens) players.push_back(std::make_shared<bench::LoadClient>(io, tls, plan, token, totals));
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    players.push_back(std::make_shared<bench::LoadClient>(io, tls, plans[i % plans.size()], tokens[i], totals));
   auto guard = boost::asio::make_work_guard(io);
   std::vector<std::thread> io_threads;
   for (int t = 0; t < 4; ++t) io_threads.emplace_back([&] { io.run(); });
@@ -182,15 +208,16 @@ int main(int argc, char** argv) {
   // Memory once every client has gone (the client side's too) and a server tick has run.
   players.clear();
   client_io.reset();
-  WaitUntil([&] { return srv.connections().Open() == 0; }, std::chrono::seconds(30));
+  for (auto& node : nodes) WaitUntil([&] { return node->connections().Open() == 0; }, std::chrono::seconds(30));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   long rss_after_clients = ResidentKiB();
-  srv.Stop();
-  created.value().reset();
+  for (auto& node : nodes) node->Stop();
+  nodes.clear();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 
-  std::cout << "clients " << clients << " (connected " << totals.connected << " in " << connect_s << " s), think "
+  std::cout << "nodes " << node_count << (options.bus.empty() ? "" : " on one bus") << ", clients " << clients
+            << " (connected " << totals.connected << " in " << connect_s << " s), think "
             << think_ms << " ms, window " << seconds << " s\n"
             << "matches/s " << static_cast<double>(totals.matches_won) / seconds << "  (ended "
             << totals.matches_ended << ")\n"

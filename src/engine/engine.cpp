@@ -67,6 +67,11 @@ void Engine::refreshLive(Object& object) {
   markLiveFlags(object, changed);
   if (changed.empty()) return;
   ScopedDepth depth(treeChangeDepth_);
+  syncComponents(changed);
+}
+
+void Engine::syncComponents(const std::vector<Object*>& changed) {
+  // By index: a hook may add a component to an object of the list.
   for (Object* o : changed) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
   }
@@ -121,6 +126,22 @@ void Engine::compactLive() {
   live_.resize(out);
 }
 
+template <class Call>
+void Engine::forEachLive(const char* hook, Started which, Call&& call) {
+  {
+    // Over the count at phase start: a component that becomes live here joins the next phase,
+    // and one that dies leaves a hole, compacted after the walk.
+    ScopedDepth phase(phaseDepth_);
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = live_[i];
+      if (c == nullptr || (which == Started::Only && !c->started_)) continue;
+      callHook(services_.log, *c, hook, [&call, c] { call(*c); });
+    }
+  }
+  compactLive();
+}
+
 // --- Frame ------------------------------------------------------------------------------------
 
 void Engine::frame() {
@@ -139,9 +160,9 @@ void Engine::frame() {
   input_.beginFrame(*this);
   invokes_.runDue(time_.time(), time_.realtime(), services_.log);
   runStarts();
-  runUpdates();
+  forEachLive("update", Started::Only, [](Component& c) { c.update(); });
   routines_.resumeDue(time_.frameCount(), time_.time(), time_.realtime(), services_.log);
-  runLateUpdates();
+  forEachLive("lateUpdate", Started::Only, [](Component& c) { c.lateUpdate(); });
   completeSceneLoad();
   runDestroys();
   routines_.sweep();
@@ -179,62 +200,19 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runUpdates() {
-  {
-    ScopedDepth phase(phaseDepth_);
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = live_[i];
-      if (c == nullptr || !c->started_) continue;
-      callHook(services_.log, *c, "update", [c] { c->update(); });
-    }
-  }
-  compactLive();
-}
-
-void Engine::runLateUpdates() {
-  {
-    ScopedDepth phase(phaseDepth_);
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = live_[i];
-      if (c == nullptr || !c->started_) continue;
-      callHook(services_.log, *c, "lateUpdate", [c] { c->lateUpdate(); });
-    }
-  }
-  compactLive();
-}
-
 void Engine::pause(bool paused) {
   if (offMainThread("pause")) return;
   if (paused_ == paused) return;
   paused_ = paused;
-  {
-    ScopedDepth phase(phaseDepth_);
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (Component* c = live_[i]) {
-        callHook(services_.log, *c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
-      }
-    }
-  }
-  compactLive();
+  forEachLive("onApplicationPause", Started::Any,
+              [paused](Component& c) { c.onApplicationPause(paused); });
 }
 
 void Engine::quit() {
   if (offMainThread("quit")) return;
   if (quitRequested_) return;
   quitRequested_ = true;
-  {
-    ScopedDepth phase(phaseDepth_);
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (Component* c = live_[i]) {
-        callHook(services_.log, *c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
-      }
-    }
-  }
-  compactLive();
+  forEachLive("onApplicationQuit", Started::Any, [](Component& c) { c.onApplicationQuit(); });
 }
 
 // --- Scenes -----------------------------------------------------------------------------------
@@ -288,9 +266,7 @@ Result<void> Engine::replaceScene(const std::string& name) {
   }
   std::vector<Object*> changed;
   for (Object* root : added) markLiveFlags(*root, changed);
-  for (Object* o : changed) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
-  }
+  syncComponents(changed);
   return {};
 }
 

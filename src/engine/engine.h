@@ -209,8 +209,13 @@ class Engine {
   friend class Object;
   void drainTasks();
   void runStarts();
-  void runUpdates();
-  void runLateUpdates();
+  // Which live components a phase calls: only those already started (update, lateUpdate), or
+  // every live one (the application pause and quit notices).
+  enum class Started { Only, Any };
+  // Calls `call(component)` for each live component as `hook`; one walk for every phase.
+  template <class Call>
+  void forEachLive(const char* hook, Started which, Call&& call);
+  void syncComponents(const std::vector<Object*>& changed);
   void completeSceneLoad();
   void runDestroys();
   void destroyTree(Object& object);

@@ -6,10 +6,6 @@
 
 namespace wordgame {
 namespace {
-// Clock readings are sums of frame steps; a call due at 1.0 s must not wait an extra frame
-// because ten steps of 0.1 s add up to 0.9999999999.
-constexpr double kTimeTolerance = 1e-9;
-
 // std::push_heap keeps the largest on top; this order puts the earliest (due, sequence) there.
 struct LaterFirst {
   template <class S>
@@ -103,7 +99,7 @@ void InvokeQueue::runClock(Clock clock, double now, Log& log) {
   // rescheduled) while they run waits for a later frame, even when it is due already.
   std::vector<Slot>& slots = heap(clock);
   std::vector<InvokeId> due;
-  for (dropStaleTops(slots); !slots.empty() && slots.front().due <= now + kTimeTolerance; dropStaleTops(slots)) {
+  for (dropStaleTops(slots); !slots.empty() && slots.front().due <= now + kDueTolerance; dropStaleTops(slots)) {
     due.push_back(slots.front().id);
     std::pop_heap(slots.begin(), slots.end(), LaterFirst{});
     slots.pop_back();

@@ -10,9 +10,6 @@
 
 namespace wordgame {
 namespace {
-// As for delayed calls: frame steps that add up to 0.9999999999 s end a 1 s wait.
-constexpr double kTimeTolerance = 1e-9;
-
 // std::push_heap keeps the largest on top; this order puts the earliest deadline there (ties:
 // the routine started first).
 struct LaterFirst {
@@ -151,7 +148,7 @@ void RoutineRunner::dropStaleTops(std::vector<Slot>& slots) {
 }
 
 void RoutineRunner::popDue(std::vector<Slot>& slots, double now, std::vector<RoutineId>& out) {
-  for (dropStaleTops(slots); !slots.empty() && now + kTimeTolerance >= slots.front().deadline; dropStaleTops(slots)) {
+  for (dropStaleTops(slots); !slots.empty() && now + kDueTolerance >= slots.front().deadline; dropStaleTops(slots)) {
     out.push_back(slots.front().id);
     std::pop_heap(slots.begin(), slots.end(), LaterFirst{});
     slots.pop_back();
@@ -186,10 +183,10 @@ void RoutineRunner::resumeDue(std::uint64_t frame, double gameNow, double realNo
         case WaitKind::NextFrame:
           break;
         case WaitKind::GameSeconds:
-          ready = gameNow + kTimeTolerance >= p.deadline;
+          ready = gameNow + kDueTolerance >= p.deadline;
           break;
         case WaitKind::RealSeconds:
-          ready = realNow + kTimeTolerance >= p.deadline;
+          ready = realNow + kDueTolerance >= p.deadline;
           break;
         case WaitKind::Until:
           ready = !p.predicate || untilHolds(e, p.predicate, log);

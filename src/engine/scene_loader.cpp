@@ -1,8 +1,10 @@
 #include "engine/scene_loader.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
-#include <set>
+#include <optional>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -88,6 +90,16 @@ class PathCodec final : public ObjectRefCodec {
 
 bool isNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
 
+// The first member of a JSON object that is neither `allowed` nor a note; files are strict.
+std::optional<std::string> unknownMember(const Json& object,
+                                         std::initializer_list<std::string_view> allowed) {
+  for (auto m = object.begin(); m != object.end(); ++m) {
+    if (isNote(m.key())) continue;
+    if (std::find(allowed.begin(), allowed.end(), m.key()) == allowed.end()) return m.key();
+  }
+  return std::nullopt;
+}
+
 Result<Vec2> readPair(const Json& j, const std::string& what) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
     return fail(what + ": expected [x, y]");
@@ -153,11 +165,9 @@ Result<void> SceneBuilder::addComponents(Object& object, const Json& list,
     if (!component) {
       return error(objectLabel(object) + ": unknown component type \"" + typeName + "\"");
     }
-    for (auto m = entry.begin(); m != entry.end(); ++m) {
-      if (m.key() != "type" && m.key() != "enabled" && m.key() != "fields" && !isNote(m.key())) {
-        return error(objectLabel(object) + ": component \"" + typeName +
-                     "\": unknown member \"" + m.key() + "\"");
-      }
+    if (auto unknown = unknownMember(entry, {"type", "enabled", "fields"})) {
+      return error(objectLabel(object) + ": component \"" + typeName + "\": unknown member \"" +
+                   *unknown + "\"");
     }
     if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
       if (!enabled->is_boolean()) {
@@ -195,11 +205,8 @@ Result<void> SceneBuilder::applyOverrides(Object& instance, const Json& list,
   if (!list.is_array()) return error(objectLabel(instance) + ": \"overrides\" must be a list");
   for (const Json& entry : list) {
     if (!entry.is_object()) return error(objectLabel(instance) + ": an override must be an object");
-    for (auto m = entry.begin(); m != entry.end(); ++m) {
-      if (m.key() != "path" && m.key() != "component" && m.key() != "fields" &&
-          !isNote(m.key())) {
-        return error(objectLabel(instance) + ": override: unknown member \"" + m.key() + "\"");
-      }
+    if (auto unknown = unknownMember(entry, {"path", "component", "fields"})) {
+      return error(objectLabel(instance) + ": override: unknown member \"" + *unknown + "\"");
     }
     std::string path;
     if (auto p = entry.find("path"); p != entry.end()) {
@@ -251,12 +258,9 @@ Result<std::unique_ptr<Object>> SceneBuilder::buildPrefabInstance(const Json& no
       buildNode(*root, Context{nullptr, nullptr}, where + ": prefab \"" + name + "\"", depth + 1);
   if (!instance.ok()) return instance.error();
   Object& object = *instance.value();
-  for (auto m = node.begin(); m != node.end(); ++m) {
-    static const std::set<std::string> allowed = {"prefab", "name",     "active",   "rect",
-                                                  "scale",  "overrides", "components", "children"};
-    if (!allowed.count(m.key()) && !isNote(m.key())) {
-      return error(where + ": unknown member \"" + m.key() + "\"");
-    }
+  if (auto unknown = unknownMember(node, {"prefab", "name", "active", "rect", "scale",
+                                           "overrides", "components", "children"})) {
+    return error(where + ": unknown member \"" + *unknown + "\"");
   }
   if (Result<void> r = applyProperties(object, node, where); !r.ok()) return r.error();
   // The instance's own values resolve in the file that holds it; a prefab file whose root is
@@ -282,12 +286,9 @@ Result<std::unique_ptr<Object>> SceneBuilder::buildNode(const Json& node, const 
   if (!node.is_object()) return error(where + ": expected a JSON object");
   if (node.contains("prefab")) return buildPrefabInstance(node, context, where, depth);
 
-  for (auto m = node.begin(); m != node.end(); ++m) {
-    static const std::set<std::string> allowed = {"name", "active", "rect", "scale",
-                                                  "components", "children"};
-    if (!allowed.count(m.key()) && !isNote(m.key())) {
-      return error(where + ": unknown member \"" + m.key() + "\"");
-    }
+  if (auto unknown =
+          unknownMember(node, {"name", "active", "rect", "scale", "components", "children"})) {
+    return error(where + ": unknown member \"" + *unknown + "\"");
   }
   auto object = std::make_unique<Object>(engine_, "Object");
   if (!node.contains("name")) return error(where + ": an object needs a \"name\"");
@@ -325,10 +326,8 @@ Result<void> SceneBuilder::bindFields() {
 Result<BuiltScene> buildScene(Engine& engine, const std::string& name, const Json& document) {
   const std::string label = "scene \"" + name + "\"";
   if (!document.is_object()) return fail(label + ": expected a JSON object");
-  for (auto m = document.begin(); m != document.end(); ++m) {
-    if (m.key() != "scene" && m.key() != "objects" && !isNote(m.key())) {
-      return fail(label + ": unknown member \"" + m.key() + "\"");
-    }
+  if (auto unknown = unknownMember(document, {"scene", "objects"})) {
+    return fail(label + ": unknown member \"" + *unknown + "\"");
   }
   if (auto it = document.find("scene"); it != document.end()) {
     if (!it->is_string() || it->get_ref<const std::string&>() != name) {

@@ -10,6 +10,10 @@ namespace wordgame {
 // Which time a delayed call or wait runs on: game time follows the time scale, real time does not.
 enum class Clock { Game, Real };
 
+// Clock readings are sums of frame steps: ten steps of 0.1 s add up to 0.9999999999 s, so waits
+// and delayed calls count as due within this much of their time and never take an extra frame.
+inline constexpr double kDueTolerance = 1e-9;
+
 // Monotonic seconds.
 class TimeSource {
  public:

@@ -3,7 +3,7 @@
 
 #include "app/game_components.h"
 #include "engine/engine.h"
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 #include "engine/scene_loader.h"
 
 namespace wordgame::testing {

@@ -1,6 +1,6 @@
 // The phases of one frame, in order.
 #include "engine_fixture.h"
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 #include "engine/ui/button.h"
 
 namespace wordgame::testing {

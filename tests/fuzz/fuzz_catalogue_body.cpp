@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 #include "fuzz_check.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"

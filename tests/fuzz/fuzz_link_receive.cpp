@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "game/matchlink/test_link.h"
+#include "support/test_link.h"
 
 namespace {
 

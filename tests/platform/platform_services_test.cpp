@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 #include "task_queue.h"
 #include "test_pki.h"
 

@@ -56,12 +56,7 @@ void PlayUntilCut(StompTestClient& link, Acknowledged& acked) {
 TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-kill-" + SecretHex(6));
   std::filesystem::create_directories(dir);
-  std::string words = (dir / "words.dic").string();
-  {
-    std::ofstream out(words);
-    out << kWrongWords.size() << "\n";
-    for (const auto& w : kWrongWords) out << w << "\n";
-  }
+  std::string words = WriteWordList(dir);
   TestDatabase database;
   std::vector<std::string> args = {"--dictionary", words, "--threads", "2"};
   if (database.postgres()) args.insert(args.end(), {"--database", database.address()});

@@ -61,6 +61,20 @@ Result<void> SetDatabasePool(ServerOptions& options, const std::string& value) {
   return {};
 }
 
+Result<void> SetBus(ServerOptions& options, const std::string& value) {
+  if (value.rfind("redis://", 0) != 0) return Error{"--bus needs a redis:// address"};
+  options.bus = value;
+  return {};
+}
+
+Result<void> SetNode(ServerOptions& options, const std::string& value) {
+  if (value.empty() || value.size() > 64 ||
+      value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.") != std::string::npos)
+    return Error{"--node needs 1 to 64 letters, digits, '-', '_' or '.'"};
+  options.node = value;
+  return {};
+}
+
 Result<void> AddOverride(ServerOptions& options, const std::string& value) {
   auto eq = value.find('=');
   if (eq == std::string::npos || eq == 0) return Error{"--set needs KEY=VALUE"};
@@ -84,6 +98,14 @@ const Flag kFlags[] = {
      SetDatabase},
     {"--database-pool", "N", Scope::ServeOnly, "PostgreSQL connections of this node at most (default 8)",
      SetDatabasePool},
+    {"--bus", "URL", Scope::ServeOnly,
+     "a Redis bus shared by several nodes, redis://HOST:PORT[/DB]: shared\n"
+     "matchmaking queues and match events (default: this node alone)",
+     SetBus},
+    {"--node", "NAME", Scope::ServeOnly,
+     "this node's name among the nodes of one game (default: kept in\n"
+     "DIR/node-name; nodes sharing DIR need names of their own)",
+     SetNode},
     {"--listen", "ADDRESS", Scope::ServeOnly, "address to listen on (default 127.0.0.1)", SetText<&ServerOptions::listen>},
     {"--port", "N", Scope::ServeOnly, "TLS port for HTTPS and WSS (default 8443; 0 picks a free port)", SetPort},
     {"--port-file", "FILE", Scope::ServeOnly, "write the port number and a newline to FILE once listening",
@@ -120,8 +142,8 @@ std::string HelpText() {
 
 Usage:
   wordgame-server --data-dir DIR [--listen 127.0.0.1] [--port 8443] [--port-file FILE]
-                  [--database postgresql://...] [--database-pool N] [--set KEY=VALUE ...]
-                  [--dictionary PATH] [--threads N]
+                  [--database postgresql://...] [--database-pool N] [--bus redis://...]
+                  [--node NAME] [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
   wordgame-server admin --data-dir DIR [--database postgresql://...] COMMAND ...
   wordgame-server --help
 

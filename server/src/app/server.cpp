@@ -7,6 +7,9 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include "bus/local_bus.h"
+#include "bus/redis_bus.h"
+#include "core/random.h"
 #include "net/certificates.h"
 #include "net/http_session.h"
 #include "store/schema.h"
@@ -23,6 +26,23 @@ Server::~Server() { Stop(); }
 std::string DatabaseTarget(const std::string& data_dir, const std::string& database) {
   return database.empty() ? data_dir + "/wordgame.db" : database;
 }
+
+namespace {
+// The node's name: given, or kept in the data directory so a restart comes back as itself.
+Result<std::string> NodeName(const ServerOptions& options) {
+  if (!options.node.empty()) return options.node;
+  if (options.bus.empty()) return std::string("local");
+  std::string path = options.data_dir + "/node-name";
+  std::string name;
+  if (std::ifstream in(path); in) std::getline(in, name);
+  if (!name.empty()) return name;
+  name = "node-" + SecretHex(4);
+  std::ofstream out(path, std::ios::trunc);
+  out << name << "\n";
+  if (!out) return Error{"cannot write " + path};
+  return name;
+}
+}  // namespace
 
 Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, const Clock& clock, Log& log) {
   namespace fs = std::filesystem;
@@ -58,13 +78,26 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   log.Line("dictionary: " + std::to_string(s.dictionary_.Guesses().size()) + " guess words (" +
            (s.dictionary_.from_system_list() ? "system list" : "curated list only") + "), " +
            std::to_string(s.dictionary_.Answers().size()) + " answers");
-  auto aborted = s.records_->AbortUnfinished(clock.Now());
+  auto node = NodeName(options);
+  if (!node) return Error{node.error().message};
+  if (options.bus.empty()) {
+    s.bus_ = std::make_unique<LocalBus>(node.value(), s.broker_);
+  } else {
+    auto bus = RedisBus::Create(options.bus, node.value(), s.broker_, log);
+    if (!bus) return Error{bus.error().message};
+    s.bus_ = std::move(bus.value());
+  }
+  if (auto closed = s.CloseOrphanedMatches(); !closed) log.Line("cannot close matches left open: " + closed.error().message);
   s.records_->UseWriter(s.writer_.get());
-  if (aborted && aborted.value() > 0)
-    log.Line("closed " + std::to_string(aborted.value()) + " matches left open by the last run; fees refunded");
-  s.outbox_ = std::make_unique<CommitOrderedOutbox>(*s.writer_, s.broker_);
+  s.broker_.OnPresence([bus = s.bus_.get()](AccountId player, bool arrived) {
+    arrived ? bus->PlayerArrived(player) : bus->PlayerLeft(player);
+  });
+  s.outbox_ = std::make_unique<CommitOrderedOutbox>(*s.writer_, *s.bus_);
   s.game_ = std::make_unique<GameService>(GameDeps{*s.db_, *s.accounts_, *s.records_, *s.leaderboard_, *s.settings_,
-                                                   s.dictionary_, clock, s.random_, log, *s.outbox_});
+                                                   s.dictionary_, clock, s.random_, log, *s.outbox_, *s.bus_});
+  s.router_ = std::make_unique<CommandRouter>(*s.game_, *s.bus_, log);
+  s.bus_->OnCommand([router = s.router_.get()](const std::string& command) { router->Forwarded(command); });
+  s.bus_->OnReconnect([game = s.game_.get()] { return game->HoldAgain(); });
   s.rest_ = std::make_unique<RestApi>(RestDeps{*s.accounts_, *s.auth_codes_, *s.catalog_, *s.leaderboard_,
                                                *s.records_, *s.news_, *s.settings_, clock, log});
 
@@ -162,7 +195,7 @@ void Server::Admit(asio::ip::tcp::socket socket) {
   socket.set_option(asio::ip::tcp::no_delay(true), ec);
   auto wait = std::chrono::milliseconds(
       static_cast<long long>(std::clamp(settings_->Number("connections.first.bytes.seconds"), 0.05, 600.0) * 1000));
-  std::make_shared<HttpSession>(std::move(socket), tls_, SessionServices{*rest_, *accounts_, *game_, broker_, log_},
+  std::make_shared<HttpSession>(std::move(socket), tls_, SessionServices{*rest_, *accounts_, *router_, broker_, log_},
                                 std::move(*slot), wait)
       ->Run();
 }
@@ -178,6 +211,33 @@ void Server::Tick() {
     next_refusal_report_ = now + std::chrono::seconds(5);
   }
   game_->Tick();
+  router_->Tick();
+}
+
+Result<void> Server::CloseOrphanedMatches() {
+  // Alone, every open match is this node's from its last run. With other nodes, only the matches
+  // this node held before its restart, or whose holder no longer beats, are closed; a live
+  // node's matches are its own.
+  std::vector<std::optional<std::string>> closing;
+  if (!bus_->Shared()) {
+    closing.push_back(std::nullopt);
+  } else {
+    auto holders = records_->OpenMatchHolders();
+    if (!holders) return Error{holders.error().message};
+    for (const auto& holder : holders.value()) {
+      auto alive = holder == bus_->node() ? Result<bool>(false) : bus_->NodeAlive(holder);
+      if (holder.empty() || (alive && !alive.value())) closing.push_back(holder);
+    }
+  }
+  for (const auto& holder : closing) {
+    auto aborted = records_->AbortUnfinished(clock_.Now(), holder);
+    if (!aborted) return Error{aborted.error().message};
+    if (aborted.value() > 0)
+      log_.Line("closed " + std::to_string(aborted.value()) + " matches left open by " +
+                (holder ? (holder->empty() ? std::string("an earlier run") : "node " + *holder) : "the last run") +
+                "; fees refunded");
+  }
+  return {};
 }
 
 void Server::GiveMemoryBack() {
@@ -216,7 +276,9 @@ void Server::Stop() {
   for (auto& thread : threads_)
     if (thread.joinable()) thread.join();
   threads_.clear();
-  // What waits behind the last rows is delivered while the broker still exists.
+  // No more commands from other nodes; what waits behind the last rows is delivered while the
+  // broker and the bus still exist.
+  if (bus_) bus_->StopListening();
   if (writer_) writer_->Flush();
   log_.Line("stopped");
 }

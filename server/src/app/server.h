@@ -17,6 +17,8 @@
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "bus/bus.h"
+#include "game/command_router.h"
 #include "game/commit_ordered_outbox.h"
 #include "game/game_service.h"
 #include "net/broker.h"
@@ -39,6 +41,10 @@ struct ServerOptions {
   // Empty: SQLite in DATA_DIR/wordgame.db; else a "postgresql://" address shared by every node.
   std::string database;
   int database_pool = 8;    // PostgreSQL connections at most (opened as concurrent work needs them)
+  // Empty: this node plays alone; else a "redis://HOST:PORT[/DB]" bus shared by every node.
+  std::string bus;
+  // The node's name, kept across its restarts; empty: DATA_DIR/node-name (made on first start).
+  std::string node;
   std::string listen = "127.0.0.1";
   unsigned short port = 8443;
   std::string port_file;
@@ -64,6 +70,8 @@ class Server {
   GameService& game() { return *game_; }
   Settings& settings() { return *settings_; }
   Broker& broker() { return broker_; }
+  Bus& bus() { return *bus_; }
+  CommandRouter& router() { return *router_; }
   Database& database() { return *db_; }
   const ConnectionLimiter& connections() const { return limiter_; }
   const Dictionary& dictionary() const { return dictionary_; }
@@ -75,6 +83,7 @@ class Server {
   ConnectionLimits Limits() const;
   void ScheduleTick();
   void GiveMemoryBack();
+  Result<void> CloseOrphanedMatches();
 
   ServerOptions options_;
   const Clock& clock_;
@@ -91,8 +100,10 @@ class Server {
   std::unique_ptr<NewsStore> news_;
   Dictionary dictionary_;
   Broker broker_;
+  std::unique_ptr<Bus> bus_;  // outlives the game and the router, which it calls
   std::unique_ptr<CommitOrderedOutbox> outbox_;
   std::unique_ptr<GameService> game_;
+  std::unique_ptr<CommandRouter> router_;
   std::unique_ptr<RestApi> rest_;
 
   ConnectionLimiter limiter_;  // outlives the sessions, which end with io_

@@ -32,18 +32,24 @@ Match* GameService::CurrentMatch(AccountId player) {
   return match == matches_.end() ? nullptr : match->second.get();
 }
 
-bool GameService::InQueue(AccountId player) const {
-  for (const auto& [league, waiters] : queues_)
-    for (const auto& waiter : waiters)
-      if (waiter.player == player) return true;
-  return false;
+bool GameService::HoldsMatchOf(AccountId player) const {
+  std::lock_guard lock(mutex_);
+  auto it = current_.find(player);
+  return it != current_.end() && matches_.contains(it->second);
+}
+
+void GameService::LeaveCurrent(AccountId player) {
+  auto it = current_.find(player);
+  if (it == current_.end()) return;
+  d_.bus.Release(it->second, player);
+  current_.erase(it);
 }
 
 void GameService::ForfeitOpenMatch(AccountId player) {
   Match* match = CurrentMatch(player);
   if (!match) return;
   Seat* seat = match->SeatOf(player);
-  current_.erase(player);  // the player has moved on: results of that match are not "current"
+  LeaveCurrent(player);  // the player has moved on: results of that match are not "current"
   if (!seat || seat->outcome != Outcome::None) return;
   d_.log.Line("match " + std::to_string(match->id) + ": player " + std::to_string(player) + " left; forfeit");
   Verdicts verdicts{{static_cast<std::size_t>(seat - match->seats.data()), Outcome::Defeat}};
@@ -56,29 +62,32 @@ void GameService::ForfeitOpenMatch(AccountId player) {
 void GameService::Start(AccountId player, int league) {
   std::lock_guard lock(mutex_);
   if (league < 0 || league >= kLeagueCount) return SendError(player, "room", "bad_league");
-  if (InQueue(player)) return SendError(player, "room", "full");
+  auto waiting = d_.bus.IsWaiting(player);
+  if (!waiting) {
+    d_.log.Line("cannot start a match: " + waiting.error().message);
+    return SendError(player, "room", "notready");
+  }
+  if (waiting.value()) return SendError(player, "room", "full");
   auto account = d_.accounts.Get(player);
   if (!account) return SendError(player, "room", "notready");
   auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
   if (account->gold < fee) return SendError(player, "gold", "insufficient");
   ForfeitOpenMatch(player);
   if (league == kSoloLeague) return BeginMatch(league, {player}, {false});
-  auto& waiters = queues_[league];
-  if (!waiters.empty()) {
-    AccountId rival = waiters.front().player;
-    waiters.erase(waiters.begin());
-    return BeginMatch(league, {rival, player}, {false, false});
+  auto joined = d_.bus.Join(league, player, d_.clock.Now());
+  if (!joined) {
+    d_.log.Line("cannot queue a player: " + joined.error().message);
+    return SendError(player, "room", "notready");
   }
-  waiters.push_back({player, d_.clock.Now()});
+  if (joined->kind == JoinKind::AlreadyWaiting) return SendError(player, "room", "full");
+  if (joined->kind == JoinKind::Paired) BeginMatch(league, {joined->rival, player}, {false, false});
 }
 
 void GameService::Cancel(AccountId player) {
   std::lock_guard lock(mutex_);
-  for (auto& [league, waiters] : queues_) {
-    auto before = waiters.size();
-    std::erase_if(waiters, [&](const Waiter& w) { return w.player == player; });
-    if (waiters.size() != before) return SendEvent(player, {{"event", "canceled"}});
-  }
+  auto left = d_.bus.Leave(player);
+  if (!left) d_.log.Line("cannot cancel a wait: " + left.error().message);
+  if (left && left.value()) return SendEvent(player, {{"event", "canceled"}});
   SendError(player, "room", "notready");
 }
 
@@ -105,7 +114,9 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
       // Returning without Commit() rolls back the fees already taken.
       SendError(players[i], "gold", "insufficient");
       for (std::size_t j = 0; j < players.size(); ++j)
-        if (j != i && !is_bot[j]) queues_[league].insert(queues_[league].begin(), {players[j], d_.clock.Now()});
+        if (j != i && !is_bot[j])
+          if (auto back = d_.bus.Requeue(league, players[j], d_.clock.Now()); !back)
+            d_.log.Line("cannot put player " + std::to_string(players[j]) + " back in the queue: " + back.error().message);
       return;
     }
     paid.push_back({players[i], charge});
@@ -118,7 +129,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   match->created = d_.clock.Now();
   auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(league));
   match->deadline = match->created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
-  auto id = d_.records.Create(league, match->answer_text, match->created, paid);
+  auto id = d_.records.Create(league, match->answer_text, match->created, paid, d_.bus.node(), match->deadline);
   if (!id) {
     for (std::size_t i = 0; i < players.size(); ++i)
       if (!is_bot[i]) SendError(players[i], "room", "notready");
@@ -132,7 +143,9 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
       if (!is_bot[i]) SendError(players[i], "room", "notready");
     return;
   }
+  std::vector<AccountId> people;
   for (std::size_t i = 0; i < players.size(); ++i) {
+    if (!is_bot[i]) people.push_back(players[i]);
     Seat seat;
     seat.account = players[i];
     seat.bot = is_bot[i];
@@ -143,6 +156,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   }
   d_.log.Line("match " + std::to_string(match->id) + " started in league " + std::to_string(league));
   MatchId mid = match->id;
+  d_.bus.Hold(mid, people, Seconds(match->deadline - d_.clock.Now()) + Seconds(kKeepAfterDeadlineSeconds));
   matches_[mid] = std::move(match);
   for (std::size_t i = 0; i < players.size(); ++i)
     if (!is_bot[i]) SendEvent(players[i], {{"event", "started"}, {"matchId", mid}, {"league", league}});
@@ -240,6 +254,7 @@ void GameService::Hint(AccountId player, int kind) {
   if (spent == AccountStore::Spend::Failed) return SendError(player, "room", "notready");
   if (spent == AccountStore::Spend::NotEnough) return SendError(player, "gold", "insufficient");
   seat->hints_bought[index] = true;
+  d_.bus.NoteHint(match->id, player, kind);
   SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), *match, *seat, d_.random)}});
 }
 
@@ -256,11 +271,6 @@ std::size_t GameService::LiveMatches() const {
   return matches_.size();
 }
 
-std::size_t GameService::Waiting() const {
-  std::lock_guard lock(mutex_);
-  std::size_t n = 0;
-  for (const auto& [league, waiters] : queues_) n += waiters.size();
-  return n;
-}
+std::size_t GameService::Waiting() const { return d_.bus.WaitingCount(); }
 
 }  // namespace wordgame::server

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bus/bus.h"
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -34,7 +35,8 @@ struct GameDeps {
   const Clock& clock;
   Random& random;
   Log& log;
-  Outbox& outbox;
+  Outbox& outbox;  // to the players, after the rows before it are committed
+  Bus& bus;        // matchmaking queues and which node holds which match
 };
 
 class GameService {
@@ -54,19 +56,24 @@ class GameService {
   // and explicitly by tests after moving the manual clock.
   void Tick();
 
+  // True when this node holds the match the player is in.
+  bool HoldsMatchOf(AccountId player) const;
+  // Takes a match up from the store (its holder is gone, or this node restarted): its answer,
+  // clock, seats, outcomes and every recorded row. False when the store has no playing or
+  // finished match of that id.
+  Result<bool> Resume(MatchId id);
+  // Records every match held here on the bus again (the bus may have lost it in an outage).
+  bool HoldAgain();
+
   std::size_t LiveMatches() const;
   std::size_t Waiting() const;
 
  private:
-  struct Waiter {
-    AccountId player;
-    TimePoint since;
-  };
 
   void SendError(AccountId to, const char* entity, const std::string& type);
   void SendEvent(AccountId to, const nlohmann::ordered_json& body);
   Match* CurrentMatch(AccountId player);
-  bool InQueue(AccountId player) const;
+  void LeaveCurrent(AccountId player);
   void ForfeitOpenMatch(AccountId player);
   std::optional<AccountId> FreeBot();
   void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
@@ -84,7 +91,6 @@ class GameService {
   mutable std::mutex mutex_;
   std::map<MatchId, std::unique_ptr<Match>> matches_;
   std::map<AccountId, MatchId> current_;
-  std::map<int, std::vector<Waiter>> queues_;
   long long paid_week_ = -1;
 };
 

@@ -9,9 +9,6 @@
 namespace wordgame::server {
 
 namespace {
-// A finished match stays fetchable for a while after its clock ends, for a reconnecting client.
-constexpr double kKeepAfterDeadlineSeconds = 60.0;
-
 constexpr const char* kBotNames[] = {"آرش", "نیلوفر", "کاوه", "مهسا", "بهرام", "شیرین", "سیاوش", "ترانه"};
 }  // namespace
 
@@ -45,13 +42,19 @@ std::optional<AccountId> GameService::FreeBot() {
 }
 
 void GameService::BotArrivals(TimePoint now) {
-  auto wait = ToDuration(d_.settings.Number("bot.wait.seconds"));
-  for (auto& [league, waiters] : queues_) {
-    while (!waiters.empty() && now - waiters.front().since >= wait) {
+  auto cutoff = now - ToDuration(d_.settings.Number("bot.wait.seconds"));
+  for (int league = 0; league < kSoloLeague; ++league) {
+    for (;;) {
+      auto taken = d_.bus.TakeWaitingSince(league, cutoff);
+      if (!taken || !taken.value()) break;  // nobody waited long enough, or the bus is away
+      AccountId player = *taken.value();
       auto bot = FreeBot();
-      if (!bot) return;  // the player keeps the place and the next tick tries again
-      AccountId player = waiters.front().player;
-      waiters.erase(waiters.begin());
+      if (!bot) {
+        // The player keeps the place and the next tick tries again.
+        if (auto back = d_.bus.Requeue(league, player, cutoff); !back)
+          d_.log.Line("cannot put player " + std::to_string(player) + " back in the queue: " + back.error().message);
+        return;
+      }
       BeginMatch(league, {player, *bot}, {false, true});
     }
   }
@@ -79,8 +82,9 @@ void GameService::Deadlines(TimePoint now) {
     if (now >= match.deadline + keep) {
       for (const auto& seat : match.seats) {
         auto current = current_.find(seat.account);
-        if (current != current_.end() && current->second == match.id) current_.erase(current);
+        if (current != current_.end() && current->second == match.id) LeaveCurrent(seat.account);
       }
+      d_.bus.LetGo(match.id);
       it = matches_.erase(it);
     } else {
       ++it;

@@ -17,6 +17,8 @@ namespace wordgame::server {
 constexpr int kSoloLeague = 3;
 constexpr int kLeagueCount = 4;
 constexpr std::size_t kMaxRows = 10;
+// A finished match stays fetchable for a while after its clock ends, for a reconnecting client.
+constexpr double kKeepAfterDeadlineSeconds = 60.0;
 
 enum class Outcome { None, Victory, Defeat, Draw };
 const char* OutcomeName(Outcome outcome);

@@ -5,20 +5,34 @@
 namespace wordgame::server {
 
 void Broker::Attach(AccountId account, const std::shared_ptr<QueueSink>& sink) {
-  std::lock_guard lock(mutex_);
-  sinks_.emplace(account, sink);
+  bool first = false;
+  {
+    std::lock_guard lock(mutex_);
+    first = sinks_.count(account) == 0;
+    sinks_.emplace(account, sink);
+  }
+  if (first && presence_) presence_(account, true);
 }
 
 void Broker::Detach(AccountId account, const QueueSink* sink) {
-  std::lock_guard lock(mutex_);
-  auto [first, last] = sinks_.equal_range(account);
-  for (auto it = first; it != last;) {
-    auto held = it->second.lock();
-    if (!held || held.get() == sink)
-      it = sinks_.erase(it);
-    else
-      ++it;
+  bool gone = false;
+  {
+    std::lock_guard lock(mutex_);
+    auto [first, last] = sinks_.equal_range(account);
+    bool erased = false;
+    for (auto it = first; it != last;) {
+      // A sink already destroyed is compared by address only; it is never used.
+      bool dead = it->second.expired();
+      if (dead || it->second.lock().get() == sink) {
+        it = sinks_.erase(it);
+        erased = true;
+      } else {
+        ++it;
+      }
+    }
+    gone = erased && sinks_.count(account) == 0;
   }
+  if (gone && presence_) presence_(account, false);
 }
 
 void Broker::Send(AccountId to, Queue queue, const std::string& json_body) {

@@ -2,6 +2,7 @@
 // realtime session of that account, each of which frames it for its own subscription.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,8 +24,12 @@ class Broker final : public Outbox {
   void Detach(AccountId account, const QueueSink* sink);
   void Send(AccountId to, Queue queue, const std::string& json_body) override;
   std::size_t Sessions() const;
+  // Told when an account gets its first session here (true) or loses its last one (false), so a
+  // shared bus listens for that account's messages only while it is connected here.
+  void OnPresence(std::function<void(AccountId, bool)> listener) { presence_ = std::move(listener); }
 
  private:
+  std::function<void(AccountId, bool)> presence_;  // set before any session exists
   mutable std::mutex mutex_;
   std::multimap<AccountId, std::weak_ptr<QueueSink>> sinks_;
 };

@@ -21,7 +21,7 @@ namespace wordgame::server {
 struct SessionServices {
   RestApi& rest;
   AccountStore& accounts;
-  GameService& game;
+  CommandRouter& game;
   Broker& broker;
   Log& log;
 };

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxQueuedBytes = 1024 * 1024;
 constexpr std::string_view kStompSubprotocol = "v12.stomp";
 }  // namespace
 
-StompSession::StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log,
+StompSession::StompSession(TlsStream&& stream, AccountId account, CommandRouter& game, Broker& broker, Log& log,
                            ConnectionLimiter::Slot slot)
     : ws_(std::move(stream)), slot_(std::move(slot)), account_(account), game_(game), broker_(broker), log_(log) {}
 

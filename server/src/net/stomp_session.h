@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "game/game_service.h"
+#include "game/command_router.h"
 #include "net/broker.h"
 #include "net/connection_limiter.h"
 #include "net/rest_api.h"
@@ -25,7 +25,7 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 class StompSession final : public QueueSink, public std::enable_shared_from_this<StompSession> {
  public:
-  StompSession(TlsStream&& stream, AccountId account, GameService& game, Broker& broker, Log& log,
+  StompSession(TlsStream&& stream, AccountId account, CommandRouter& game, Broker& broker, Log& log,
                ConnectionLimiter::Slot slot);
   ~StompSession() override;
   void Run(HttpRequest upgrade);
@@ -51,7 +51,7 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   websocket::stream<TlsStream> ws_;
   ConnectionLimiter::Slot slot_;
   AccountId account_;
-  GameService& game_;
+  CommandRouter& game_;
   Broker& broker_;
   Log& log_;
   beast::flat_buffer buffer_;

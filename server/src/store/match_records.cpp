@@ -6,12 +6,16 @@
 namespace wordgame::server {
 
 Result<MatchId> MatchRecords::Create(int league, const std::string& answer, TimePoint now,
-                                     const std::vector<SeatRecord>& seats) {
+                                     const std::vector<SeatRecord>& seats, const std::string& node,
+                                     TimePoint deadline) {
   Transaction tx(db_);
   if (!tx.ok()) return Error{db_.LastError()};
   const auto& lock = tx.lock();
-  auto match = db_.Prepare(lock, "INSERT INTO matches(league, answer, created, ended, status) VALUES (?1, ?2, ?3, NULL, 'playing')");
-  if (!match.Bind(1, static_cast<std::int64_t>(league)).Bind(2, answer).Bind(3, UnixMillis(now)).Run())
+  auto match = db_.Prepare(lock,
+      "INSERT INTO matches(league, answer, created, ended, status, node, deadline) "
+      "VALUES (?1, ?2, ?3, NULL, 'playing', ?4, ?5)");
+  if (!match.Bind(1, static_cast<std::int64_t>(league)).Bind(2, answer).Bind(3, UnixMillis(now)).Bind(4, node)
+           .Bind(5, UnixMillis(deadline)).Run())
     return Error{db_.LastError()};
   MatchId id = db_.LastInsertId();
   for (std::size_t seat = 0; seat < seats.size(); ++seat) {
@@ -87,21 +91,71 @@ Result<void> MatchRecords::ClearUnseen(AccountId account) {
   return {};
 }
 
-Result<int> MatchRecords::AbortUnfinished(TimePoint now) {
+Result<int> MatchRecords::AbortUnfinished(TimePoint now, const std::optional<std::string>& node) {
   if (writer_) writer_->Flush();
   Transaction tx(db_);
   if (!tx.ok()) return Error{db_.LastError()};
   const auto& lock = tx.lock();
+  // ?2 = 1 closes every open match; otherwise only those whose holder is ?3.
+  std::int64_t every = node ? 0 : 1;
+  std::string holder = node.value_or("");
   auto refund = db_.Prepare(lock,
       "UPDATE accounts SET gold = gold + (SELECT COALESCE(SUM(p.fee), 0) FROM match_players p "
       "JOIN matches m ON m.id = p.match_id WHERE m.ended IS NULL AND p.account_id = accounts.id "
-      "AND p.outcome IS NULL)");
-  if (!refund.Run()) return Error{db_.LastError()};
-  auto close = db_.Prepare(lock, "UPDATE matches SET ended = ?1, status = 'aborted' WHERE ended IS NULL");
-  if (!close.Bind(1, UnixMillis(now)).Run()) return Error{db_.LastError()};
+      "AND p.outcome IS NULL AND (?1 = 1 OR COALESCE(m.node, '') = ?2))");
+  if (!refund.Bind(1, every).Bind(2, holder).Run()) return Error{db_.LastError()};
+  auto close = db_.Prepare(lock,
+      "UPDATE matches SET ended = ?1, status = 'aborted' WHERE ended IS NULL AND (?2 = 1 OR COALESCE(node, '') = ?3)");
+  if (!close.Bind(1, UnixMillis(now)).Bind(2, every).Bind(3, holder).Run()) return Error{db_.LastError()};
   int closed = db_.Changes();
   if (!tx.Commit()) return Error{db_.LastError()};
   return closed;
+}
+
+Result<std::vector<std::string>> MatchRecords::OpenMatchHolders() {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare(lock, "SELECT DISTINCT COALESCE(node, '') FROM matches WHERE ended IS NULL");
+  std::vector<std::string> nodes;
+  while (stmt.Step()) nodes.push_back(stmt.Text(0));
+  if (stmt.failed()) return Error{db_.LastError()};
+  return nodes;
+}
+
+Result<std::optional<StoredMatch>> MatchRecords::Load(MatchId id) {
+  if (writer_) writer_->Flush();
+  auto lock = db_.Lock();
+  auto head = db_.Prepare(lock,
+      "SELECT league, answer, created, COALESCE(deadline, 0) FROM matches WHERE id = ?1 AND status <> 'aborted'");
+  head.Bind(1, id);
+  if (!head.Step()) {
+    if (head.failed()) return Error{db_.LastError()};
+    return std::optional<StoredMatch>{};
+  }
+  StoredMatch match;
+  match.id = id;
+  match.league = static_cast<int>(head.Int(0));
+  match.answer = head.Text(1);
+  match.created = FromUnixMillis(head.Int(2));
+  match.deadline = FromUnixMillis(head.Int(3));
+  auto seats = db_.Prepare(lock,
+      "SELECT account_id, fee, COALESCE(outcome, '') FROM match_players WHERE match_id = ?1 ORDER BY seat");
+  seats.Bind(1, id);
+  while (seats.Step()) match.seats.push_back({seats.Int(0), seats.Int(1), seats.Text(2)});
+  if (seats.failed()) return Error{db_.LastError()};
+  auto rows = db_.Prepare(lock,
+      "SELECT account_id, idx, word, marks, after_loss FROM match_rows WHERE match_id = ?1 ORDER BY account_id, idx");
+  rows.Bind(1, id);
+  while (rows.Step())
+    match.rows.push_back({rows.Int(0), static_cast<int>(rows.Int(1)), rows.Text(2), rows.Text(3), rows.Int(4) != 0});
+  if (rows.failed()) return Error{db_.LastError()};
+  return std::optional<StoredMatch>{std::move(match)};
+}
+
+Result<void> MatchRecords::SetHolder(MatchId match, const std::string& node) {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare(lock, "UPDATE matches SET node = ?1 WHERE id = ?2");
+  if (!stmt.Bind(1, node).Bind(2, match).Run()) return Error{db_.LastError()};
+  return {};
 }
 
 }  // namespace wordgame::server

@@ -2,6 +2,7 @@
 // the player has seen that outcome in the history.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,31 @@ using MatchId = std::int64_t;
 struct SeatRecord {
   AccountId account;
   std::int64_t fee;
+};
+
+// A match as the store holds it, enough for another node to take it up.
+struct StoredRow {
+  AccountId account = 0;
+  int index = 0;
+  std::string word;
+  std::string marks;  // JSON array of marks
+  bool after_loss = false;
+};
+
+struct StoredSeat {
+  AccountId account = 0;
+  std::int64_t fee = 0;
+  std::string outcome;  // empty while undecided
+};
+
+struct StoredMatch {
+  MatchId id = 0;
+  int league = 0;
+  std::string answer;
+  TimePoint created{};
+  TimePoint deadline{};
+  std::vector<StoredSeat> seats;  // in seat order
+  std::vector<StoredRow> rows;    // per player in row order
 };
 
 struct HistoryRow {
@@ -33,8 +59,9 @@ class MatchRecords {
   explicit MatchRecords(Database& db) : db_(db) {}
   // With a writer, rows are queued and written in batches; without one, written at once.
   void UseWriter(BackgroundWriter* writer) { writer_ = writer; }
+  // NODE is the node that holds the new match; DEADLINE is when its clock ends.
   Result<MatchId> Create(int league, const std::string& answer, TimePoint now,
-                         const std::vector<SeatRecord>& seats);
+                         const std::vector<SeatRecord>& seats, const std::string& node, TimePoint deadline);
   Result<void> AddRow(MatchId match, AccountId account, int index, const std::string& word,
                 const std::string& marks, bool after_loss);
   Result<void> SetOutcome(MatchId match, AccountId account, const std::string& outcome);
@@ -42,8 +69,15 @@ class MatchRecords {
   std::vector<HistoryRow> History(AccountId account, int limit);
   long long UnseenCount(AccountId account);
   Result<void> ClearUnseen(AccountId account);
-  // Matches left open by a stopped server are closed as "aborted" and their fees refunded.
-  Result<int> AbortUnfinished(TimePoint now);
+  // Matches left open by a stopped server are closed as "aborted" and their fees refunded:
+  // every open match, or only those held by NODE ("" for matches recorded without a holder).
+  Result<int> AbortUnfinished(TimePoint now, const std::optional<std::string>& node = std::nullopt);
+  // The nodes that hold open matches ("" for matches recorded without one).
+  Result<std::vector<std::string>> OpenMatchHolders();
+  // A playing or finished match with its seats and rows; nothing for an aborted or unknown one.
+  Result<std::optional<StoredMatch>> Load(MatchId match);
+  // Records that NODE holds the match now.
+  Result<void> SetHolder(MatchId match, const std::string& node);
 
  private:
   Database& db_;

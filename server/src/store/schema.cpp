@@ -61,6 +61,38 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
 
 // Names the lock that nodes starting together take before they look at the schema.
 constexpr std::int64_t kSchemaLockKey = 0x776f7264'67616d65;  // "wordgame"
+
+// Columns added after the first release, to tables that may already hold rows.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* type;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {"matches", "node", "TEXT"},         // the node that holds the match
+    {"matches", "deadline", "INTEGER"},  // when its clock ends, so another node can take it up
+};
+
+bool HasColumn(Database& db, const DbLock& lock, const AddedColumn& added) {
+  // Asked of the catalogue, not by selecting the column: inside the schema's unit of work a
+  // failed statement would end PostgreSQL's transaction.
+  auto probe = db.Prepare(lock, db.dialect() == SqlDialect::Postgres
+                                    ? "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                      "AND table_name = ?1 AND column_name = ?2"
+                                    : "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+  return probe.Bind(1, added.table).Bind(2, added.column).Step();
+}
+
+Result<void> AddColumns(Database& db, const DbLock& lock) {
+  for (const auto& added : kAddedColumns) {
+    if (HasColumn(db, lock, added)) continue;
+    std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.column + " " + added.type;
+    if (!db.Exec(lock, ForDialect(sql, db.dialect())))
+      return Error{"cannot add " + std::string(added.table) + "." + added.column + ": " + db.LastError()};
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<void> CreateSchema(Database& db) {
@@ -76,6 +108,7 @@ Result<void> CreateSchema(Database& db) {
   for (const char* sql : kTables)
     if (!db.Exec(tx.lock(), ForDialect(sql, db.dialect())))
       return Error{"cannot create schema: " + db.LastError()};
+  if (auto added = AddColumns(db, tx.lock()); !added) return added;
   if (!tx.Commit()) return Error{"cannot create schema: " + db.LastError()};
   return {};
 }

@@ -352,6 +352,12 @@ Handle<ScrollView> SdlFrontend::scrollViewAt(int pixelX, int pixelY) const {
   return {};
 }
 
+Handle<ScrollView> SdlFrontend::scrollViewAtCanvas(Vec2 canvas) const {
+  const float px = canvas.x * mapping_.scale + mapping_.offsetX;
+  const float py = canvas.y * mapping_.scale + mapping_.offsetY;
+  return scrollViewAt(static_cast<int>(px), static_cast<int>(py));
+}
+
 void SdlFrontend::pointerDown(Vec2 canvas) {
   for (Object* hit = Input::hitTest(engine_, canvas); hit; hit = hit->parent()) {
     if (const Button* button = hit->get<Button>(); button && button->isLive() && button->interactable) {
@@ -359,9 +365,7 @@ void SdlFrontend::pointerDown(Vec2 canvas) {
       break;
     }
   }
-  const float px = canvas.x * mapping_.scale + mapping_.offsetX;
-  const float py = canvas.y * mapping_.scale + mapping_.offsetY;
-  drag_.press(scrollViewAt(static_cast<int>(px), static_cast<int>(py)), canvas, realNow());
+  drag_.press(scrollViewAtCanvas(canvas), canvas, realNow());
   dirty_ = true;
 }
 
@@ -385,18 +389,7 @@ void SdlFrontend::handle(const SDL_Event& event) {
       engine_.quit();
       break;
     case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-          engine_.pause(true);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          engine_.pause(false);
-          dirty_ = true;
-          break;
-        default:
-          dirty_ = true;  // exposed, resized, shown: draw again
-          break;
-      }
+      handleWindowEvent(event.window);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) pointerDown(windowToCanvas(event.button.x, event.button.y));
@@ -407,40 +400,12 @@ void SdlFrontend::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) pointerUp(windowToCanvas(event.button.x, event.button.y));
       break;
-    case SDL_MOUSEWHEEL: {
-      int x = 0;
-      int y = 0;
-      SDL_GetMouseState(&x, &y);
-      const Vec2 canvas = windowToCanvas(x, y);
-      const Handle<ScrollView> view = scrollViewAt(static_cast<int>(canvas.x * mapping_.scale + mapping_.offsetX),
-                                                   static_cast<int>(canvas.y * mapping_.scale + mapping_.offsetY));
-      if (ScrollView* v = view.get()) {
-        ScrollDrag::wheel(*v, event.wheel.preciseY);
-        engine_.input().pointerLift();
-      }
+    case SDL_MOUSEWHEEL:
+      handleWheel(event.wheel);
       break;
-    }
-    case SDL_KEYDOWN: {
-      const SDL_Scancode code = event.key.keysym.scancode;
-      const Uint16 mod = event.key.keysym.mod;
-      if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
-        if (!event.key.repeat) engine_.input().back();
-        break;
-      }
-      if (code == SDL_SCANCODE_F11 && !event.key.repeat) {
-        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        break;
-      }
-      KeyboardTranslator::KeyDown down;
-      down.scancode = code;
-      down.shift = (mod & KMOD_SHIFT) != 0;
-      down.command = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
-      if (auto key = keyboard_.keyDown(down)) {
-        if (!event.key.repeat || *key == Key::Backspace) engine_.input().keyPress(*key);
-      }
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key);
       break;
-    }
     case SDL_TEXTINPUT: {
       const std::string text = keyboard_.textInput(event.text.text);
       if (!text.empty()) engine_.input().text(text);
@@ -448,6 +413,54 @@ void SdlFrontend::handle(const SDL_Event& event) {
     }
     default:
       break;
+  }
+}
+
+void SdlFrontend::handleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      engine_.pause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      engine_.pause(false);
+      dirty_ = true;
+      break;
+    default:
+      dirty_ = true;  // exposed, resized, shown: draw again
+      break;
+  }
+}
+
+void SdlFrontend::handleWheel(const SDL_MouseWheelEvent& event) {
+  // The wheel scrolls the view under the pointer, which the wheel event does not carry.
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  if (ScrollView* view = scrollViewAtCanvas(windowToCanvas(x, y)).get()) {
+    ScrollDrag::wheel(*view, event.preciseY);
+    engine_.input().pointerLift();
+  }
+}
+
+void SdlFrontend::handleKeyDown(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode code = event.keysym.scancode;
+  const Uint16 mod = event.keysym.mod;
+  if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+    if (!event.repeat) engine_.input().back();
+    return;
+  }
+  if (code == SDL_SCANCODE_F11 && !event.repeat) {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  KeyboardTranslator::KeyDown down;
+  down.scancode = code;
+  down.shift = (mod & KMOD_SHIFT) != 0;
+  down.command = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+  // A held key repeats only as Backspace; a held letter is typed once.
+  if (auto key = keyboard_.keyDown(down)) {
+    if (!event.repeat || *key == Key::Backspace) engine_.input().keyPress(*key);
   }
 }
 

@@ -107,10 +107,14 @@ class SdlFrontend {
   // The window's pixels for the painter to draw into, when it may.
   std::optional<sdl::PixelTarget> softwareFramebuffer() const;
   void handle(const SDL_Event& event);
+  void handleWindowEvent(const SDL_WindowEvent& event);
+  void handleWheel(const SDL_MouseWheelEvent& event);
+  void handleKeyDown(const SDL_KeyboardEvent& event);
   void pointerDown(Vec2 canvas);
   void pointerMove(Vec2 canvas);
   void pointerUp(Vec2 canvas);
   Handle<ScrollView> scrollViewAt(int pixelX, int pixelY) const;
+  Handle<ScrollView> scrollViewAtCanvas(Vec2 canvas) const;
   double realNow() const;
   int displayRefreshRate() const;
   // Takes input until `deadline` (realNow() seconds).

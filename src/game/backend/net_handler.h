@@ -47,6 +47,8 @@ class NetHandler : public Component {
   void awake() override;
   void start() override;
 
+  // SetHttpeClient, OpenErrorconnection and SetLeaugeInfo are spelled as the scenes and the control
+  // protocol bind them; kept for compatibility.
   void SetHttpeClient();
   void launch();
   void RegisterGuest();
@@ -61,6 +63,8 @@ class NetHandler : public Component {
   void SetUserDisplayName(const std::string& DisplayName);
 
   // Catalogue and social requests (net_handler_catalogue.cpp).
+  // Bestuserweekly, CheckAdPackag and GetOtheruserProfile: spelled as the scenes and the control
+  // protocol bind them; kept for compatibility.
   void Bestuserweekly();
   void BestAllUser();
   void History();
@@ -110,11 +114,5 @@ class NetHandler : public Component {
   // Calls `method` of the main menu's controller on "Canvas_MainMenu"; a failure is logged.
   void callMenu(std::string_view method, const ActionArg& arg = {});
 };
-
-// The keys asked for by SetLeaugeInfo, in request order.
-inline constexpr std::string_view kSettingKeys[] = {
-    "match.prize.winner.grail", "match.prize.winner.gold", "match.entry.gold",
-    "match.duration.seconds",   "xp.formula.x",            "xp.formula.y",
-    "match.hint.cost.gold",     "leaderboard.user.weekly.prize.gold"};
 
 }  // namespace wordgame

@@ -1,6 +1,9 @@
 // NetHandler's profile and settings requests: the profile fills userInfo and, on the loading
 // screen, asks for the game settings, whose answer ends the start-up in the main menu.
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <variant>
 
 #include "engine/engine.h"
 #include "game/backend/friend_code.h"
@@ -13,13 +16,20 @@
 namespace wordgame {
 namespace {
 
-// Reads a setting whose value is a string holding a JSON array of integers.
-Result<std::vector<int>> intListFromText(const Json& value, Json& reparsed) {
+// A setting whose value is a string holding JSON: the text parsed again into `reparsed`, which
+// must be an array.
+Result<void> arrayFromText(const Json& value, Json& reparsed) {
   if (!value.is_string()) return fail("value is not a string holding JSON");
   auto parsed = parseJson(value.get_ref<const std::string&>());
   if (!parsed.ok()) return parsed.error();
   reparsed = std::move(parsed.value());
   if (!reparsed.is_array()) return fail("value is not a JSON array");
+  return {};
+}
+
+// Reads a setting whose value is a string holding a JSON array of integers.
+Result<std::vector<int>> intListFromText(const Json& value, Json& reparsed) {
+  if (Result<void> r = arrayFromText(value, reparsed); !r.ok()) return r.error();
   std::vector<int> numbers;
   for (const Json& element : reparsed) {
     auto number = int32FromValue(element);
@@ -30,11 +40,7 @@ Result<std::vector<int>> intListFromText(const Json& value, Json& reparsed) {
 }
 
 Result<std::vector<std::vector<int>>> hintCostsFromText(const Json& value, Json& reparsed) {
-  if (!value.is_string()) return fail("value is not a string holding JSON");
-  auto parsed = parseJson(value.get_ref<const std::string&>());
-  if (!parsed.ok()) return parsed.error();
-  reparsed = std::move(parsed.value());
-  if (!reparsed.is_array()) return fail("value is not a JSON array");
+  if (Result<void> r = arrayFromText(value, reparsed); !r.ok()) return r.error();
   std::vector<std::vector<int>> leagues;
   for (const Json& league : reparsed) {
     if (!league.is_array() || league.size() < 3) return fail("a league's hint prices are not three integers");
@@ -49,8 +55,121 @@ Result<std::vector<std::vector<int>>> hintCostsFromText(const Json& value, Json&
   return leagues;
 }
 
-void append(std::vector<int>& to, const std::vector<int>& values) {
-  to.insert(to.end(), values.begin(), values.end());
+// The profile members kept in the preferences, read in this order; userInfo copies them from
+// there. The friend code is the numeric tag written in base 36.
+struct StoredProfileField {
+  std::string_view member;
+  std::string_view key;
+  enum class As { Text, Int32, Base36 } as;
+};
+constexpr StoredProfileField kStoredProfile[] = {
+    {"name", prefkeys::kDisplayName, StoredProfileField::As::Text},
+    {"id", prefkeys::kUserName, StoredProfileField::As::Text},
+    {"gold", prefkeys::kGold, StoredProfileField::As::Int32},
+    {"tag", prefkeys::kTag, StoredProfileField::As::Base36},
+};
+
+Result<void> storeProfileField(const Json& body, const StoredProfileField& field, Preferences& prefs) {
+  switch (field.as) {
+    case StoredProfileField::As::Text: {
+      auto text = readText(body, field.member);
+      if (!text.ok()) return text.error();
+      prefs.setString(field.key, text.value());
+      break;
+    }
+    case StoredProfileField::As::Int32: {
+      auto number = readInt32(body, field.member);
+      if (!number.ok()) return number.error();
+      prefs.setInt(field.key, number.value());
+      break;
+    }
+    case StoredProfileField::As::Base36: {
+      auto number = readInt64(body, field.member);
+      if (!number.ok()) return number.error();
+      prefs.setString(field.key, toBase36(number.value()));
+      break;
+    }
+  }
+  return {};
+}
+
+// The profile members read straight into userInfo, in this order. Optional ones are read only
+// when present; an unreadable one stops the handler like a required one. Numbers are 32-bit,
+// the experience too.
+struct ProfileField {
+  std::string_view member;
+  enum class Presence { Required, Optional } presence;
+  std::variant<std::int32_t userInfo::*, std::int64_t userInfo::*, std::string userInfo::*> target;
+};
+const ProfileField kProfileFields[] = {
+    {"level", ProfileField::Presence::Required, &userInfo::level},
+    {"mwin", ProfileField::Presence::Required, &userInfo::win},
+    {"mloss", ProfileField::Presence::Required, &userInfo::loss},
+    {"avatar", ProfileField::Presence::Optional, &userInfo::Avatar},
+    {"email", ProfileField::Presence::Optional, &userInfo::Email},
+    {"xp", ProfileField::Presence::Optional, &userInfo::xp},
+};
+
+Result<void> readProfileField(const Json& body, const ProfileField& field, userInfo& info) {
+  if (field.presence == ProfileField::Presence::Optional && !hasField(body, field.member)) return {};
+  return std::visit(
+      [&](auto target) -> Result<void> {
+        using Member = std::remove_reference_t<decltype(info.*target)>;
+        if constexpr (std::is_same_v<Member, std::string>) {
+          auto text = readText(body, field.member);
+          if (!text.ok()) return text.error();
+          info.*target = text.value();
+        } else {
+          auto number = readInt32(body, field.member);
+          if (!number.ok()) return number.error();
+          info.*target = number.value();
+        }
+        return {};
+      },
+      field.target);
+}
+
+// The settings the client asks for, in request order, and where each goes; the member's type says
+// how its value is read: a list of integers (appended), one integer, or three hint prices per
+// league (appended). Other keys in the answer are ignored.
+struct SettingField {
+  std::string_view key;
+  std::variant<std::vector<int> userInfo::*, std::int32_t userInfo::*,
+               std::vector<std::vector<int>> userInfo::*>
+      target;
+};
+const SettingField kSettingFields[] = {
+    {"match.prize.winner.grail", &userInfo::LeaguesGrail},
+    {"match.prize.winner.gold", &userInfo::LeaguesWinnerGold},
+    {"match.entry.gold", &userInfo::LeaguesEnteryGold},
+    {"match.duration.seconds", &userInfo::LeaguesTime},
+    {"xp.formula.x", &userInfo::formulaX},
+    {"xp.formula.y", &userInfo::formulaY},
+    {"match.hint.cost.gold", &userInfo::HintCost},
+    {"leaderboard.user.weekly.prize.gold", &userInfo::weeklyChampions},
+};
+
+Result<void> readSetting(const Json& value, const SettingField& field, userInfo& info, Json& reparsed) {
+  return std::visit(
+      [&](auto target) -> Result<void> {
+        using Member = std::remove_reference_t<decltype(info.*target)>;
+        auto& into = info.*target;
+        if constexpr (std::is_same_v<Member, std::vector<int>>) {
+          auto numbers = intListFromText(value, reparsed);
+          if (!numbers.ok()) return numbers.error();
+          into.insert(into.end(), numbers.value().begin(), numbers.value().end());
+        } else if constexpr (std::is_same_v<Member, std::int32_t>) {
+          auto number = int32FromValue(value);
+          if (!number.ok()) return number.error();
+          into = number.value();
+        } else {
+          auto costs = hintCostsFromText(value, reparsed);
+          if (!costs.ok()) return costs.error();
+          for (auto& prices : costs.value()) into.push_back(std::move(prices));
+        }
+        return {};
+      },
+      field.target);
 }
 
 }  // namespace
@@ -68,18 +187,11 @@ void NetHandler::onProfile(const HttpResponse& answer) {
   if (!parseResponse(answer, "profile")) return;
   if (!response.is_object()) return stopAt("profile", "body is not an object");
   Preferences& prefs = engine().prefs();
-  auto name = readText(response, "name");
-  if (!name.ok()) return stopAt("profile", name.error().message);
-  prefs.setString(prefkeys::kDisplayName, name.value());
-  auto id = readText(response, "id");
-  if (!id.ok()) return stopAt("profile", id.error().message);
-  prefs.setString(prefkeys::kUserName, id.value());
-  auto gold = readInt32(response, "gold");
-  if (!gold.ok()) return stopAt("profile", gold.error().message);
-  prefs.setInt(prefkeys::kGold, gold.value());
-  auto tag = readInt64(response, "tag");
-  if (!tag.ok()) return stopAt("profile", tag.error().message);
-  prefs.setString(prefkeys::kTag, toBase36(tag.value()));
+  for (const StoredProfileField& field : kStoredProfile) {
+    if (Result<void> r = storeProfileField(response, field, prefs); !r.ok()) {
+      return stopAt("profile", r.error().message);
+    }
+  }
 
   userInfo* info = holder();
   if (info == nullptr) return stopAt("profile", "no userInfo on the manager");
@@ -87,31 +199,10 @@ void NetHandler::onProfile(const HttpResponse& answer) {
   info->Id = prefs.getString(prefkeys::kUserName);
   info->setServerGold(prefs.getInt(prefkeys::kGold));
   info->FriendCode = prefs.getString(prefkeys::kTag);
-  auto level = readInt32(response, "level");
-  if (!level.ok()) return stopAt("profile", level.error().message);
-  info->level = level.value();
-  auto won = readInt32(response, "mwin");
-  if (!won.ok()) return stopAt("profile", won.error().message);
-  info->win = won.value();
-  auto lost = readInt32(response, "mloss");
-  if (!lost.ok()) return stopAt("profile", lost.error().message);
-  info->loss = lost.value();
-
-  // Optional fields: each only when present; an unreadable one stops here like a required one.
-  if (hasField(response, "avatar")) {
-    auto avatar = readInt32(response, "avatar");
-    if (!avatar.ok()) return stopAt("profile", avatar.error().message);
-    info->Avatar = avatar.value();
-  }
-  if (hasField(response, "email")) {
-    auto email = readText(response, "email");
-    if (!email.ok()) return stopAt("profile", email.error().message);
-    info->Email = email.value();
-  }
-  if (hasField(response, "xp")) {
-    auto xp = readInt32(response, "xp");
-    if (!xp.ok()) return stopAt("profile", xp.error().message);
-    info->xp = xp.value();
+  for (const ProfileField& field : kProfileFields) {
+    if (Result<void> r = readProfileField(response, field, *info); !r.ok()) {
+      return stopAt("profile", r.error().message);
+    }
   }
 
   recordScene();
@@ -133,7 +224,7 @@ void NetHandler::SetLeaugeInfo() {
   recordScene();
   Json body;
   Json& ids = body["ids"] = Json::array();
-  for (std::string_view key : kSettingKeys) ids.push_back(std::string(key));
+  for (const SettingField& field : kSettingFields) ids.push_back(std::string(field.key));
   send(HttpMethod::Post, "api/settings/list", writeJson(body), &NetHandler::onSettings);
 }
 
@@ -146,6 +237,8 @@ void NetHandler::onSettings(const HttpResponse& answer) {
   }
   userInfo* info = holder();
   if (info == nullptr) return stopAt("settings", "no userInfo on the manager");
+  // Kept on purpose, for compatibility: only these three lists are emptied before the answer is
+  // appended; the durations, weekly prizes and hint prices grow with every settings answer.
   info->LeaguesWinnerGold.clear();
   info->LeaguesGrail.clear();
   info->LeaguesEnteryGold.clear();
@@ -155,27 +248,12 @@ void NetHandler::onSettings(const HttpResponse& answer) {
     auto id = readText(element, "id");
     if (!id.ok()) return stopAt("settings", id.error().message);
     if (!hasField(element, "value")) return stopAt("settings", "field \"value\": missing");
-    const Json& value = element.at("value");
     const std::string& key = id.value();
-    const std::string where = "setting \"" + key + "\": ";
-    if (key == "match.prize.winner.gold" || key == "match.prize.winner.grail" ||
-        key == "match.entry.gold" || key == "match.duration.seconds" ||
-        key == "leaderboard.user.weekly.prize.gold") {
-      auto numbers = intListFromText(value, response1);
-      if (!numbers.ok()) return stopAt("settings", where + numbers.error().message);
-      if (key == "match.prize.winner.gold") append(info->LeaguesWinnerGold, numbers.value());
-      else if (key == "match.prize.winner.grail") append(info->LeaguesGrail, numbers.value());
-      else if (key == "match.entry.gold") append(info->LeaguesEnteryGold, numbers.value());
-      else if (key == "match.duration.seconds") append(info->LeaguesTime, numbers.value());
-      else append(info->weeklyChampions, numbers.value());
-    } else if (key == "xp.formula.x" || key == "xp.formula.y") {
-      auto number = int32FromValue(value);
-      if (!number.ok()) return stopAt("settings", where + number.error().message);
-      (key == "xp.formula.x" ? info->formulaX : info->formulaY) = number.value();
-    } else if (key == "match.hint.cost.gold") {
-      auto costs = hintCostsFromText(value, response1);
-      if (!costs.ok()) return stopAt("settings", where + costs.error().message);
-      for (auto& prices : costs.value()) info->HintCost.push_back(std::move(prices));
+    const auto field = std::find_if(std::begin(kSettingFields), std::end(kSettingFields),
+                                    [&](const SettingField& f) { return f.key == key; });
+    if (field == std::end(kSettingFields)) continue;
+    if (Result<void> r = readSetting(element.at("value"), *field, *info, response1); !r.ok()) {
+      return stopAt("settings", "setting \"" + key + "\": " + r.error().message);
     }
   }
   startRoutine([this] { return ChangeScene("MainMenu"); });

@@ -37,6 +37,8 @@ class GameHandler : public Component {
   SoundRef WrongAbilityClip;
   SoundRef SubmitClip;
   Handle<wordgame::AudioSource> AudioSource;   // the sound player on this object
+  // DefeatFalg and WatingMode are spelled as the scenes and the control protocol bind them; kept
+  // for compatibility.
   bool DefeatFalg = false;     // the match is lost but guessing may go on
   bool WatingMode = false;     // waiting for the rival: no typing, deleting, submitting, hints
   bool HintTimeEnd = false;    // the match clock's last seconds: no hints

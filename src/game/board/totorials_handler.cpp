@@ -67,8 +67,8 @@ void TotorialsHandler::drawAnswer() {
     engine().log().line("TotorialsHandler: no answer words; the tutorial cannot be played");
     return;
   }
-  // The upper bound is exclusive, so the list's last entry is never drawn (a one-word list
-  // still yields its word).
+  // Kept on purpose, for compatibility: the upper bound is exclusive, so the list's last entry
+  // is never drawn (a one-word list still yields its word).
   const int count = static_cast<int>(AnswerWords.size());
   const int k = engine().random().range(0, count - 1);
   ActiveWord = AnswerWords[static_cast<std::size_t>(k)];

@@ -14,6 +14,7 @@ namespace wordgame {
 
 class GameHandler;
 
+// The type name is spelled as the scenes bind it; kept for compatibility.
 class TotorialsHandler : public Component, public TutorialAnswer {
  public:
   std::vector<std::string> AnswerWords;  // candidate answers
@@ -59,6 +60,8 @@ class TotorialsHandler : public Component, public TutorialAnswer {
   void OpenUI_ResultLose();
   void OpenUI_WrongWord();
   void CloseUI_WrongWord();
+  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
+  // compatibility.
   void OpentPanelStackPush(ObjectRef panel);
   void OpentPanelStackPop(std::size_t index);
   void Back();

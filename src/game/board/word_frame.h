@@ -15,6 +15,7 @@ class WordFrame : public Component {
   ObjectRef ImageWrong;
   ObjectRef ImageIncluded;
   ObjectRef ImageCorrect;
+  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
   Handle<Text> RtlText_WordCurrectHint;
   Handle<Text> character;
 

@@ -17,4 +17,8 @@ void showPanelOpening(Object& panel) {
   setPanelFlags(panel, true);
 }
 
+void setShown(const ObjectRef& object, bool shown) {
+  if (object) object->setActive(shown);
+}
+
 }  // namespace wordgame

@@ -13,4 +13,7 @@ void setPanelFlags(Object& panel, bool open);
 // Shows the panel and sets its flags for opening.
 void showPanelOpening(Object& panel);
 
+// Shows or hides the object, when there is one.
+void setShown(const ObjectRef& object, bool shown);
+
 }  // namespace wordgame

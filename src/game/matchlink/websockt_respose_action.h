@@ -21,6 +21,7 @@ namespace wordgame {
 class GameHandler;
 class MainMenuHandler;
 
+// The type name is spelled as the scenes bind it; kept for compatibility.
 class WebsocktResposeAction : public Component {
  public:
   Handle<SocketHandler> socket;

@@ -1,6 +1,7 @@
 #include "game/matchscreens/canvas_multiplayer.h"
 
 #include "engine/engine.h"
+#include "game/backend/match_notice.h"
 #include "game/backend/net_handler.h"
 #include "game/board/game_handler.h"
 #include "game/common/match_link.h"
@@ -14,10 +15,6 @@ constexpr int kFrameRate = 300;
 constexpr double kEnterCoverSeconds = 1.0;  // the entry cover stays this long after start
 constexpr double kWrongWordSeconds = 5.0;   // the wrong-word notice hides itself after this
 constexpr int kSoloLeague = 3;
-
-void show(const ObjectRef& panel, bool shown) {
-  if (panel) panel->setActive(shown);
-}
 }  // namespace
 
 void Canvas_MultiPlayer::start() {
@@ -84,7 +81,7 @@ void Canvas_MultiPlayer::OpenUI_Header_MultiplayerExtended() {
   UI_Header_MultiplayerExtended->setActive(true);
 }
 
-void Canvas_MultiPlayer::showLoading(bool shown) { show(UI_Loading, shown); }
+void Canvas_MultiPlayer::showLoading(bool shown) { setShown(UI_Loading, shown); }
 
 void Canvas_MultiPlayer::OpenUI_Panel_NoConnection() {
   showLoading(false);
@@ -102,22 +99,15 @@ void Canvas_MultiPlayer::OpenUI_Panel_GeneralError() {
 
 void Canvas_MultiPlayer::OpenUI_WrongWord() {
   showLoading(false);
-  show(UI_WrongWord, true);
+  setShown(UI_WrongWord, true);
   invoke([this] { CloseUI_WrongWord(); }, kWrongWordSeconds);
 }
 
-void Canvas_MultiPlayer::CloseUI_WrongWord() { show(UI_WrongWord, false); }
+void Canvas_MultiPlayer::CloseUI_WrongWord() { setShown(UI_WrongWord, false); }
 
 void Canvas_MultiPlayer::OpenUI_MatchNotification(int Type) {
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->GetUserInfo();
-  }
-  if (Type == 2 || Type == 1 || Type == 0) {
-    show(NotifWin, Type == 2);
-    show(NotifLoss, Type == 1);
-    show(NotifDraw, Type == 0);
-  }
-  show(UI_MatchNotification, true);
+  prepareMatchNotice(engine(), Type, NotifWin, NotifLoss, NotifDraw);
+  setShown(UI_MatchNotification, true);
 }
 
 void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
@@ -172,8 +162,8 @@ void Canvas_MultiPlayer::OpenUI_ResultFindWord() {
   if (!outcomeShown()) openResult(UI_ResultFindWord, Fill::FindWord);
 }
 void Canvas_MultiPlayer::OpenUI_ResultLoseFindWord() { openResult(UI_ResultLoseFindWord, Fill::WinAfterLoss); }
-void Canvas_MultiPlayer::CloseUI_ResultFindWord() { show(UI_ResultFindWord, false); }
-void Canvas_MultiPlayer::CloseUI_ResultNoMoreTries() { show(UI_ResultNoMoreTries, false); }
+void Canvas_MultiPlayer::CloseUI_ResultFindWord() { setShown(UI_ResultFindWord, false); }
+void Canvas_MultiPlayer::CloseUI_ResultNoMoreTries() { setShown(UI_ResultNoMoreTries, false); }
 
 wordgame::GameHandler* Canvas_MultiPlayer::board() {
   ObjectRef handler = engine().find("GameHandler");
@@ -220,8 +210,8 @@ void Canvas_MultiPlayer::requestInterstitial() {
 void Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
   startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
     if (MatchLink* link = findMatchLink(engine())) link->clearMatch();
-    show(UI_SceneChange, true);
-    show(ExitAnim, true);
+    setShown(UI_SceneChange, true);
+    setShown(ExitAnim, true);
     requestInterstitial();
     co_await realSeconds(AnimTime);
     engine().loadScene(sceneName);
@@ -241,8 +231,8 @@ void Canvas_MultiPlayer::ShareResult() {
 }
 
 void Canvas_MultiPlayer::DisableEnterAnim() {
-  show(UI_SceneChange, false);
-  show(EnterAnim, false);
+  setShown(UI_SceneChange, false);
+  setShown(EnterAnim, false);
 }
 
 void Canvas_MultiPlayer::fields(Fields& f) {
@@ -290,7 +280,7 @@ void Canvas_MultiPlayer::actions(Actions& a) {
   a("OpenUI_WrongWord", [this] { OpenUI_WrongWord(); });
   a("CloseUI_WrongWord", [this] { CloseUI_WrongWord(); });
   a("OpenUI_MatchNotification", [this](const ActionArg& type) { OpenUI_MatchNotification(type.asInt()); });
-  a("CloseUI_MatchNotification", [this] { show(UI_MatchNotification, false); });
+  a("CloseUI_MatchNotification", [this] { setShown(UI_MatchNotification, false); });
   a("OpenUI_ResultWin", [this] { OpenUI_ResultWin(); });
   a("OpenUI_ResultLose", [this] { OpenUI_ResultLose(); });
   a("OpenUI_ResultLose2", [this] { OpenUI_ResultLose2(); });

@@ -52,6 +52,8 @@ class Canvas_MultiPlayer : public Component {
   void update() override;
 
   // Panel stack.
+  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
+  // compatibility.
   void OpentPanelStackPush(ObjectRef obj);
   void OpentPanelStackPop(std::size_t index);
   void Back();
@@ -86,6 +88,8 @@ class Canvas_MultiPlayer : public Component {
   bool resultShowing() const;
 
   // Waiting for the rival's outcome.
+  // WatingModeEnable* are spelled as the scenes and the control protocol bind them; kept for
+  // compatibility.
   void WatingModeEnable();
   void WatingModeEnableNoMoreTy();
 

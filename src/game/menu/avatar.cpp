@@ -3,15 +3,9 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "game/backend/record_holders.h"
+#include "game/common/panel.h"
 
 namespace wordgame {
-namespace {
-
-void show(const ObjectRef& part, bool shown) {
-  if (part) part->setActive(shown);
-}
-
-}  // namespace
 
 void Avatar::fields(Fields& f) {
   f("ImageAvatar", ImageAvatar);
@@ -50,27 +44,27 @@ void Avatar::SetAvatar(int index) {
 
 void Avatar::setwin(int index) {
   SetAvatar(index);
-  show(ImageFrameLose, false);
-  show(ImageFrameWin, true);
-  show(ImageFrameGeneral, false);
+  setShown(ImageFrameLose, false);
+  setShown(ImageFrameWin, true);
+  setShown(ImageFrameGeneral, false);
 }
 
 void Avatar::setLose(int index) {
   SetAvatar(index);
-  show(ImageFrameLose, true);
-  show(ImageFrameWin, false);
-  show(ImageFrameGeneral, false);
+  setShown(ImageFrameLose, true);
+  setShown(ImageFrameWin, false);
+  setShown(ImageFrameGeneral, false);
 }
 
 void Avatar::SetBag(int Rank) {
   const ObjectRef frames[] = {ImageFrame1st, ImageFrame2st, ImageFrame3st};
   if (Rank >= 1 && Rank <= 3) {
-    show(frames[Rank - 1], true);
-    show(ImageFrameGeneral, false);
+    setShown(frames[Rank - 1], true);
+    setShown(ImageFrameGeneral, false);
     return;
   }
-  for (const ObjectRef& frame : frames) show(frame, false);
-  show(ImageFrameGeneral, true);
+  for (const ObjectRef& frame : frames) setShown(frame, false);
+  setShown(ImageFrameGeneral, true);
 }
 
 }  // namespace wordgame

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/user_info.h"
+#include "game/common/panel.h"
 #include "game/menu/meta_scene.h"
 
 namespace wordgame {
@@ -24,13 +25,13 @@ void Button_AvatarShopItem::actions(Actions& a) { a("SelectBtn", [this] { Select
 void Button_AvatarShopItem::start() {
   const userInfo* profile = managerPart<userInfo>(engine());
   if (profile != nullptr && profile->Avatar == AvatarID) {
-    showObject(ImageSelected, true);
-    showObject(ImageSelect, false);
-    showObject(AvatarPrice, false);
+    setShown(ImageSelected, true);
+    setShown(ImageSelect, false);
+    setShown(AvatarPrice, false);
   } else if (free || Unlock) {
-    showObject(ImageSelected, false);
-    showObject(ImageSelect, true);
-    showObject(AvatarPrice, false);
+    setShown(ImageSelected, false);
+    setShown(ImageSelect, true);
+    setShown(AvatarPrice, false);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
+#include "game/common/panel.h"
 #include "game/menu/leaderboard_btn.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
@@ -50,24 +51,17 @@ LeaderBoard::Tab LeaderBoard::weekly() const {
 }
 
 void LeaderBoard::update() {
-  auto watch = [this](const ObjectRef& list, float& last, void (LeaderBoard::*check)()) {
-    const ScrollView* view = list ? list->get<ScrollView>() : nullptr;
-    if (view == nullptr) return;
-    const float y = view->normalizedPosition.y;
-    if (last >= 0 && y != last) (this->*check)();
-    last = y;
-  };
-  watch(BestScoreUserList, lastAllTimeY_, &LeaderBoard::checkBestScoreUserListPos);
-  watch(BestWeeklyScoreUserList, lastWeeklyY_, &LeaderBoard::checkWeeklyBestScoreUserListPos);
+  if (allTimeScroll_.moved(BestScoreUserList)) checkBestScoreUserListPos();
+  if (weeklyScroll_.moved(BestWeeklyScoreUserList)) checkWeeklyBestScoreUserListPos();
 }
 
 void LeaderBoard::ChangeTabs(int index) {
   for (auto* group : {&Tbs, &Listobj, &DeTbs, &Player})
-    for (const ObjectRef& entry : *group) showObject(entry, false);
+    for (const ObjectRef& entry : *group) setShown(entry, false);
   if (index < 0 || index >= static_cast<int>(Tbs.size())) return;
   const auto k = static_cast<std::size_t>(index);
   for (auto* group : {&Tbs, &Listobj, &DeTbs, &Player})
-    if (k < group->size()) showObject((*group)[k], true);
+    if (k < group->size()) setShown((*group)[k], true);
   NetHandler* net = managerPart<NetHandler>(engine());
   if (index != 0 && index != 1) return;
   showSceneLoading(engine(), "MainMenu", true);
@@ -93,17 +87,17 @@ void LeaderBoard::build(const Tab& tab) {
   const leaderboards* boards = managerPart<leaderboards>(engine());
   clearRows(tab.content);
   const int n = boards != nullptr ? static_cast<int>((boards->*tab.rows).size()) : 0;
-  ListEndNum = firstWindow(n, kWindow);
+  ListEndNum = firstWindow(n, kList.rows);
   addRows(tab, 0, ListEndNum);
 }
 
 void LeaderBoard::addRows(const Tab& tab, int start, int end) {
-  setContentHeight(tab.content, static_cast<float>(end) * kRowHeight + kExtraHeight);
+  setContentHeight(tab.content, kList.contentHeight(end));
   const leaderboards* boards = managerPart<leaderboards>(engine());
   if (boards != nullptr) {
     const auto& rows = boards->*tab.rows;
     for (int i = start; i < end && i < static_cast<int>(rows.size()); ++i) {
-      LeaderboardBtn* row = copyRow<LeaderboardBtn>(engine(), tab.rowTemplate, tab.content, i, kRowHeight, "LeaderBoard");
+      LeaderboardBtn* row = copyRow<LeaderboardBtn>(engine(), tab.rowTemplate, tab.content, i, kList.rowHeight, "LeaderBoard");
       if (row == nullptr) break;
       const userleaderboardsList& entry = rows[static_cast<std::size_t>(i)];
       row->BestScoreSetinfo(i + 1, entry.username, entry.Level, parseScore(entry.score), entry.Userid, entry.avatar);
@@ -113,14 +107,12 @@ void LeaderBoard::addRows(const Tab& tab, int start, int end) {
 }
 
 void LeaderBoard::checkPosition(const Tab& tab) {
-  const ScrollView* view = tab.list ? tab.list->get<ScrollView>() : nullptr;
   const leaderboards* boards = managerPart<leaderboards>(engine());
   const int n = boards != nullptr ? static_cast<int>((boards->*tab.rows).size()) : 0;
-  if (view != nullptr && atBottom(*view) && ListEndNum < n) {
-    const int end = nextWindowEnd(ListEndNum, n, kWindow);
+  if (const std::optional<int> end = nextWindowAtBottom(tab.list, ListEndNum, n, kList.rows)) {
     const int start = ListEndNum;
-    ListEndNum = end;
-    addRows(tab, start, end);
+    ListEndNum = *end;
+    addRows(tab, start, *end);
     return;  // addRows refreshed the own row
   }
   fillOwnRow(tab);

@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "game/menu/meta_list.h"
 
 namespace wordgame {
 
@@ -15,13 +16,13 @@ struct userleaderboardsList;
 
 class LeaderBoard : public Component {
  public:
-  static constexpr float kRowHeight = 120;
-  static constexpr float kExtraHeight = 300;
-  static constexpr int kWindow = 10;
+  static constexpr ListWindow kList{120};
 
   int ListEndNum = 0;
   ObjectRef BestScoreUserLeaderboardParent;
   ObjectRef BestScoreUserList;  // ScrollView
+  // BetScoreUserBtn and BetWeekyScoreUserBtn: spelled as the scenes bind them; kept for
+  // compatibility.
   ObjectRef BetScoreUserBtn;    // row template
   ObjectRef ButtonPlayersScore;
   ObjectRef BestWeeklyScoreUserLeaderboardParent;
@@ -62,8 +63,8 @@ class LeaderBoard : public Component {
   void checkPosition(const Tab& tab);
   void fillOwnRow(const Tab& tab);
 
-  float lastAllTimeY_ = -1;
-  float lastWeeklyY_ = -1;
+  ScrollWatch allTimeScroll_;
+  ScrollWatch weeklyScroll_;
 };
 
 }  // namespace wordgame

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/user_info.h"
+#include "game/common/panel.h"
 #include "game/menu/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
@@ -39,9 +40,9 @@ void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int lev
   if (view != nullptr) view->SetAvatar(avatar);
   setTextOf(Level, std::to_string(level));
   if (!ImageBack1st) return;
-  showObject(ImageBack1st, rank == 1);
-  showObject(ImageBack2nd, rank == 2);
-  showObject(ImageBack3rd, rank == 3);
+  setShown(ImageBack1st, rank == 1);
+  setShown(ImageBack2nd, rank == 2);
+  setShown(ImageBack3rd, rank == 3);
   if (rank >= 1 && rank <= 3) {
     const userInfo* profile = managerPart<userInfo>(engine());
     const std::size_t k = static_cast<std::size_t>(rank - 1);

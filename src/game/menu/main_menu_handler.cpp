@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "game/backend/match_notice.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
@@ -12,10 +13,6 @@
 
 namespace wordgame {
 namespace {
-
-void show(const ObjectRef& panel, bool shown) {
-  if (panel) panel->setActive(shown);
-}
 
 bool shown(const ObjectRef& panel) { return panel && panel->activeSelf(); }
 
@@ -149,7 +146,7 @@ void MainMenuHandler::OpentPanelStackPush(ObjectRef obj) {
   for (std::size_t i = 0; i < OpenPanelStack.size(); ++i) {
     ObjectRef entry = OpenPanelStack[i];
     if (i + 1 < OpenPanelStack.size()) {
-      show(entry, false);
+      setShown(entry, false);
       continue;
     }
     if (auto* animator = entry ? entry->get<Animator>() : nullptr) {
@@ -163,29 +160,29 @@ void MainMenuHandler::OpentPanelStackPush(ObjectRef obj) {
 
 Routine MainMenuHandler::ClosePanel(ObjectRef panel) {
   co_await seconds(AnimTime);
-  show(panel, false);
+  setShown(panel, false);
 }
 
 Routine MainMenuHandler::CloseMainPanel(ObjectRef obj) {
   co_await seconds(AnimTime);
-  show(MainPanel, false);
+  setShown(MainPanel, false);
   OpenPanelStack.push_back(obj);
-  show(obj, true);
+  setShown(obj, true);
   AllowOpenMenu = true;
 }
 
 void MainMenuHandler::OpentPanelStackPop(std::size_t index) {
   if (index >= OpenPanelStack.size()) return;
-  show(OpenPanelStack[index], false);
+  setShown(OpenPanelStack[index], false);
   OpenPanelStack.erase(OpenPanelStack.begin() + static_cast<std::ptrdiff_t>(index));
   if (OpenPanelStack.empty()) {
     flags(MainPanel, true);
-    show(MainPanel, true);
+    setShown(MainPanel, true);
   } else {
-    show(OpenPanelStack.back(), true);
+    setShown(OpenPanelStack.back(), true);
   }
   if (UI_Header && !UI_Header->activeSelf()) {
-    show(UI_Header, true);
+    setShown(UI_Header, true);
     flags(UI_Header, true);
   }
 }
@@ -214,9 +211,9 @@ void MainMenuHandler::headerOut() {
   invoke([this] { CloseUI_Header(); }, AnimTime);
 }
 
-void MainMenuHandler::CloseUI_Header() { show(UI_Header, false); }
+void MainMenuHandler::CloseUI_Header() { setShown(UI_Header, false); }
 
-void MainMenuHandler::hideLoading() { show(UI_Loading, false); }
+void MainMenuHandler::hideLoading() { setShown(UI_Loading, false); }
 
 // --- Opening panels --------------------------------------------------------------------------
 
@@ -313,21 +310,14 @@ void MainMenuHandler::OpenUI_Panel_GeneralError() {
 // --- Matches and scenes ----------------------------------------------------------------------
 
 void MainMenuHandler::OpenUI_MatchNotification(int Type) {
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->GetUserInfo();
-  }
-  if (Type == 2 || Type == 1 || Type == 0) {
-    show(NotifWin, Type == 2);
-    show(NotifLoss, Type == 1);
-    show(NotifDraw, Type == 0);
-  }
-  show(ImageNotification, true);
-  show(UI_MatchNotification, true);
+  prepareMatchNotice(engine(), Type, NotifWin, NotifLoss, NotifDraw);
+  setShown(ImageNotification, true);
+  setShown(UI_MatchNotification, true);
 }
 
-void MainMenuHandler::CloseUI_MatchNotification() { show(UI_MatchNotification, false); }
+void MainMenuHandler::CloseUI_MatchNotification() { setShown(UI_MatchNotification, false); }
 
-void MainMenuHandler::ChangeImageNotificationStatus(int num) { show(ImageNotification, num > 0); }
+void MainMenuHandler::ChangeImageNotificationStatus(int num) { setShown(ImageNotification, num > 0); }
 
 void MainMenuHandler::StartMatchReq(int type) {
   ObjectRef manager = engine().find("Gamemanager");
@@ -345,11 +335,11 @@ void MainMenuHandler::StartMatchReq(int type) {
   if (AllowOpenMenu) OpentPanelStackPush(UI_Matchmaking);
   if (auto started = startMatchOnLink(engine(), type); !started.ok())
     engine().log().line("MainMenuHandler: " + started.error().message);
-  for (std::size_t i = 0; i < MatchMakingPanels.size(); ++i) show(MatchMakingPanels[i], static_cast<int>(i) == type);
+  for (std::size_t i = 0; i < MatchMakingPanels.size(); ++i) setShown(MatchMakingPanels[i], static_cast<int>(i) == type);
 }
 
 void MainMenuHandler::StartSingle() {
-  show(UI_Loading, true);
+  setShown(UI_Loading, true);
   if (auto started = startMatchOnLink(engine(), 3); !started.ok())
     engine().log().line("MainMenuHandler: " + started.error().message);
 }
@@ -375,8 +365,8 @@ void MainMenuHandler::startChangeScene(std::string sceneName) {
 }
 
 Routine MainMenuHandler::ChangeScene(std::string sceneName) {
-  show(UI_SceneChange, true);
-  show(ExitAnim, true);
+  setShown(UI_SceneChange, true);
+  setShown(ExitAnim, true);
   co_await realSeconds(AnimTime);
   engine().loadScene(sceneName);
   // Captured by reference: see NetHandler::ChangeScene on g++ 12 and co_await.
@@ -390,8 +380,8 @@ Routine MainMenuHandler::ChangeScene(std::string sceneName) {
 
 void MainMenuHandler::showSound(bool muted) {
   engine().audio().setMuted(muted);
-  show(Button_Mute, !muted);
-  show(Button_Unmute, muted);
+  setShown(Button_Mute, !muted);
+  setShown(Button_Unmute, muted);
 }
 
 void MainMenuHandler::mute() {
@@ -409,14 +399,14 @@ void MainMenuHandler::ChangeSoundStatus(int status) { showSound(status != 0); }
 // --- Requests and prompts --------------------------------------------------------------------
 
 void MainMenuHandler::reqLeaderBoard() {
-  show(UI_Loading, true);
+  setShown(UI_Loading, true);
   if (ObjectRef manager = engine().find("Gamemanager")) {
     if (auto* net = manager->get<NetHandler>()) net->Bestuserweekly();
   }
 }
 
 void MainMenuHandler::HistoriReq() {
-  show(UI_Loading, true);
+  setShown(UI_Loading, true);
   if (ObjectRef manager = engine().find("Gamemanager")) {
     if (auto* net = manager->get<NetHandler>()) net->History();
   }
@@ -451,8 +441,8 @@ void MainMenuHandler::CheckNews() {
 }
 
 void MainMenuHandler::DisableEnterAnim() {
-  show(UI_SceneChange, false);
-  show(EnterAnim, false);
+  setShown(UI_SceneChange, false);
+  setShown(EnterAnim, false);
 }
 
 }  // namespace wordgame

@@ -72,6 +72,8 @@ class MainMenuHandler : public Component {
   void OpenUI_Leaderboards(int LeaderBoardIndex);
   void OpenUI_Panel_NoConnection();
   void OpenUI_Panel_GeneralError();
+  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
+  // compatibility.
   void OpentPanelStackPush(ObjectRef obj);
   void OpentPanelStackPop(std::size_t index);
   void BackBtn();
@@ -98,6 +100,7 @@ class MainMenuHandler : public Component {
 
   // Requests and prompts.
   void reqLeaderBoard();
+  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
   void HistoriReq();
   void CheckNews();
   void CheckRate();

@@ -14,6 +14,21 @@ int nextWindowEnd(int built, int n, int window) { return n - built <= window ? n
 
 bool atBottom(const ScrollView& view) { return view.normalizedPosition.y <= 0.05f; }
 
+bool ScrollWatch::moved(const ObjectRef& list) {
+  const ScrollView* view = list ? list->get<ScrollView>() : nullptr;
+  if (view == nullptr) return false;
+  const float y = view->normalizedPosition.y;
+  const bool changed = last_ >= 0 && y != last_;
+  last_ = y;
+  return changed;
+}
+
+std::optional<int> nextWindowAtBottom(const ObjectRef& list, int built, int n, int window) {
+  const ScrollView* view = list ? list->get<ScrollView>() : nullptr;
+  if (view == nullptr || !atBottom(*view) || built >= n) return std::nullopt;
+  return nextWindowEnd(built, n, window);
+}
+
 float parseScore(const std::string& text) {
   float value = 0;
   const char* first = text.data();

@@ -9,10 +9,6 @@ void setTextOf(const ObjectRef& target, const std::string& value) {
   if (Text* text = target ? target->get<Text>() : nullptr) text->text = value;
 }
 
-void showObject(const ObjectRef& target, bool shown) {
-  if (target) target->setActive(shown);
-}
-
 void callMainMenu(Engine& engine, std::string_view method, const ActionArg& arg) {
   ObjectRef menu = engine.find("Canvas_MainMenu");
   if (!menu) {

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the meta screens share: the holders on "Gamemanager", texts and visibility of
-// scene-set objects that may be unset, and the loading overlay of the screen in view.
+// Small helpers the meta screens share: the holders on "Gamemanager", texts of scene-set objects
+// that may be unset, and the loading overlay of the screen in view.
 #include <string>
 #include <string_view>
 
@@ -18,7 +18,6 @@ T* managerPart(Engine& engine) {
 }
 
 void setTextOf(const ObjectRef& target, const std::string& value);
-void showObject(const ObjectRef& target, bool shown);
 
 // Calls `method` of the main menu's controller on "Canvas_MainMenu" (logged when missing).
 void callMainMenu(Engine& engine, std::string_view method, const ActionArg& arg = {});

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/backend/record_holders.h"
+#include "game/common/panel.h"
 #include "game/common/preference_keys.h"
 #include "game/menu/meta_scene.h"
 #include "platform/app_settings.h"
@@ -26,7 +27,7 @@ void NewsPanel::onEnable() { SetInfo(); }
 void NewsPanel::SetInfo() {
   const News* news = managerPart<News>(engine());
   if (news == nullptr) return;
-  showObject(LinkBtn, !news->Link.empty());
+  setShown(LinkBtn, !news->Link.empty());
   setTextOf(Body, news->Body);
 }
 

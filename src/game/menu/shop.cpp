@@ -5,6 +5,7 @@
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
+#include "game/common/panel.h"
 #include "game/common/preference_keys.h"
 #include "game/menu/avatar_shop_item.h"
 #include "game/menu/meta_list.h"
@@ -63,7 +64,7 @@ void Shop::EnablePanel(int index) {
     for (std::size_t i = 0; i < group->size(); ++i) {
       const bool selected = static_cast<int>(i) == index;
       // The "active" tab look shows on the selected tab, the "inactive" look on the others.
-      showObject((*group)[i], group == &TabsDeActive ? !selected : selected);
+      setShown((*group)[i], group == &TabsDeActive ? !selected : selected);
     }
   }
 }

@@ -46,6 +46,7 @@ class Shop : public Component {
 
   void EnablePanel(int index);
   void SetShopItems();
+  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
   void protecut(int id);
   void pay();
   void purchasedSuccessful();

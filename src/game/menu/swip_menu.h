@@ -26,11 +26,14 @@ struct LeaguesItems {
   ObjectRef RewardScoreNumber;  // Text: score won
 };
 
+// The type name is spelled as the scenes bind it; kept for compatibility.
 class SwipMenu : public Component {
  public:
   std::vector<LeaguesItems> Leagues;
   userInfo* userInfo_ = nullptr;  // the profile holder, taken at start
   ScrollView* scroll = nullptr;
+  // scalDown and scalup are spelled as the scenes and the control protocol bind them; kept for
+  // compatibility.
   float scalDown = 0.85f;
   float scalup = 1.0f;
   float speed = 10.0f;

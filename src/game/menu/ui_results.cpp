@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "game/backend/record_holders.h"
+#include "game/common/panel.h"
 #include "game/menu/avatar.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
@@ -42,9 +43,9 @@ void ResultElement::setinfo(const std::string& OpponentUserId, const std::string
   const int avatar = avatarNumber(OpponentAvatar);
   const bool draw = matchStatus == "draw", win = matchStatus == "victory", lose = matchStatus == "defeat";
   if (!draw && !win && !lose) return;
-  showObject(ImageBackDraw, draw);
-  showObject(ImageBackLose, lose);
-  showObject(ImageBackWin, win);
+  setShown(ImageBackDraw, draw);
+  setShown(ImageBackLose, lose);
+  setShown(ImageBackWin, win);
   if (view == nullptr) return;
   if (draw) view->SetAvatar(avatar);
   else if (win) view->setwin(avatar);
@@ -66,11 +67,7 @@ void UI_Results::actions(Actions& a) {
 void UI_Results::onEnable() { createBestScoreUserLeaderboard(); }
 
 void UI_Results::update() {
-  const ScrollView* view = ResultList ? ResultList->get<ScrollView>() : nullptr;
-  if (view == nullptr) return;
-  const float y = view->normalizedPosition.y;
-  if (lastY_ >= 0 && y != lastY_) checkBestScoreUserListPos();
-  lastY_ = y;
+  if (scroll_.moved(ResultList)) checkBestScoreUserListPos();
 }
 
 void UI_Results::createBestScoreUserLeaderboard() {
@@ -78,16 +75,16 @@ void UI_Results::createBestScoreUserLeaderboard() {
   clearRows(ResultParent);
   const HistoryLists* holder = managerPart<HistoryLists>(engine());
   const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
-  ListEndNum = firstWindow(n, kWindow);
+  ListEndNum = firstWindow(n, kList.rows);
   AdduserleaderboardList(0, ListEndNum);
 }
 
 void UI_Results::AdduserleaderboardList(int start, int end) {
-  setContentHeight(ResultParent, static_cast<float>(end) * kRowHeight + kExtraHeight);
+  setContentHeight(ResultParent, kList.contentHeight(end));
   const HistoryLists* holder = managerPart<HistoryLists>(engine());
   if (holder == nullptr) return;
   for (int i = start; i < end && i < static_cast<int>(holder->histories.size()); ++i) {
-    ResultElement* row = copyRow<ResultElement>(engine(), ResultBtn, ResultParent, i, kRowHeight, "UI_Results");
+    ResultElement* row = copyRow<ResultElement>(engine(), ResultBtn, ResultParent, i, kList.rowHeight, "UI_Results");
     if (row == nullptr) return;
     const History& h = holder->histories[static_cast<std::size_t>(i)];
     row->setinfo(h.OpponentUserId, h.OpponentName, h.OpponentAvatar, h.matchAnswer, h.matchStatus, h.level);
@@ -95,12 +92,12 @@ void UI_Results::AdduserleaderboardList(int start, int end) {
 }
 
 void UI_Results::checkBestScoreUserListPos() {
-  const ScrollView* view = ResultList ? ResultList->get<ScrollView>() : nullptr;
   const HistoryLists* holder = managerPart<HistoryLists>(engine());
   const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
-  if (view == nullptr || !atBottom(*view) || ListEndNum >= n) return;
+  const std::optional<int> end = nextWindowAtBottom(ResultList, ListEndNum, n, kList.rows);
+  if (!end) return;
   const int start = ListEndNum;
-  ListEndNum = nextWindowEnd(ListEndNum, n, kWindow);
+  ListEndNum = *end;
   AdduserleaderboardList(start, ListEndNum);
 }
 

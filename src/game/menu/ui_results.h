@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "game/menu/meta_list.h"
 
 namespace wordgame {
 
@@ -26,9 +27,7 @@ class ResultElement : public Component {
 
 class UI_Results : public Component {
  public:
-  static constexpr float kRowHeight = 150;
-  static constexpr float kExtraHeight = 300;
-  static constexpr int kWindow = 10;
+  static constexpr ListWindow kList{150};
 
   int ListEndNum = 0;
   ObjectRef ResultParent;
@@ -45,7 +44,7 @@ class UI_Results : public Component {
   void checkBestScoreUserListPos();
 
  private:
-  float lastY_ = -1;
+  ScrollWatch scroll_;
 };
 
 }  // namespace wordgame

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
+#include "game/common/panel.h"
 #include "game/menu/avatar.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/menu/meta_format.h"
@@ -53,14 +54,14 @@ void UI_State::SetInfo() {
   setTextOf(RtlText_FriendCode, profile->FriendCode);
   if (Avatar* view = avatar ? avatar->get<Avatar>() : nullptr) view->SetAvatar(profile->Avatar);
   const bool registered = !profile->Email.empty();
-  showObject(Button_Login, !registered);
-  showObject(ImageRegistered, registered);
-  showObject(Button_Registername, false);
+  setShown(Button_Login, !registered);
+  setShown(ImageRegistered, registered);
+  setShown(Button_Registername, false);
   if (Slider* bar = slider ? slider->get<Slider>() : nullptr)
     bar->setValue(experienceFraction(profile->xp, profile->formulaX, profile->formulaY, profile->level));
 }
 
-void UI_State::ChangeInput() { showObject(Button_Registername, true); }
+void UI_State::ChangeInput() { setShown(Button_Registername, true); }
 
 void UI_State::ChangeDisplayName() {
   showSceneLoading(engine(), "MainMenu", true);
@@ -70,7 +71,7 @@ void UI_State::ChangeDisplayName() {
     if (auto sent = invokeAction(*manager, "NetHandler", "SetUserDisplayName", ActionArg(name->text)); !sent.ok())
       engine().log().line("UI_State: " + sent.error().message);
   }
-  showObject(Button_Registername, false);
+  setShown(Button_Registername, false);
 }
 
 void UI_State::LoginBtn() {
@@ -87,7 +88,7 @@ void UI_State::OpenAvatarShop() {
   ObjectRef canvas = engine().find("Canvas_MainMenu");
   MainMenuHandler* menu = canvas ? canvas->get<MainMenuHandler>() : nullptr;
   if (menu == nullptr) return;
-  showObject(menu->UI_Header, true);
+  setShown(menu->UI_Header, true);
   menu->OpenUI_Shop();
   if (menu->UI_Shop) {
     if (auto tab = invokeAction(*menu->UI_Shop, "Shop", "EnablePanel", ActionArg(1)); !tab.ok())

@@ -12,6 +12,7 @@
 #include "frontend/sdl/sdl_frontend.h"
 #include "platform/adverts.h"
 #include "pixel_checks.h"
+#include "support/manual_app_context.h"
 #include "xvfb_main.h"
 
 namespace wordgame::sdl {
@@ -32,15 +33,9 @@ int countNear(const RgbaImage& image, const Rect& rect, Rgba color, int toleranc
 
 TEST(AdvertWindow, TheRewardedAdvertIsAFullScreenPictureWithACountdown) {
   const auto prefs = std::filesystem::path(WORDGAME_SDL_OUTPUT) / "advert_prefs";
-  std::filesystem::remove_all(prefs);
-  app::AppFlags flags;
-  flags.clock = app::ClockKind::Manual;
-  flags.scene = "Demo";
-  flags.prefsDir = prefs.string();
-  auto context = app::AppContext::create(flags);
+  auto context = wordgame::testing::manualAppContext("Demo", prefs);
   ASSERT_TRUE(context.ok()) << context.error().message;
   Engine& engine = context.value()->engine();
-  engine.log().setStderr(false);
   ASSERT_TRUE(context.value()->loadFirstScene().ok());
   SdlFrontendOptions options;
   options.windowWidth = 720;

@@ -20,6 +20,8 @@
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
 #include "platform/clipboard.h"
+#include "pixel_checks.h"
+#include "support/manual_app_context.h"
 #include "support/recording_match_link.h"
 #include "xvfb_main.h"
 
@@ -28,29 +30,17 @@ namespace {
 
 const std::string kCanvas = "Canvas_Multiplayer";
 
-Rgba pixelAt(const RgbaImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-  return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
-}
-bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using test::near;
+using test::pixelAt;
 
 class MatchWindowTest : public ::testing::Test {
  protected:
   virtual std::string scene() const { return "Multiplayer"; }
   void SetUp() override {
-    const auto prefsDir = std::filesystem::path(WORDGAME_SDL_OUTPUT) / "match_prefs";
-    std::filesystem::remove_all(prefsDir);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = scene();
-    flags.prefsDir = prefsDir.string();
-    auto created = app::AppContext::create(flags);
+    auto created = wordgame::testing::manualAppContext(scene(), std::filesystem::path(WORDGAME_SDL_OUTPUT) / "match_prefs");
     ASSERT_TRUE(created.ok()) << created.error().message;
     context = std::move(created.value());
     Engine& e = context->engine();
-    e.log().setStderr(false);
     e.prefs().setString("Displayname", "سارا");
 
     ObjectRef manager = e.createObject("Gamemanager");

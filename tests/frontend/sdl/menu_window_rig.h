@@ -12,12 +12,14 @@
 
 #include "app/app_context.h"
 #include "frontend/sdl/sdl_frontend.h"
+#include "pixel_checks.h"
+#include "support/manual_app_context.h"
 
 namespace wordgame::sdl {
 
-inline bool near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using test::near;
+using test::pixelAt;
+using test::sampledColourCount;
 
 class MenuWindowRig : public ::testing::Test {
  protected:
@@ -25,16 +27,10 @@ class MenuWindowRig : public ::testing::Test {
   // the profile and holders on a new "Gamemanager", loads the menu and opens the window.
   void open(const std::string& prefsName, const std::function<void(Engine&, Object& manager)>& fill) {
     prefsDir = std::filesystem::path(WORDGAME_SDL_OUTPUT) / prefsName;
-    std::filesystem::remove_all(prefsDir);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = "MainMenu";
-    flags.prefsDir = prefsDir.string();
-    auto created = app::AppContext::create(flags);
+    auto created = wordgame::testing::manualAppContext("MainMenu", prefsDir);
     ASSERT_TRUE(created.ok()) << created.error().message;
     context = std::move(created.value());
     Engine& engine = context->engine();
-    engine.log().setStderr(false);
     ObjectRef manager = engine.createObject("Gamemanager");
     fill(engine, *manager);
     auto loaded = context->loadFirstScene();

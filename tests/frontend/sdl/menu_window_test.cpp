@@ -35,11 +35,6 @@ namespace {
 const std::string kSafe = "Canvas_MainMenu/SafeArea/";
 const std::string kCard0 = kSafe + "MainPanel/Leagues/Content/League0/";
 
-Rgba pixelAt(const RgbaImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-  return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
-}
-
 class MenuWindowTest : public MenuWindowRig {
  protected:
   void SetUp() override {
@@ -90,10 +85,7 @@ TEST_F(MenuWindowTest, TheLeagueCardsHeaderAndButtonsAreDrawnWithShapedPersianTe
   ASSERT_TRUE(captured.ok()) << captured.error().message;
   const RgbaImage& image = captured.value();
 
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4 * 97)
-    colours.insert(uint32_t{image.pixels[i]} << 16 | uint32_t{image.pixels[i + 1]} << 8 | image.pixels[i + 2]);
-  EXPECT_GT(colours.size(), 30u) << "not blank";
+  EXPECT_GT(sampledColourCount(image), 30u) << "not blank";
 
   // The focused card's face, clear of its texts, shows the league's colour; its title and
   // numbers leave ink on it.

@@ -77,10 +77,7 @@ class MetaWindowTest : public MenuWindowRig {
     auto captured = window->capture();
     ASSERT_TRUE(captured.ok()) << captured.error().message;
     const RgbaImage& image = captured.value();
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4 * 97)
-      colours.insert(uint32_t{image.pixels[i]} << 16 | uint32_t{image.pixels[i + 1]} << 8 | image.pixels[i + 2]);
-    EXPECT_GT(colours.size(), 20u) << file << " is not blank";
+    EXPECT_GT(sampledColourCount(image), 20u) << file << " is not blank";
     for (Object* o : texts) {
       ASSERT_NE(o, nullptr);
       ASSERT_TRUE(o->activeInHierarchy()) << o->path();

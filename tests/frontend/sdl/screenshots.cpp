@@ -3,7 +3,7 @@
 // own Xvfb. Usage: wordgame_sdl_screenshots OUTPUT_DIR
 #include <cstdio>
 
-#include "frontend/sdl/xvfb_server.h"
+#include "support/xvfb_server.h"
 #include "tutorial_session.h"
 
 namespace {
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  auto xvfb = sdl::XvfbServer::start(720, 1280);
+  auto xvfb = wordgame::testing::XvfbServer::start(720, 1280);
   if (!xvfb.ok()) {
     std::fprintf(stderr, "%s\n", xvfb.error().message.c_str());
     return 1;

@@ -13,6 +13,7 @@
 #include "game/board/keyboard_key.h"
 #include "game/board/totorials_handler.h"
 #include "game/common/utf8_letters.h"
+#include "support/manual_app_context.h"
 
 namespace wordgame::sdl::test {
 
@@ -25,17 +26,9 @@ class TutorialSession {
                                                        SdlFrontendOptions options) {
     std::unique_ptr<TutorialSession> s(new TutorialSession());
     s->prefsDir_ = prefsDir;
-    std::filesystem::remove_all(prefsDir);
-    app::AppFlags flags;
-    flags.clock = app::ClockKind::Manual;
-    flags.scene = "Tutorial";
-    flags.prefsDir = prefsDir.string();
-    flags.seed = 11;
-    flags.seedGiven = true;
-    auto created = app::AppContext::create(flags);
+    auto created = wordgame::testing::manualAppContext("Tutorial", prefsDir, 11);
     if (!created.ok()) return created.error();
     s->context_ = std::move(created.value());
-    s->context_->engine().log().setStderr(false);
     if (auto loaded = s->context_->loadFirstScene(); !loaded.ok()) return loaded.error();
     auto window = SdlFrontend::create(s->context_->engine(), options);
     if (!window.ok()) return window.error();

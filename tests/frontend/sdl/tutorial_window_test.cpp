@@ -92,11 +92,7 @@ TEST_F(TutorialWindowTest, ThreeEvaluatedRowsUnderTheOpenInstructionPanel) {
   const RgbaImage& image = captured.value();
 
   // Not blank: many distinct colours.
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4 * 97) {
-    colours.insert(uint32_t{image.pixels[i]} << 16 | uint32_t{image.pixels[i + 1]} << 8 | image.pixels[i + 2]);
-  }
-  EXPECT_GT(colours.size(), 20u);
+  EXPECT_GT(test::sampledColourCount(image), 20u);
 
   const Rgba scrim = toRgba(at(kPanels + "UI_Tutorials03")->get<Image>()->color);
   const Rect card = worldRect(*at(kPanels + "UI_Tutorials03/Card"));

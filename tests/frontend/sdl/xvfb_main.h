@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "frontend/sdl/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 #define WORDGAME_XVFB_TEST_MAIN(width, height)                                     \
   int main(int argc, char** argv) {                                                \
     ::testing::InitGoogleTest(&argc, argv);                                        \
-    auto xvfb = wordgame::sdl::XvfbServer::start(width, height);                   \
+    auto xvfb = wordgame::testing::XvfbServer::start(width, height);               \
     if (!xvfb.ok()) {                                                              \
       std::fprintf(stderr, "window tests need Xvfb: %s\n", xvfb.error().message.c_str()); \
       return 1;                                                                    \

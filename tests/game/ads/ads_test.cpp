@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_rig.h"
+#include "app/game_components.h"
 #include "game/ads/ad_admin.h"
-#include "game/ads/register_ads.h"
 #include "game/ads/video_ads.h"
 #include "platform/recording_advert_service.h"
 
@@ -27,7 +27,7 @@ class AdsTest : public ::testing::Test {
 
   void SetUp() override {
     rig.engine.assets().setRoot(ADS_FIXTURES_DIR);
-    registerAdsComponents(rig.engine.registry());
+    app::registerGameComponents(rig.engine.registry());
     rig.engine.registry().add<ShopRecorder>("Shop");
     rig.engine.registry().add<Controller>("MainMenuHandler");
     rig.engine.registry().add<Controller>("Canvas_MultiPlayer");

@@ -9,9 +9,9 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "app/game_components.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
-#include "game/board/register_board.h"
 #include "game/board/totorials_handler.h"
 #include "game/board/ui_keyboard.h"
 #include "game/board/word_element.h"
@@ -51,7 +51,7 @@ class TutorialFixture : public ::testing::Test {
 
   void SetUp() override {
     engine = std::make_unique<Engine>(EngineServices{clock, wallClock, prefs, random, log, audio});
-    registerBoardComponents(engine->registry());
+    app::registerGameComponents(engine->registry());
   }
 
   // Loads the tutorial with the answer list entry `answerIndex` drawn, runs its first frame.

@@ -353,11 +353,8 @@ TEST_F(Tutorial, EnterOnAResultPressesItsPrimaryButtonOnly) {
   engine->frame();
   EXPECT_EQ(board().Words, "");
   EXPECT_TRUE(live(kCanvasPath + "/UI_SceneChange")) << "Enter pressed a button of the result";
-  log.takeLines();
   step(1.2);
-  std::string lines;
-  for (const auto& line : log.takeLines()) lines += line + "\n";
-  EXPECT_NE(lines.find("Loading"), std::string::npos) << "continue (to \"Loading\"), not again:\n" << lines;
+  EXPECT_EQ(engine->activeSceneName(), "Loading") << "continue (to \"Loading\"), not again";
 }
 
 TEST_F(Tutorial, ArabicYehAlefMaksuraAndKafTypeThePersianKeys) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 
 namespace wordgame {
 namespace {

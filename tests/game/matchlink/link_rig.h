@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "engine_rig.h"
+#include "app/game_components.h"
 #include "game/backend/net_handler.h"
-#include "game/ads/register_ads.h"
-#include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
-#include "game/board/register_board.h"
 #include "game/common/preference_keys.h"
 #include "game/matchlink/link_frame.h"
-#include "game/matchlink/register_matchlink.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/websockt_respose_action.h"
 #include "game/matchscreens/canvas_multiplayer.h"
-#include "game/menu/register_menu.h"
-#include "game/startup/register_startup.h"
 #include "platform/recording_websocket.h"
 
 namespace wordgame::testing {
@@ -70,12 +65,7 @@ class LinkTest : public ::testing::Test {
   void SetUp() override {
     rig.engine.assets().setRoot(WORDGAME_ASSETS_DIR);
     ComponentRegistry& registry = rig.engine.registry();
-    registerBackendComponents(registry);
-    registerAdsComponents(registry);
-    registerStartupComponents(registry);
-    registerBoardComponents(registry);
-    registerMenuComponents(registry);
-    registerMatchLinkComponents(registry);
+    app::registerGameComponents(registry);
     registry.add<ScreenRecorder>("Canvas_MultiPlayer");
     rig.engine.provide<WebSocketFactory>(&webSockets);
     rig.prefs.setString(prefkeys::kToken, "tok-123");

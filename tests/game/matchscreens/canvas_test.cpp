@@ -1,9 +1,5 @@
 // The match screen's panel stack, back key, result openers, waiting mode, notices and leaving.
-#include "game/ads/register_ads.h"
-#include "game/backend/register_backend.h"
-#include "game/menu/register_menu.h"
 #include "game/matchscreens/result.h"
-#include "game/startup/register_startup.h"
 #include "match_fixture.h"
 
 namespace wordgame::testing {
@@ -134,10 +130,6 @@ TEST_F(CanvasTest, ErrorPanelsHideTheBusyOverlay) {
 }
 
 TEST_F(CanvasTest, LeavingForTheMainMenuClosesThePanelClearsTheMatchAndLoadsTheMenu) {
-  registerBackendComponents(engine.registry());
-  registerAdsComponents(engine.registry());
-  registerStartupComponents(engine.registry());
-  registerMenuComponents(engine.registry());
   screen().OpenUI_PanelExitMatch();
   tap("UI_PanelExitMatch/Card/YesButton");
   EXPECT_TRUE(flag("UI_PanelExitMatch", "Exit"));

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 #include "engine/ui.h"
+#include "app/game_components.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
-#include "game/board/register_board.h"
 #include "game/common/match_link.h"
 #include "game/common/preference_keys.h"
 #include "game/matchscreens/canvas_multiplayer.h"
@@ -32,7 +32,7 @@ class MatchFixture : public ::testing::Test {
   std::string canvasName;
 
   void SetUp() override {
-    registerBoardComponents(engine.registry());
+    app::registerGameComponents(engine.registry());
     // The wall clock starts at a fixed instant so match times are easy to state.
     rig.wall.set(std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
     ObjectRef manager = engine.createObject("Gamemanager");

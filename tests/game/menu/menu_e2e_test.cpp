@@ -7,29 +7,17 @@
 #include <vector>
 
 #include "client_server_test.h"
+#include "drawn_matches.h"
 #include "support/https_client.h"
 #include "support/stomp_test_client.h"
 
 namespace wordgame::testing {
 namespace {
 
-const std::string kSafe = "Canvas_MainMenu/SafeArea/";
-
-class MenuEndToEnd : public ClientServerTest {
- public:
-  // Start-up with the tutorial passed, as a new guest, into the main menu.
-  void enterMenu() {
-    ok("prefs set-int TotPas 1");
-    ok("load Loading");
-    ok("wait scene MainMenu 20 0.05");
-    ok("advance 1.2");  // the enter cover goes, the first glide settles
-  }
-};
+using MenuEndToEnd = ClientServerTest;
 
 TEST_F(MenuEndToEnd, TheHeaderShowsTheProfileAndTheCardsTheLeagueSettings) {
-  startServer();
-  startClient();
-  enterMenu();
+  startInMenu();
   const int gold = ok("prefs get-int gold")["value"].get<int>();
   ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber " + std::to_string(gold) + " 5 0.05");
   const std::string name = ok("prefs get-string Displayname")["value"].get<std::string>();
@@ -46,9 +34,7 @@ TEST_F(MenuEndToEnd, TheHeaderShowsTheProfileAndTheCardsTheLeagueSettings) {
 }
 
 TEST_F(MenuEndToEnd, TooLittleGoldForALeagueOpensTheNoGoldNotice) {
-  startServer({"match.entry.gold=[50,100,999999,0]"});
-  startClient();
-  enterMenu();
+  startInMenu({"match.entry.gold=[50,100,999999,0]"});
   ok("tap " + kSafe + "MainPanel/Leagues/Content/League2/PlayButton");
   ok("wait live " + kSafe + "UI_PanelNoCoin 5 0.05");
   ok("expect " + kSafe + "UI_PanelNoCoin Animator.flags.Open true");
@@ -62,18 +48,9 @@ TEST_F(MenuEndToEnd, TooLittleGoldForALeagueOpensTheNoGoldNotice) {
 
 TEST_F(MenuEndToEnd, TheUnseenBadgeFollowsTheServersCount) {
   // A short league match against a bot that never guesses ends in a draw: one unseen result.
-  startServer({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});
-  startClient();
-  enterMenu();
+  startInMenu(kDrawnMatchSettings);
   ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
-  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
-  {
-    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
-    link.Handshake();
-    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
-    link.Event("started");
-    link.Event("draw");
-  }
+  playDrawnMatches(*this, 1);
   ok("load MainMenu");
   ok("wait scene MainMenu 10 0.05");
   ok("wait live " + kSafe + "MainPanel/BottomBar/ImageNotification 10 0.05");
@@ -95,9 +72,7 @@ void waitForLink(ClientServerTest& t) {
 }
 
 TEST_F(MenuEndToEnd, ALeagueMatchStartedFromACardReachesTheMatchSceneOnceTheBotJoins) {
-  startServer({"bot.wait.seconds=1"});
-  startClient();
-  enterMenu();
+  startInMenu({"bot.wait.seconds=1"});
   waitForLink(*this);
   ok("tap " + kSafe + "MainPanel/Leagues/Content/League0/PlayButton");
   ok("wait live " + kSafe + "UI_Matchmaking/Card/MatchMaking0 5 0.05");
@@ -106,9 +81,7 @@ TEST_F(MenuEndToEnd, ALeagueMatchStartedFromACardReachesTheMatchSceneOnceTheBotJ
 }
 
 TEST_F(MenuEndToEnd, CancelDuringMatchmakingReturnsToTheMenuAndLeavesNoWaitingEntry) {
-  startServer({"bot.wait.seconds=60"});
-  startClient();
-  enterMenu();
+  startInMenu({"bot.wait.seconds=60"});
   waitForLink(*this);
   ok("tap " + kSafe + "MainPanel/Leagues/Content/League0/PlayButton");
   ok("wait live " + kSafe + "UI_Matchmaking 5 0.05");

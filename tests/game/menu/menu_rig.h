@@ -9,14 +9,12 @@
 
 #include "engine/ui.h"
 #include "engine_rig.h"
+#include "app/game_components.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
-#include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "game/menu/main_menu_handler.h"
-#include "game/menu/register_menu.h"
-#include "game/matchlink/register_matchlink.h"
 #include "platform/recording_websocket.h"
 #include "platform/json_read.h"
 
@@ -30,9 +28,7 @@ class MenuTest : public ::testing::Test {
 
   void SetUp() override {
     rig.engine.assets().setRoot(MENU_FIXTURES_DIR);
-    registerBackendComponents(rig.engine.registry());
-    registerMenuComponents(rig.engine.registry());
-    registerMatchLinkComponents(rig.engine.registry());
+    app::registerGameComponents(rig.engine.registry());
     rig.engine.provide<WebSocketFactory>(&webSockets);
   }
 

@@ -5,28 +5,18 @@
 #include <string>
 
 #include "client_server_test.h"
-#include "support/stomp_test_client.h"
+#include "drawn_matches.h"
 
 namespace wordgame::testing {
 namespace {
 
-const std::string kSafe = "Canvas_MainMenu/SafeArea/";
-
 class MetaEndToEnd : public ClientServerTest {
  public:
-  void enterMenu() {
-    ok("prefs set-int TotPas 1");
-    ok("prefs set-int Rate 1");  // no rating prompt over the screens
-    ok("load Loading");
-    ok("wait scene MainMenu 20 0.05");
-    ok("advance 1.2");
-  }
+  MetaEndToEnd() { startPrefs.push_back("set-int Rate 1"); }  // no rating prompt over the screens
 };
 
 TEST_F(MetaEndToEnd, BuyingAnAvatarWithGoldChangesTheGoldAndTheHeaderAvatar) {
-  startServer();  // a new account has 500 gold; avatar 4 costs 100
-  startClient();
-  enterMenu();
+  startInMenu();  // a new account has 500 gold; avatar 4 costs 100
   const std::string gold = kSafe + "UI_Header/Gold/RtlText_CoinNumber";
   ok("wait text " + gold + " 500 5 0.05");
   ok("tap " + kSafe + "MainPanel/BottomBar/Button_Shop");
@@ -44,9 +34,7 @@ TEST_F(MetaEndToEnd, BuyingAnAvatarWithGoldChangesTheGoldAndTheHeaderAvatar) {
 }
 
 TEST_F(MetaEndToEnd, ARenameInPersianReachesTheServerAndShowsOnTheLeaderboard) {
-  startServer();
-  startClient();
-  enterMenu();
+  startInMenu();
   const std::string stats = kSafe + "UI_PlayerStats/";
   ok("tap " + kSafe + "MainPanel/BottomBar/Button_Profile");
   ok("wait live " + stats + "PlayerName 5 0.05");
@@ -57,17 +45,13 @@ TEST_F(MetaEndToEnd, ARenameInPersianReachesTheServerAndShowsOnTheLeaderboard) {
   ok("wait value Canvas_MainMenu/UI_Loading active false 10 0.05");
   ok("expect " + stats + "Button_Registername live false");
   // The server holds the new name: a fresh start-up's profile answer brings it back.
-  ok("load Loading");
-  ok("wait scene MainMenu 20 0.05");
-  ok("advance 1.2");
+  enterMenu();
   ok("tap " + kSafe + "MainPanel/BottomBar/Button_Leaderboards");
   ok("wait text " + kSafe + "UI_Leaderboards/OwnWeekly/Name پرستو 10 0.05");
 }
 
 TEST_F(MetaEndToEnd, FiveWatchedRewardedAdvertsClaimTheFirstPackageAndItsGoldArrives) {
-  startServer();
-  startClient();
-  enterMenu();
+  startInMenu();
   ok("adverts fill");
   ok("tap " + kSafe + "MainPanel/BottomBar/Button_Shop");
   ok("wait live " + kSafe + "UI_Shop/Coins/Package0/WatchButton 5 0.05");
@@ -83,17 +67,8 @@ TEST_F(MetaEndToEnd, FiveWatchedRewardedAdvertsClaimTheFirstPackageAndItsGoldArr
 
 TEST_F(MetaEndToEnd, TheResultsAndTheLeaderboardShowWhatTheServerHoldsAfterTwoMatches) {
   // Short league matches against a bot that never guesses end in draws.
-  startServer({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,2]"});
-  startClient();
-  enterMenu();
-  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
-  for (int match = 0; match < 2; ++match) {
-    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
-    link.Handshake();
-    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
-    link.Event("started");
-    link.Event("draw");
-  }
+  startInMenu(kDrawnMatchSettings);
+  playDrawnMatches(*this, 2);
   ok("load MainMenu");
   ok("wait scene MainMenu 10 0.05");
   ok("advance 1.2");

@@ -9,13 +9,12 @@
 
 #include "engine/ui.h"
 #include "engine_rig.h"
+#include "app/game_components.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
-#include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "game/menu/main_menu_handler.h"
-#include "game/menu/register_menu.h"
 
 namespace wordgame::testing {
 
@@ -35,8 +34,7 @@ class MetaTest : public ::testing::Test {
 
   void SetUp() override {
     rig.engine.assets().setRoot(WORDGAME_ASSETS_DIR);
-    registerBackendComponents(rig.engine.registry());
-    registerMenuComponents(rig.engine.registry());
+    app::registerGameComponents(rig.engine.registry());
     rig.engine.registry().add<SceneStandIn>("SafeArea");
     rig.engine.registry().add<SceneStandIn>("LoadingPanel");
     rig.engine.registry().add<AdvertStandIn>("AdAdmin");

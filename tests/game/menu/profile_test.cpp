@@ -86,8 +86,10 @@ TEST_F(ProfileTest, TheOtherPlayersProfileIsFilledFromTheProfileAnswer) {
 }
 
 TEST_F(ProfileTest, InAMatchTheOtherPlayersProfileShowsTheCurrentOpponent) {
-  ObjectRef socket = rig.engine.createObject("socket");
-  auto& link = socket->add<SocketHandler>();
+  // The match link the main menu made from its template.
+  ObjectRef socket = rig.engine.find("socket");
+  ASSERT_TRUE(socket && socket->get<SocketHandler>());
+  auto& link = *socket->get<SocketHandler>();
   link.OtherPlayer.update([](OtherPlayerInfo& other) {
     other.Displayname = "نیما";
     other.win = 1;

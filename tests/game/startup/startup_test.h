@@ -7,16 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game_components.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine_rig.h"
-#include "game/ads/register_ads.h"
-#include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
-#include "game/matchlink/register_matchlink.h"
-#include "game/menu/register_menu.h"
-#include "game/startup/register_startup.h"
 #include "platform/recording_websocket.h"
 
 namespace wordgame::testing {
@@ -38,11 +34,7 @@ class StartupTest : public ::testing::Test {
     fs::copy(fs::path(WORDGAME_ASSETS_DIR) / "prefabs", assets / "prefabs", fs::copy_options::recursive);
     fs::copy_file(fs::path(STARTUP_FIXTURES_DIR) / "Tutorial.json", assets / "scenes" / "Tutorial.json");
     rig.engine.assets().setRoot(assets.string());
-    registerBackendComponents(rig.engine.registry());
-    registerAdsComponents(rig.engine.registry());
-    registerStartupComponents(rig.engine.registry());
-    registerMenuComponents(rig.engine.registry());
-    registerMatchLinkComponents(rig.engine.registry());
+    app::registerGameComponents(rig.engine.registry());
     rig.engine.provide<WebSocketFactory>(&webSockets);
   }
   void TearDown() override { std::filesystem::remove_all(assets); }

@@ -18,6 +18,8 @@ Child Spawn(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  // Only stdout and stderr write to the pipe: a daemon the child leaves behind holds no end of it.
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

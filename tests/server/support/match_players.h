@@ -2,6 +2,8 @@
 // answer "پرنده" and whose word list is small and known.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,15 @@ inline const std::string kAnswer = "پرنده";
 // Valid guesses that are not the answer, with their marks against it.
 inline const std::vector<std::string> kWrongWords = {"ستاره", "آسمان", "مدرسه", "پنجره", "شیرین",
                                                      "کبوتر", "گنجشک", "صندلی", "انگور", "خربزه"};
+
+// Writes kWrongWords as a word list for a server process (--dictionary) into DIR; its path.
+inline std::string WriteWordList(const std::filesystem::path& dir) {
+  std::string path = (dir / "words.dic").string();
+  std::ofstream out(path);
+  out << kWrongWords.size() << "\n";
+  for (const auto& w : kWrongWords) out << w << "\n";
+  return path;
+}
 
 inline TestServerOptions MatchServerOptions(std::vector<std::pair<std::string, std::string>> settings = {}) {
   TestServerOptions options;

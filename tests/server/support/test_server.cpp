@@ -56,7 +56,9 @@ TestServer::TestServer(TestServerOptions options)
 void TestServer::Boot() {
   ServerOptions opts;
   opts.data_dir = data_dir_;
-  opts.database = database_.address();
+  opts.database = database();
+  opts.bus = options_.bus;
+  opts.node = options_.node;
   opts.port = 0;
   opts.threads = 2;
   opts.auto_tick = false;

@@ -33,6 +33,10 @@ struct TestServerOptions {
   std::vector<std::string> words;
   // The answers to draw from; one word pins the answer of every match.
   std::vector<std::string> answers;
+  // Another node's database (its --database address) instead of a database of this test's own.
+  std::string database;
+  std::string bus;   // --bus; empty: the node plays alone
+  std::string node;  // --node
 };
 
 // Checks `done` until it holds or `seconds` of real time pass; for what another thread or the
@@ -47,7 +51,7 @@ class TestServer {
   unsigned short port() const { return server_->port(); }
   const std::string& data_dir() const { return data_dir_; }
   // The --database address (empty: SQLite in the data directory).
-  const std::string& database() const { return database_.address(); }
+  const std::string& database() const { return options_.database.empty() ? database_.address() : options_.database; }
   TestDatabase& test_database() { return database_; }
   std::string ca_file() const { return data_dir_ + "/ca.pem"; }
   ManualClock& clock() { return clock_; }

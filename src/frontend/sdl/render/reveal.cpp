@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/time.h"
+
 namespace wordgame::sdl {
 namespace {
-
-// Frame steps add up to 0.6999999 s where 0.7 s is meant.
-constexpr double kTimeTolerance = 1e-9;
 
 float easeInOut(float t) { return 0.5f - 0.5f * std::cos(static_cast<float>(M_PI) * std::clamp(t, 0.0f, 1.0f)); }
 
@@ -45,7 +44,7 @@ RevealTracker::Look RevealTracker::look(const Object& group, const Object* base,
         g.from = before->ref();
         g.start = now_;  // ordered in endFrame
         started_.push_back(Started{x, &group});
-      } else if (!started_.empty() || now_ + kTimeTolerance < holdUntil_) {
+      } else if (!started_.empty() || now_ + kDueTolerance < holdUntil_) {
         g.held = true;
         g.flipping = false;
         g.from = before->ref();
@@ -54,7 +53,7 @@ RevealTracker::Look RevealTracker::look(const Object& group, const Object* base,
     g.shown = shown ? shown->ref() : ObjectRef();
   }
   if (g.held) {
-    if (now_ + kTimeTolerance < holdUntil_ || !started_.empty()) return Look{g.from.get() ? g.from.get() : shown, 1};
+    if (now_ + kDueTolerance < holdUntil_ || !started_.empty()) return Look{g.from.get() ? g.from.get() : shown, 1};
     g.held = false;
   }
   if (g.flipping) {
@@ -82,7 +81,7 @@ void RevealTracker::endFrame() {
 
 bool RevealTracker::anyMoving() const {
   // Every flip ends by holdUntil_: it is the end of the last flip of each batch.
-  return now_ + kTimeTolerance < holdUntil_;
+  return now_ + kDueTolerance < holdUntil_;
 }
 
 }  // namespace wordgame::sdl

@@ -210,8 +210,7 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     if (const Slider* slider = parts_.of(*object.parent()).slider; slider && slider->isLive()) {
       PixelRect visible = pixels;
       visible.w = static_cast<int>(std::lround(static_cast<float>(pixels.w) * slider->normalizedValue()));
-      push(DrawOp{DrawOp::Kind::PushClip, visible});
-      context.clips->push_back(intersect(context.clips->back(), visible));
+      pushClip(visible, context);
       ++clipsPushed;
     }
   }
@@ -220,10 +219,23 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
 
   if (const ScrollView* view = parts.scrollView; view && view->isLive()) {
     scrollTargets_.push_back(ScrollTarget{object.getHandle<ScrollView>(), intersect(context.clips->back(), pixels)});
-    push(DrawOp{DrawOp::Kind::PushClip, pixels});
-    context.clips->push_back(intersect(context.clips->back(), pixels));
+    pushClip(pixels, context);
     ++clipsPushed;
   }
+  drawChildren(object, rect, scale, pixels, context);
+  for (int i = 0; i < clipsPushed; ++i) {
+    push(DrawOp{DrawOp::Kind::PopClip});
+    context.clips->pop_back();
+  }
+}
+
+void SceneDrawer::pushClip(const PixelRect& area, Context& context) {
+  push(DrawOp{DrawOp::Kind::PushClip, area});
+  context.clips->push_back(intersect(context.clips->back(), area));
+}
+
+void SceneDrawer::drawChildren(const Object& object, const Rect& rect, Vec2 scale, const PixelRect& pixels,
+                               const Context& context) {
   // A turning tile draws its old look in place of the new one for a while, folded vertically.
   const Reveal reveal = revealLook(object, rect);
   Context childContext = context;
@@ -240,10 +252,6 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
     if (substituted) drawn = reveal.draw;
     drawObject(*drawn, rect, scale, childContext, substituted);
     if (const auto backdrop = coveringColour(*drawn, substituted)) childContext.backdrop = *backdrop;
-  }
-  for (int i = 0; i < clipsPushed; ++i) {
-    push(DrawOp{DrawOp::Kind::PopClip});
-    context.clips->pop_back();
   }
 }
 

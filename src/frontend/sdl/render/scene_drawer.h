@@ -64,6 +64,11 @@ class SceneDrawer {
   // `forced`: drawn although not live (a look the tile reveal still shows).
   void drawObject(const Object& object, const Rect& parentRect, Vec2 parentScale, Context context,
                   bool forced = false);
+  // The children in sibling order, each with the backdrop its earlier siblings laid down.
+  void drawChildren(const Object& object, const Rect& rect, Vec2 scale, const PixelRect& pixels,
+                    const Context& context);
+  // Clips what follows to `area` (within the clips already pushed) until the matching PopClip.
+  void pushClip(const PixelRect& area, Context& context);
   // `child` as a look of a look group (render/reveal.h), or null.
   const Object* lookOf(const Object& child, bool requireLive);
   struct Reveal {

@@ -8,8 +8,8 @@
 
 #include "engine/registry.h"
 #include "engine_rig.h"
+#include "app/game_components.h"
 #include "game/backend/net_handler.h"
-#include "game/backend/register_backend.h"
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "panel_recorder.h"
@@ -22,7 +22,7 @@ class BackendTest : public ::testing::Test {
 
   void SetUp() override {
     rig.engine.assets().setRoot(BACKEND_FIXTURES_DIR);
-    registerBackendComponents(rig.engine.registry());
+    app::registerGameComponents(rig.engine.registry());
     rig.engine.registry().add<PanelRecorder>("Canvas_Loading");
     rig.engine.registry().add<PanelRecorder>("MainMenuHandler");
     rig.engine.registry().add<PanelRecorder>("Canvas_MultiPlayer");

@@ -31,6 +31,28 @@ class ClientServerTest : public ::testing::Test {
     client = ControlClient::start(args, {}, &error);
     ASSERT_NE(client, nullptr) << error;
   }
+  // The main menu's safe area, which holds its panels.
+  static inline const std::string kSafe = "Canvas_MainMenu/SafeArea/";
+  // Preferences set before the start-up ("set-int TotPas 1": the tutorial is passed); a fixture
+  // may add its own.
+  std::vector<std::string> startPrefs = {"set-int TotPas 1"};
+
+  // Start-up as a new guest into the main menu, the enter cover gone and the first glide settled.
+  void enterMenu() {
+    for (const auto& pref : startPrefs) ok("prefs " + pref);
+    ok("load Loading");
+    ok("wait scene MainMenu 20 0.05");
+    ok("advance 1.2");
+  }
+  // The server with `settings`, the client, and the start-up into the main menu.
+  void startInMenu(const std::vector<std::string>& settings = {}) {
+    startServer(settings);
+    if (HasFatalFailure()) return;
+    startClient();
+    if (HasFatalFailure()) return;
+    enterMenu();
+  }
+
   nlohmann::json ok(const std::string& command) {
     nlohmann::json reply = client->send(command);
     EXPECT_TRUE(reply.value("ok", false)) << command << ": " << reply.dump() << "\n"

@@ -65,8 +65,7 @@ std::string wordgameServerBinary() {
   return WORDGAME_SERVER_BINARY;
 }
 
-std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& settings,
-                                                std::string* error, std::chrono::milliseconds limit) {
+std::unique_ptr<LocalServer> LocalServer::inFreshFolder(const std::vector<std::string>& settings) {
   std::unique_ptr<LocalServer> server(new LocalServer());
   std::random_device seed;
   server->dir_ = fs::temp_directory_path() / ("wordgame-server-" + std::to_string(getpid()) + "-" +
@@ -74,8 +73,34 @@ std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& 
   server->dataDir_ = server->dir_ / "data";
   fs::create_directories(server->dataDir_);
   server->settings_ = settings;
+  return server;
+}
+
+std::unique_ptr<LocalServer> LocalServer::start(const std::vector<std::string>& settings,
+                                                std::string* error, std::chrono::milliseconds limit) {
+  auto server = inFreshFolder(settings);
   if (!server->spawn(0, error, limit)) return nullptr;
   return server;
+}
+
+std::unique_ptr<LocalServer> LocalServer::startNode(const std::vector<std::string>& settings,
+                                                    const std::vector<std::string>& nodeArgs,
+                                                    const LocalServer* sameCertificateAs, std::string* error) {
+  auto server = inFreshFolder(settings);
+  if (sameCertificateAs != nullptr) {
+    for (const char* pem : {"ca.pem", "ca-key.pem", "server.pem", "server-key.pem"})
+      fs::copy_file(sameCertificateAs->dataDir_ / pem, server->dataDir_ / pem);
+  }
+  server->extraArgs_ = nodeArgs;
+  if (!server->spawn(0, error, std::chrono::seconds(20))) return nullptr;
+  return server;
+}
+
+void LocalServer::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 bool LocalServer::restart(std::string* error, std::chrono::milliseconds limit) {
@@ -94,6 +119,7 @@ bool LocalServer::spawn(int port, std::string* error, std::chrono::milliseconds 
     args.push_back("--set");
     args.push_back(setting);
   }
+  args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -124,11 +150,11 @@ std::vector<std::string> LocalServer::clientFlags() const {
 void LocalServer::stop() {
   if (pid_ <= 0) return;
   const int exited = processFd(pid_);
-  kill(pid_, SIGTERM);
+  ::kill(pid_, SIGTERM);
   pollfd fd{exited, POLLIN, 0};
   const bool gone = exited >= 0 && poll(&fd, 1, 2000) == 1;  // a grace period for a clean exit
   if (exited >= 0) close(exited);
-  if (!gone) kill(pid_, SIGKILL);
+  if (!gone) ::kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }

@@ -19,6 +19,12 @@ class LocalServer {
   static std::unique_ptr<LocalServer> start(const std::vector<std::string>& settings = {},
                                             std::string* error = nullptr,
                                             std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // One node of several: `nodeArgs` are added to its command line (--database, --bus, --node)
+  // and, when `sameCertificateAs` is given, it presents that server's certificate, as nodes
+  // behind one address do.
+  static std::unique_ptr<LocalServer> startNode(const std::vector<std::string>& settings,
+                                                const std::vector<std::string>& nodeArgs,
+                                                const LocalServer* sameCertificateAs, std::string* error = nullptr);
   ~LocalServer();
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
@@ -32,10 +38,13 @@ class LocalServer {
   void stop();
   // Stops it and starts it again on the same port and data folder (accounts and matches kept).
   bool restart(std::string* error = nullptr, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // Kills the process without warning (SIGKILL), as a machine that dies would.
+  void kill();
   std::string logText() const;
 
  private:
   LocalServer() = default;
+  static std::unique_ptr<LocalServer> inFreshFolder(const std::vector<std::string>& settings);
   bool spawn(int port, std::string* error, std::chrono::milliseconds limit);
 
   pid_t pid_ = -1;
@@ -43,6 +52,7 @@ class LocalServer {
   std::filesystem::path dir_;
   std::filesystem::path dataDir_;
   std::vector<std::string> settings_;
+  std::vector<std::string> extraArgs_;
 };
 
 // Path of the server binary: $WORDGAME_SERVER_BIN when set, else the one in the build tree.

@@ -1,11 +1,11 @@
 #pragma once
 // A match link on test services, for benchmarks and fuzz targets: an engine on the manual clock
-// (engine/test_engine.h) with the recording WebSocket, a "socket" object with SocketHandler and
+// (support/test_engine.h) with the recording WebSocket, a "socket" object with SocketHandler and
 // WebsocktResposeAction, its connection opened and CONNECTED answered, so the subscriptions are
 // set. Messages are delivered on the caller's thread, standing for the io thread.
 #include <string>
 
-#include "engine/test_engine.h"
+#include "support/test_engine.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/websockt_respose_action.h"
 #include "platform/recording_websocket.h"

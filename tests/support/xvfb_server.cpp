@@ -1,4 +1,4 @@
-#include "frontend/sdl/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace wordgame::sdl {
+namespace wordgame::testing {
 
 Result<std::unique_ptr<XvfbServer>> XvfbServer::start(int width, int height, double timeoutSeconds) {
   int fds[2];
@@ -79,4 +79,4 @@ XvfbServer::~XvfbServer() {
   }
 }
 
-}  // namespace wordgame::sdl
+}  // namespace wordgame::testing

@@ -10,7 +10,7 @@
 
 #include "common/result.h"
 
-namespace wordgame::sdl {
+namespace wordgame::testing {
 
 class XvfbServer {
  public:
@@ -29,4 +29,4 @@ class XvfbServer {
   bool hadDisplay_ = false;
 };
 
-}  // namespace wordgame::sdl
+}  // namespace wordgame::testing

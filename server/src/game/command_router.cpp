@@ -1,0 +1,169 @@
+#include "game/command_router.h"
+
+#include <nlohmann/json.hpp>
+
+namespace wordgame::server {
+
+namespace {
+// A holder that neither takes commands nor lets its heartbeat lapse within this is not waited
+// for: the heartbeat lives 3 s, so a node that died is taken over well inside it.
+constexpr auto kHolderGrace = std::chrono::seconds(5);
+
+constexpr std::pair<PlayerCommand::Op, const char*> kOpNames[] = {
+    {PlayerCommand::Op::Start, "start"},   {PlayerCommand::Op::Cancel, "cancel"},
+    {PlayerCommand::Op::Fetch, "fetch"},   {PlayerCommand::Op::Submit, "submit"},
+    {PlayerCommand::Op::Validate, "validate"}, {PlayerCommand::Op::Hint, "hint"},
+    {PlayerCommand::Op::Absent, "absent"}, {PlayerCommand::Op::Present, "present"},
+};
+}  // namespace
+
+std::string EncodeCommand(const PlayerCommand& command) {
+  const char* name = "fetch";
+  for (const auto& [op, text] : kOpNames)
+    if (op == command.op) name = text;
+  nlohmann::json body = {{"op", name}, {"player", command.player}, {"number", command.number}, {"word", command.word}};
+  return body.dump();
+}
+
+std::optional<PlayerCommand> DecodeCommand(const std::string& text) {
+  auto body = nlohmann::json::parse(text, nullptr, false);
+  if (!body.is_object()) return std::nullopt;
+  auto op = body.find("op");
+  auto player = body.find("player");
+  auto number = body.find("number");
+  auto word = body.find("word");
+  if (op == body.end() || !op->is_string() || player == body.end() || !player->is_number_integer() ||
+      number == body.end() || !number->is_number_integer() || word == body.end() || !word->is_string())
+    return std::nullopt;
+  PlayerCommand command;
+  bool known = false;
+  for (const auto& [value, name] : kOpNames)
+    if (*op == name) {
+      command.op = value;
+      known = true;
+    }
+  if (!known) return std::nullopt;
+  command.player = player->get<AccountId>();
+  auto n = number->get<long long>();
+  if (n < -1000 || n > 1000) return std::nullopt;
+  command.number = static_cast<int>(n);
+  command.word = word->get<std::string>();
+  return command;
+}
+
+CommandRouter::CommandRouter(GameService& game, Bus& bus, Log& log) : game_(game), bus_(bus), log_(log) {}
+
+void CommandRouter::Run(const PlayerCommand& c) {
+  switch (c.op) {
+    case PlayerCommand::Op::Start:
+      bus_.AwaitListening(c.player);
+      return game_.Start(c.player, c.number);
+    case PlayerCommand::Op::Cancel: return game_.Cancel(c.player);
+    case PlayerCommand::Op::Fetch: return game_.Fetch(c.player);
+    case PlayerCommand::Op::Submit: return game_.Submit(c.player, c.word);
+    case PlayerCommand::Op::Validate: return game_.Validate(c.player, c.word);
+    case PlayerCommand::Op::Hint: return game_.Hint(c.player, c.number);
+    case PlayerCommand::Op::Absent: return game_.SetPresence(c.player, false);
+    case PlayerCommand::Op::Present: return game_.SetPresence(c.player, true);
+  }
+}
+
+void CommandRouter::Refuse(const PlayerCommand& command) {
+  log_.Line("player " + std::to_string(command.player) + ": the node holding the match does not answer");
+  // Run here without the match: the game answers as for a player without one (room/notready),
+  // and a start or a cancel still works, on the shared queues.
+  Run(command);
+}
+
+CommandRouter::Delivery CommandRouter::TryDeliver(const PlayerCommand& command) {
+  if (!bus_.Shared() || game_.HoldsMatchOf(command.player)) {
+    Run(command);
+    return Delivery::Done;
+  }
+  auto located = bus_.Locate(command.player);
+  if (!located || !located.value()) {
+    // No match elsewhere, or the bus cannot say: the game here answers what it can.
+    Run(command);
+    return Delivery::Done;
+  }
+  const MatchRoute route = *located.value();
+  bool ours = route.holder == bus_.node();
+  if (!ours) {
+    auto forwarded = bus_.Forward(route, EncodeCommand(command));
+    if (!forwarded) {
+      Run(command);
+      return Delivery::Done;
+    }
+    if (forwarded.value()) return Delivery::Done;
+    auto adopted = bus_.Adopt(route);
+    if (!adopted || !adopted.value()) return Delivery::HolderSilent;
+    log_.Line("match " + std::to_string(route.match) + ": node " + route.holder + " is gone; held here now");
+  }
+  auto resumed = game_.Resume(route.match);
+  if (!resumed || !resumed.value()) {
+    log_.Line("match " + std::to_string(route.match) + " cannot be taken up: " +
+              (resumed ? std::string("it is not in the store") : resumed.error().message));
+    bus_.Release(route.match, command.player);
+    bus_.LetGo(route.match);
+  }
+  Run(command);
+  return Delivery::Done;
+}
+
+void CommandRouter::Route(const PlayerCommand& command) {
+  {
+    // Behind the player's commands that wait already, so they keep their order.
+    std::lock_guard lock(mutex_);
+    for (const auto& waiting : waiting_)
+      if (waiting.command.player == command.player) {
+        waiting_.push_back({command, std::chrono::steady_clock::now() + kHolderGrace});
+        return;
+      }
+  }
+  if (TryDeliver(command) == Delivery::Done) return;
+  std::lock_guard lock(mutex_);
+  waiting_.push_back({command, std::chrono::steady_clock::now() + kHolderGrace});
+}
+
+void CommandRouter::Forwarded(const std::string& text) {
+  auto command = DecodeCommand(text);
+  if (!command) return log_.Line("bus: an unreadable forwarded command");
+  // The holder runs it; when the match moved on meanwhile it is routed again.
+  if (TryDeliver(*command) == Delivery::HolderSilent) Refuse(*command);
+}
+
+void CommandRouter::Tick() {
+  std::deque<Waiting> waiting;
+  {
+    std::lock_guard lock(mutex_);
+    waiting.swap(waiting_);
+  }
+  if (waiting.empty()) return;
+  auto now = std::chrono::steady_clock::now();
+  std::deque<Waiting> still;
+  for (auto& entry : waiting) {
+    bool behind = false;
+    for (const auto& kept : still) behind = behind || kept.command.player == entry.command.player;
+    if (behind) {
+      still.push_back(std::move(entry));
+      continue;
+    }
+    if (TryDeliver(entry.command) == Delivery::Done) continue;
+    if (now >= entry.give_up) {
+      Refuse(entry.command);
+      continue;
+    }
+    still.push_back(std::move(entry));
+  }
+  std::lock_guard lock(mutex_);
+  // Commands that came in during the retries queue behind the ones kept.
+  for (auto& entry : waiting_) still.push_back(std::move(entry));
+  waiting_.swap(still);
+}
+
+std::size_t CommandRouter::WaitingCommands() const {
+  std::lock_guard lock(mutex_);
+  return waiting_.size();
+}
+
+}  // namespace wordgame::server

@@ -1,0 +1,105 @@
+// Taking a match up from the store. A node holds a running match in memory; when that node is
+// gone (or restarted under the same name) another node rebuilds the match from what was
+// committed: its answer and clock, the seats with their fees and outcomes, and every row. Rows
+// are acknowledged only after their commit, so a player finds every row the game answered.
+#include "common/utf8.h"
+#include "game/game_service.h"
+#include "words/evaluation.h"
+
+namespace wordgame::server {
+
+namespace {
+Outcome OutcomeFromName(const std::string& name) {
+  for (Outcome outcome : {Outcome::Victory, Outcome::Defeat, Outcome::Draw})
+    if (name == OutcomeName(outcome)) return outcome;
+  return Outcome::None;
+}
+
+std::optional<std::vector<int>> Marks(const std::string& json) {
+  auto parsed = nlohmann::json::parse(json, nullptr, false);
+  if (!parsed.is_array() || parsed.size() != 5) return std::nullopt;
+  std::vector<int> marks;
+  for (const auto& mark : parsed) {
+    if (!mark.is_number_integer()) return std::nullopt;
+    marks.push_back(mark.get<int>());
+  }
+  return marks;
+}
+}  // namespace
+
+Result<bool> GameService::Resume(MatchId id) {
+  std::lock_guard lock(mutex_);
+  if (matches_.contains(id)) return true;
+  auto loaded = d_.records.Load(id);
+  if (!loaded) return Error{loaded.error().message};
+  if (!loaded.value()) return false;
+  const StoredMatch& stored = *loaded.value();
+  auto answer = utf8::decode(stored.answer);
+  if (!answer || stored.seats.empty()) return Error{"match " + std::to_string(id) + " is unreadable in the store"};
+
+  auto match = std::make_unique<Match>();
+  match->id = id;
+  match->league = stored.league;
+  match->answer_text = stored.answer;
+  match->answer = *answer;
+  match->created = stored.created;
+  match->deadline = stored.deadline;
+  if (stored.deadline <= stored.created) {
+    // Recorded before matches kept their deadline: the league's duration as it stands now.
+    auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(stored.league));
+    match->deadline = stored.created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
+  }
+  TimePoint now = d_.clock.Now();
+  for (const auto& stored_seat : stored.seats) {
+    Seat seat;
+    seat.account = stored_seat.account;
+    seat.fee = stored_seat.fee;
+    seat.outcome = OutcomeFromName(stored_seat.outcome);
+    auto account = d_.accounts.Get(stored_seat.account);
+    seat.bot = account && account->is_bot;
+    for (const auto& stored_row : stored.rows) {
+      if (stored_row.account != seat.account) continue;
+      auto marks = Marks(stored_row.marks);
+      if (!marks) return Error{"match " + std::to_string(id) + " has an unreadable row"};
+      Row row{stored_row.word, *marks, stored_row.after_loss};
+      if (AllCorrect(row.marks)) (row.after_loss ? seat.found_after_loss : seat.found) = true;
+      seat.rows.push_back(std::move(row));
+    }
+    if (seat.bot) seat.next_bot_move = NextBotMove(now);
+    match->seats.push_back(std::move(seat));
+  }
+  for (const auto& [player, kind] : d_.bus.HintsBought(id))
+    if (Seat* seat = match->SeatOf(player)) seat->hints_bought[static_cast<std::size_t>(kind)] = true;
+  if (auto held = d_.records.SetHolder(id, d_.bus.node()); !held)
+    d_.log.Line("cannot record match " + std::to_string(id) + " as held here: " + held.error().message);
+  for (const auto& seat : match->seats) {
+    if (seat.bot) {
+      if (!current_.contains(seat.account)) current_[seat.account] = id;
+      continue;
+    }
+    // A player who has moved on to another match keeps that one.
+    auto route = d_.bus.Locate(seat.account);
+    if (!d_.bus.Shared() || (route && route.value() && route.value()->match == id)) current_[seat.account] = id;
+  }
+  d_.log.Line("match " + std::to_string(id) + " taken up from the store (" + std::to_string(stored.rows.size()) +
+              " rows)");
+  matches_[id] = std::move(match);
+  return true;
+}
+
+bool GameService::HoldAgain() {
+  std::lock_guard lock(mutex_);
+  TimePoint now = d_.clock.Now();
+  for (const auto& [id, match] : matches_) {
+    std::vector<AccountId> people;
+    for (const auto& seat : match->seats) {
+      auto current = current_.find(seat.account);
+      if (!seat.bot && current != current_.end() && current->second == id) people.push_back(seat.account);
+    }
+    if (!d_.bus.Hold(id, people, Seconds(match->deadline - now) + Seconds(kKeepAfterDeadlineSeconds))) return false;
+  }
+  d_.log.Line("bus: " + std::to_string(matches_.size()) + " matches held here recorded again");
+  return true;
+}
+
+}  // namespace wordgame::server

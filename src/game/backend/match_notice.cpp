@@ -1,0 +1,21 @@
+#include "game/backend/match_notice.h"
+
+#include "engine/engine.h"
+#include "game/backend/net_handler.h"
+#include "game/common/panel.h"
+
+namespace wordgame {
+
+void prepareMatchNotice(Engine& engine, int outcome, const ObjectRef& win, const ObjectRef& loss,
+                        const ObjectRef& draw) {
+  if (ObjectRef manager = engine.find("Gamemanager")) {
+    if (auto* net = manager->get<NetHandler>()) net->GetUserInfo();
+  }
+  if (outcome == 2 || outcome == 1 || outcome == 0) {
+    setShown(win, outcome == 2);
+    setShown(loss, outcome == 1);
+    setShown(draw, outcome == 0);
+  }
+}
+
+}  // namespace wordgame

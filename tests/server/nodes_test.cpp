@@ -1,0 +1,317 @@
+// Several nodes of one game: one PostgreSQL database and one Redis bus. Players connected to
+// different nodes play one match; a node killed mid-match hands its match over to another node
+// with every row; Redis going away for a while costs no acknowledged row or gold.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "bus/redis_bus.h"
+#include "core/random.h"
+#include "support/child_process.h"
+#include "support/match_players.h"
+#include "support/test_redis.h"
+
+namespace wordgame::server {
+namespace {
+
+using namespace testing;
+using json = nlohmann::json;
+
+TestServerOptions NodeOptions(const std::string& name, const std::string& bus, const std::string& database) {
+  TestServerOptions options = MatchServerOptions({{"bot.wait.seconds", "1000"}});
+  options.bus = bus;
+  options.node = name;
+  options.database = database;
+  return options;
+}
+
+// Rows of a match in the shared store, and one query for anything else a test needs to read.
+std::int64_t Count(Database& db, const std::string& sql, std::int64_t match) {
+  auto lock = db.Lock();
+  auto stmt = db.Prepare(lock, sql);
+  stmt.Bind(1, match);
+  return stmt.Step() ? stmt.Int(0) : -1;
+}
+
+// A node as a process of its own, so it can be killed without warning. Its output is kept (and
+// drained, so it never waits on a full pipe); it is killed at the end if it still runs.
+class NodeProcess {
+ public:
+  explicit NodeProcess(const std::vector<std::string>& args) : child_(Spawn(args)) {
+    std::string first = ReadUntil(child_.output, "listening on");
+    {
+      std::lock_guard lock(mutex_);
+      output_ = first;
+    }
+    drain_ = std::thread([this] {
+      char chunk[4096];
+      for (ssize_t n; (n = read(child_.output, chunk, sizeof chunk)) > 0;) {
+        std::lock_guard lock(mutex_);
+        output_.append(chunk, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  ~NodeProcess() { Kill(); }
+  bool listening() {
+    std::lock_guard lock(mutex_);
+    return output_.find("listening on") != std::string::npos;
+  }
+  std::string output() {
+    std::lock_guard lock(mutex_);
+    return output_;
+  }
+  int Kill() {
+    if (child_.pid < 0) return status_;
+    kill(child_.pid, SIGKILL);
+    status_ = Wait(child_.pid);
+    child_.pid = -1;
+    drain_.join();
+    close(child_.output);
+    return status_;
+  }
+
+ private:
+  Child child_;
+  std::thread drain_;
+  std::mutex mutex_;
+  std::string output_;
+  int status_ = -1;
+};
+
+class Nodes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!database_.postgres()) GTEST_SKIP() << "several nodes share a PostgreSQL database (the postgres run)";
+    if (!redis_.available()) GTEST_SKIP() << "redis-server is missing; run ./go setup";
+  }
+  // Player `first` queues on its node, then `second` joins on its own and pairs with it; the
+  // second one's node holds the match.
+  static std::int64_t StartAcross(Player& first, Player& second) {
+    first.Start(0);
+    first.link->Sync();  // frames are handled in order: the start is queued once this returns
+    second.Start(0);
+    auto started = second.link->Event("started");
+    EXPECT_EQ(first.link->Event("started")["matchId"], started["matchId"]);
+    return started["matchId"].get<std::int64_t>();
+  }
+
+  TestDatabase database_;
+  TestRedis redis_;
+};
+
+TEST_F(Nodes, PlayersOnTwoNodesPlayOneLeagueMatchToItsResult) {
+  TestServer a(NodeOptions("node-a", redis_.url(), database_.address()));
+  TestServer b(NodeOptions("node-b", redis_.url(), database_.address()));
+  HttpsClient http_a(a.port(), a.ca_file()), http_b(b.port(), b.ca_file());
+  Player p = Join(a, http_a), q = Join(b, http_b);
+  auto match = StartAcross(p, q);
+  EXPECT_EQ(a.server().game().LiveMatches(), 0u);
+  EXPECT_EQ(b.server().game().LiveMatches(), 1u) << "the node that paired them holds the match";
+
+  // p's commands go to node b through the bus; both players hear of every row.
+  p.Submit(kWrongWords[0]);
+  auto own = p.link->Event("submitted");
+  EXPECT_EQ(own["me"], true);
+  EXPECT_EQ(own["entity"], json::array({0, 0, 0, 1, 2}));
+  EXPECT_EQ(q.link->Event("submitted")["entity"], own["entity"]);
+  p.link->Send("/topic/match/fetch");
+  auto record = p.link->Event("provideMatch")["match"];
+  EXPECT_EQ(record["id"], match);
+  EXPECT_EQ(record["players"][0]["matrix"], json::array({own["entity"]}));
+
+  p.Submit(kAnswer);
+  EXPECT_EQ(p.link->Event("submitted")["done"], true);
+  EXPECT_EQ(p.link->Event("victory")["gold"], 100);
+  EXPECT_EQ(q.link->Event("submitted")["me"], false);
+  EXPECT_EQ(q.link->Event("defeat")["answer"], kAnswer);
+  EXPECT_EQ(http_b.Get("/api/account", p.token).Json()["gold"], 500 - 50 + 100);
+  EXPECT_EQ(http_a.Get("/api/account", q.token).Json()["gold"], 500 - 50);
+  auto history = http_a.Get("/api/match/history", p.token).Json();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0][5], "victory");
+}
+
+TEST_F(Nodes, TheQueuesAreSharedAWaitCancelledOnOneNodeIsNotPairedOnAnother) {
+  TestServer a(NodeOptions("node-a", redis_.url(), database_.address()));
+  TestServer b(NodeOptions("node-b", redis_.url(), database_.address()));
+  HttpsClient http_a(a.port(), a.ca_file()), http_b(b.port(), b.ca_file());
+  Player p = Join(a, http_a), q = Join(b, http_b);
+  p.Start(1);
+  p.link->Sync();
+  p.link->Send("/topic/matcher/cancel");
+  EXPECT_EQ(p.link->Event("canceled")["event"], "canceled");
+  q.Start(1);
+  q.link->Sync();
+  EXPECT_EQ(a.server().game().Waiting(), 1u) << "q waits alone, seen from node a too";
+  q.Start(1);
+  EXPECT_EQ(q.link->NextError()["type"], "full");
+  p.Start(1);
+  EXPECT_EQ(p.link->Event("started")["league"], 1);
+  EXPECT_EQ(q.link->Event("started")["league"], 1);
+  EXPECT_EQ(a.server().game().Waiting(), 0u);
+}
+
+TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
+  // Removed however the test ends; declared first, so node a is gone before its folder.
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder{std::filesystem::temp_directory_path() / ("wordgame-nodes-" + SecretHex(6))};
+  const auto& dir = folder.path;
+  std::filesystem::create_directories(dir);
+  std::string words = WriteWordList(dir);
+  std::string port_file = (dir / "port").string();
+  NodeProcess node_a({WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0", "--port-file",
+                       port_file, "--dictionary", words, "--threads", "2", "--database", database_.address(), "--bus",
+                       redis_.url(), "--node", "node-a", "--set", "bot.wait.seconds=1000"});
+  ASSERT_TRUE(node_a.listening()) << node_a.output();
+  unsigned short port = 0;
+  std::ifstream(port_file) >> port;
+  std::string ca = (dir / "data" / "ca.pem").string();
+  TestServerOptions b_options = NodeOptions("node-b", redis_.url(), database_.address());
+  b_options.answers.clear();  // node a drew the answer; node b reads it from the store
+  TestServer b(b_options);
+  HttpsClient http_a(port, ca), http_b(b.port(), b.ca_file());
+
+  Player p{http_a.RegisterGuest(), nullptr};
+  Player q{http_a.RegisterGuest(), nullptr};
+  p.link = std::make_unique<StompTestClient>(port, ca, p.token);
+  p.link->Handshake();
+  q.link = std::make_unique<StompTestClient>(port, ca, q.token);
+  q.link->Handshake();
+  std::int64_t match = 0;
+  try {
+    match = StartAcross(p, q);
+  } catch (const std::exception& e) {
+    FAIL() << e.what() << "\n" << node_a.output();
+  }
+  auto db = database_.Open();
+  ASSERT_TRUE(db) << db.error().message;
+  std::string answer;
+  {
+    auto lock = db.value()->Lock();
+    auto stmt = db.value()->Prepare(lock, "SELECT answer FROM matches WHERE id = ?1");
+    stmt.Bind(1, match);
+    ASSERT_TRUE(stmt.Step());
+    answer = stmt.Text(0);
+  }
+  std::vector<std::string> misses;
+  for (const auto& word : kWrongWords)
+    if (word != answer) misses.push_back(word);
+  p.Submit(misses[0]);
+  auto p_row = p.link->Event("submitted")["entity"];
+  EXPECT_EQ(q.link->Event("submitted")["me"], false);
+  q.Submit(misses[1]);
+  auto q_row = q.link->Event("submitted")["entity"];
+  q.Submit(misses[2]);
+  EXPECT_EQ(q.link->Event("submitted")["me"], true);
+  p.link->Send("/topic/match/hint", R"({"type":0})");
+  EXPECT_TRUE(p.link->Event("hinted")["hint"].is_array());
+
+  EXPECT_EQ(node_a.Kill(), 128 + SIGKILL);
+
+  // Both come back through node b. Until node a's heartbeat lapses (3 s) the fetch waits on
+  // node b; its ticks try again and take the match over.
+  p.Reconnect(b);
+  q.Reconnect(b);
+  p.link->Send("/topic/match/fetch");
+  ASSERT_TRUE(Eventually([&] {
+    b.Advance(0.1);
+    return b.server().game().LiveMatches() == 1;
+  }, 15)) << [&] {
+    std::string lines;
+    for (const auto& line : b.log().Lines()) lines += line + "\n";
+    return lines;
+  }();
+  auto record = p.link->Event("provideMatch")["match"];
+  EXPECT_EQ(record["id"], match);
+  EXPECT_EQ(record["players"][0]["matrix"], json::array({p_row}));
+  ASSERT_EQ(record["players"][1]["matrix"].size(), 2u) << "every acknowledged row is back";
+  EXPECT_EQ(record["players"][1]["matrix"][0], q_row);
+  EXPECT_EQ(b.server().game().LiveMatches(), 1u);
+
+  // The match goes on where it stood: the hint p bought stays bought, q's third row, then p
+  // finds the word.
+  p.link->Send("/topic/match/hint", R"({"type":0})");
+  EXPECT_EQ(p.link->NextError()["type"], "used");
+  q.Submit(misses[3]);
+  EXPECT_EQ(q.link->Event("submitted")["me"], true);
+  EXPECT_EQ(p.link->Event("submitted")["me"], false);
+  p.Submit(answer);
+  EXPECT_EQ(p.link->Event("submitted")["done"], true);
+  EXPECT_EQ(p.link->Event("victory")["current"], true);
+  EXPECT_EQ(q.link->Event("defeat")["answer"], answer);
+  EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", match), 5);
+  EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM matches WHERE id = ?1 AND status = 'finished'", match), 1);
+  EXPECT_EQ(http_b.Get("/api/account", p.token).Json()["gold"], 500 - 50 - 10 + 100) << "fee, one hint, prize";
+  EXPECT_EQ(http_b.Get("/api/account", q.token).Json()["gold"], 500 - 50);
+}
+
+TEST_F(Nodes, RedisAwayForAWhileCostsNoAcknowledgedRowOrGold) {
+  PrivateRedis redis;
+  ASSERT_TRUE(redis.available());
+  TestServer a(NodeOptions("node-a", redis.url(), database_.address()));
+  TestServer b(NodeOptions("node-b", redis.url(), database_.address()));
+  HttpsClient http_a(a.port(), a.ca_file()), http_b(b.port(), b.ca_file());
+  Player p = Join(a, http_a), q = Join(b, http_b), r = Join(a, http_a);
+  auto match = StartAcross(p, q);
+  int acknowledged = 0;
+  p.Submit(kWrongWords[0]);
+  p.link->Event("submitted");
+  q.link->Event("submitted");
+  ++acknowledged;
+
+  redis.Stop();
+  // Commands that need the bus fail with an answer, at once.
+  p.Submit(kWrongWords[1]);
+  EXPECT_EQ(p.link->NextError()["type"], "notready") << "p's match is held by node b, out of reach";
+  r.Start(0);
+  EXPECT_EQ(r.link->NextError()["type"], "notready") << "the queues are out of reach";
+  // The node that holds the match goes on with its own players.
+  q.Submit(kWrongWords[2]);
+  EXPECT_EQ(q.link->Event("submitted")["me"], true);
+  ++acknowledged;
+  EXPECT_TRUE(Eventually([&] { return a.log().Contains("bus: lost redis") && b.log().Contains("bus: lost redis"); }));
+
+  redis.StartAgain();
+  // The nodes find Redis again by themselves; node b records its match again.
+  auto* bus_a = dynamic_cast<RedisBus*>(&a.server().bus());
+  ASSERT_NE(bus_a, nullptr);
+  ASSERT_TRUE(Eventually([&] {
+    auto route = a.server().bus().Locate(std::stoll(p.id()));
+    return bus_a->Listening(std::stoll(p.id())) && route && route.value();
+  }, 15)) << [&] {
+    std::string lines;
+    for (auto* node : {&a, &b})
+      for (const auto& line : node->log().Lines()) lines += line + "\n";
+    return lines;
+  }();
+  p.Submit(kWrongWords[1]);
+  EXPECT_EQ(p.link->Event("submitted")["me"], true);
+  ++acknowledged;
+  p.Submit(kAnswer);
+  EXPECT_EQ(p.link->Event("submitted")["done"], true);
+  ++acknowledged;
+  EXPECT_EQ(p.link->Event("victory")["gold"], 100);
+  r.Start(0);
+  r.link->Sync();
+  EXPECT_EQ(a.server().game().Waiting(), 1u) << "matchmaking works again";
+
+  auto db = database_.Open();
+  ASSERT_TRUE(db) << db.error().message;
+  EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", match), acknowledged);
+  EXPECT_EQ(http_a.Get("/api/account", p.token).Json()["gold"], 500 - 50 + 100);
+  EXPECT_EQ(http_a.Get("/api/account", q.token).Json()["gold"], 500 - 50);
+  EXPECT_EQ(http_a.Get("/api/account", r.token).Json()["gold"], 500) << "no fee for a start that failed";
+}
+
+}  // namespace
+}  // namespace wordgame::server
