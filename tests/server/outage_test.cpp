@@ -159,6 +159,11 @@ TEST(Outage, TheDatabaseStoppedAndStartedAgainLosesNothingAcknowledged) {
   if (!TestDatabase().postgres()) GTEST_SKIP() << "a database server that goes away is a PostgreSQL case";
   auto dir = fs::temp_directory_path() / ("wordgame-outage-" + SecretHex(6));
   fs::create_directories(dir);
+  // Removed after the cluster has stopped (which needs its folder), however the test ends.
+  struct RemoveDir {
+    fs::path dir;
+    ~RemoveDir() { fs::remove_all(dir); }
+  } remove_dir{dir};
   OwnCluster cluster(dir / "cluster");
   ASSERT_TRUE(cluster.ok());
   std::string words = (dir / "words.dic").string();
@@ -249,7 +254,6 @@ TEST(Outage, TheDatabaseStoppedAndStartedAgainLosesNothingAcknowledged) {
   for (std::size_t i = 0; i + 1 < seats.size(); ++i) accounts.push_back(std::stoll(seats[i].link->user_name()));
   ExpectAllStored(*db.value(), told, accounts);
   db.value().reset();
-  fs::remove_all(dir);
 }
 
 
