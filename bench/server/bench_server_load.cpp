@@ -9,7 +9,7 @@
 // each on its own port, and the clients are spread over them in turn, so most matches pair
 // players of different nodes and their rows cross the bus.
 //   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000]
-//                     [--database URL] [--nodes 1] [--bus URL]
+//                     [--database URL] [--database-pool N] [--nodes 1] [--bus URL]
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     std::cerr << "--nodes needs --bus redis://... and --database postgresql://...\n";
     return 2;
   }
+  options.database_pool = Flag(argc, argv, "--database-pool", options.database_pool, 1, 256);
   options.port = 0;
   options.threads = server_threads;
   options.answers = {"پرنده"};

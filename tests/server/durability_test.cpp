@@ -3,7 +3,6 @@
 // SIGKILL, and every acknowledged row must be found after it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -16,7 +15,7 @@
 #include "app/server.h"
 #include "store/database.h"
 #include "support/test_database.h"
-#include "support/child_process.h"
+#include "support/server_process.h"
 #include "support/match_players.h"
 
 namespace wordgame::server {
@@ -58,23 +57,13 @@ TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-kill-" + SecretHex(6));
   std::filesystem::create_directories(dir);
   std::string words = WriteWordList(dir);
-  std::string port_file = (dir / "port").string();
   TestDatabase database;
-  std::vector<std::string> args = {WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0",
-                                   "--port-file", port_file, "--dictionary", words, "--threads", "2"};
+  std::vector<std::string> args = {"--dictionary", words, "--threads", "2"};
   if (database.postgres()) args.insert(args.end(), {"--database", database.address()});
-  Child child = Spawn(args);
-  std::string out = ReadUntil(child.output, "listening on");
-  ASSERT_NE(out.find("listening on"), std::string::npos) << out;
-  // The server logs every match; its output is drained so it never waits on a full pipe.
-  std::thread drain([fd = child.output] {
-    char chunk[4096];
-    while (read(fd, chunk, sizeof chunk) > 0) {
-    }
-  });
-  unsigned short port = 0;
-  std::ifstream(port_file) >> port;
-  std::string ca = (dir / "data" / "ca.pem").string();
+  ServerProcess server((dir / "data").string(), args);
+  ASSERT_TRUE(server.listening()) << server.Output();
+  unsigned short port = server.port();
+  std::string ca = server.ca_file();
 
   HttpsClient http(port, ca);
   std::vector<std::unique_ptr<StompTestClient>> links;
@@ -87,11 +76,8 @@ TEST(Durability, NoAcknowledgedRowIsLostWhenTheServerIsKilled) {
   for (auto& link : links) players.emplace_back(PlayUntilCut, std::ref(*link), std::ref(acked));
   // Killed in full flow: rows are being submitted, evaluated and committed on every connection.
   EXPECT_TRUE(Eventually([&] { return acked.count >= 2000; }, 60)) << acked.count;
-  kill(child.pid, SIGKILL);
-  EXPECT_EQ(Wait(child.pid), 128 + SIGKILL);
+  EXPECT_EQ(server.Stop(SIGKILL), 128 + SIGKILL);
   for (auto& player : players) player.join();
-  drain.join();
-  close(child.output);
 
   auto db = Database::Open(DatabaseTarget((dir / "data").string(), database.address()));
   ASSERT_TRUE(db.ok()) << db.error().message;

@@ -2,7 +2,9 @@
 # A throwaway PostgreSQL cluster for the server tests: made in STATE_DIR, listening only on
 # 127.0.0.1 at a free port, run as an unprivileged user. "start" writes its address to
 # STATE_DIR/address ("missing" when the PostgreSQL programs are not installed); "stop" stops it
-# and removes STATE_DIR. A watchdog stops it after an hour should "stop" never come.
+# and removes STATE_DIR. A watchdog stops it after an hour should "stop" never come. "halt" stops
+# the database server but keeps its data, and "resume" starts it again on the same port, for
+# tests of a database that goes away for a while.
 set -eu
 action=$1
 state=$2
@@ -17,6 +19,12 @@ find_tool() {
 
 as_owner() {
   if [ "$(id -u)" = 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi
+}
+
+run_server() {
+  port=$(cat "$state/port")
+  as_owner "$pg_ctl" -D "$state/data" -l "$state/server.log" -w -t 60 \
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $state -c fsync=off -c max_connections=200" start >/dev/null
 }
 
 case "$action" in
@@ -34,8 +42,8 @@ start)
     { cat "$state/initdb.log"; exit 1; }
   # A test cluster: fsync off makes the many small databases quick to create; the server's own
   # durability is tested by killing the server, not the database.
-  as_owner "$pg_ctl" -D "$state/data" -l "$state/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $state -c fsync=off -c max_connections=200" start >/dev/null
+  echo "$port" > "$state/port"
+  run_server
   echo "postgresql://wordgame@127.0.0.1:$port" > "$state/address"
   # The watchdog holds no descriptor of ctest's, so the setup test ends at once; it runs in a
   # process group of its own, so "stop" ends it together with its sleep.
@@ -51,8 +59,16 @@ stop)
   fi
   rm -rf "$state"
   ;;
+halt)
+  pg_ctl=$(find_tool pg_ctl)
+  as_owner "$pg_ctl" -D "$state/data" -m fast -w stop >/dev/null
+  ;;
+resume)
+  pg_ctl=$(find_tool pg_ctl)
+  run_server
+  ;;
 *)
-  echo "usage: $0 start|stop STATE_DIR" >&2
+  echo "usage: $0 start|stop|halt|resume STATE_DIR" >&2
   exit 2
   ;;
 esac

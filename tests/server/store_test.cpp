@@ -2,9 +2,18 @@
 // statement, and a server whose database goes away and comes back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <latch>
+#include <thread>
+
+#include "core/random.h"
 #include "store/database.h"
 #include "store/postgres_connection.h"
+#include "store/sqlite_connection.h"
 #include "support/https_client.h"
+#include "support/match_players.h"
 #include "support/test_database.h"
 #include "support/test_server.h"
 
@@ -65,15 +74,129 @@ TEST(Store, ACommitReportsOnlyWhatWasWritten) {
   }
 }
 
+std::int64_t CountRows(Database& db) {
+  auto lock = db.Lock();
+  auto stmt = db.Prepare(lock, "SELECT COUNT(*) FROM t");
+  return stmt.Step() ? stmt.Int(0) : -1;
+}
+
+// A pool of POOL_SIZE connections to the test's database, which holds an empty table t.
+std::unique_ptr<Database> PoolWithTable(TestDatabase& where, int pool_size) {
+  auto opened = where.Open(pool_size);
+  if (!opened.ok()) {
+    ADD_FAILURE() << opened.error().message;
+    return nullptr;
+  }
+  auto lock = opened.value()->Lock();
+  if (!opened.value()->Exec(lock, "CREATE TABLE t(x BIGINT)")) {
+    ADD_FAILURE() << opened.value()->LastError();
+    return nullptr;
+  }
+  return std::move(opened.value());
+}
+
+// Another thread gets a connection of its own while one is held, and a lock nested in a unit of
+// work runs inside that unit.
+TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
+  TestDatabase where;
+  if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
+  auto pool = PoolWithTable(where, 2);
+  ASSERT_TRUE(pool);
+  Database& db = *pool;
+  auto from_another_thread = [&db] {
+    // A pool that handed out the held connection again would see the uncommitted row; one that
+    // never grew would block here.
+    auto counted = std::async(std::launch::async, [&db] { return CountRows(db); });
+    return counted.wait_for(std::chrono::seconds(60)) == std::future_status::ready ? counted.get() : -2;
+  };
+  {
+    Transaction tx(db);
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE(db.Prepare(tx.lock(), "INSERT INTO t VALUES (1)").Run());
+    EXPECT_EQ(CountRows(db), 1) << "a nested lock runs inside the open unit";
+    EXPECT_EQ(from_another_thread(), 0) << "another thread does not see the uncommitted row";
+    ASSERT_TRUE(tx.Commit());
+  }
+  EXPECT_EQ(from_another_thread(), 1);
+  EXPECT_EQ(db.connections_open(), 2);
+}
+
+TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
+  TestDatabase where;
+  if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
+  auto pool = PoolWithTable(where, 3);
+  ASSERT_TRUE(pool);
+  Database& db = *pool;
+  constexpr int kThreads = 8;
+  constexpr int kRowsEach = 25;
+  std::latch ready(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&] {
+      ready.arrive_and_wait();
+      for (int row = 0; row < kRowsEach; ++row) {
+        Transaction tx(db);
+        db.Prepare(tx.lock(), "INSERT INTO t VALUES (?1)").Bind(1, row).Run();
+        tx.Commit();
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(CountRows(db), kThreads * kRowsEach) << "every unit ran on a connection of its own";
+  EXPECT_LE(db.connections_open(), 3);
+}
+
+// A thread whose try to open one more connection failed takes the one given back meanwhile,
+// instead of waiting for a later release that may never come.
+TEST(Store, AConnectionGivenBackWhileThePoolFailsToGrowIsTaken) {
+  auto dir = std::filesystem::temp_directory_path() / ("wordgame-pool-" + SecretHex(6));
+  std::filesystem::create_directories(dir);
+  auto first = SqliteConnection::Open((dir / "t.db").string());
+  ASSERT_TRUE(first.ok()) << first.error().message;
+  std::promise<void> opening, refuse;
+  auto refused = refuse.get_future().share();
+  ConnectionFactory away = [&opening, refused]() -> Result<std::unique_ptr<SqlConnection>> {
+    opening.set_value();
+    refused.wait();
+    return Error{"the database is away"};
+  };
+  {
+    Database db(std::move(first.value()), 2, away);
+    std::optional<DbLock> held(db.Lock());
+    auto second = std::async(std::launch::async, [&db] {
+      auto lock = db.Lock();
+      return db.Prepare(lock, "SELECT 1").Step();
+    });
+    opening.get_future().wait();  // the pool is trying to grow for the second thread
+    held.reset();                 // the first connection comes back meanwhile
+    refuse.set_value();
+    bool taken = second.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(taken) << "the second thread still waits beside a free connection";
+    if (!taken) {
+      auto wake = db.Lock();  // a release of its own, so the second thread ends
+    }
+    EXPECT_TRUE(second.get());
+    EXPECT_EQ(db.connections_open(), 1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Store, RequestsFailClearlyWhileTheDatabaseIsAwayAndRecoverAfter) {
-  TestServer server;
+  TestServer server(MatchServerOptions());
   if (!server.test_database().postgres()) GTEST_SKIP() << "a database server going away is a PostgreSQL case";
   HttpsClient http(server.port(), server.ca_file());
-  std::string token = http.RegisterGuest();
+  Player player = Join(server, http);
+  const std::string& token = player.token;
+  player.Start(3);
+  player.link->Event("started");
   server.test_database().SetReachable(false);
   auto away = http.Get("/api/account", token);
   EXPECT_EQ(away.status, 503) << "not 401: the token is good, the database is away";
   EXPECT_EQ(away.Json()["error"], "database unavailable") << away.body;
+  const nlohmann::json notready = {{"entity", "room"}, {"type", "notready"}};
+  player.link->Send("/topic/match/hint", R"({"type":2})");
+  EXPECT_EQ(player.link->NextError(), notready) << "a hint that cannot be paid for is not a lack of gold";
+  player.Start(3);
+  EXPECT_EQ(player.link->NextError(), notready);
   server.test_database().SetReachable(true);
   auto back = http.Get("/api/account", token);
   EXPECT_EQ(back.status, 200) << back.body;

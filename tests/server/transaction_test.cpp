@@ -18,6 +18,11 @@ int RefuseBegin(void*, int action, const char* what, const char*, const char*, c
   return action == SQLITE_TRANSACTION && what && std::string_view(what) == "BEGIN" ? SQLITE_DENY : SQLITE_OK;
 }
 
+// Refuses COMMIT, the way a disk that fills during a unit of work does.
+int RefuseCommit(void*, int action, const char* what, const char*, const char*, const char*) {
+  return action == SQLITE_TRANSACTION && what && std::string_view(what) == "COMMIT" ? SQLITE_DENY : SQLITE_OK;
+}
+
 // SQLite refuses BEGIN through the authorizer; PostgreSQL by going away: the session is ended and
 // new ones refused, so the next BEGIN cannot reach the database.
 void SetBeginRefused(Database& db, TestDatabase& where, bool refused) {
@@ -91,14 +96,22 @@ TEST(Transaction, AMatchThatCannotBeginTakesNoFeeAndRecordsNothing) {
   EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450);
 }
 
-TEST(Transaction, ARowWaitsForTheDatabaseBeforeItIsAcknowledged) {
-  TestServer server(MatchServerOptions());
-  HttpsClient http(server.port(), server.ca_file());
+// Two players in a league match that has just started.
+struct StartedMatch {
+  TestServer server{MatchServerOptions()};
+  HttpsClient http{server.port(), server.ca_file()};
   Player a = Join(server, http);
   Player b = Join(server, http);
-  a.Start(0);
-  b.Start(0);
-  a.link->Event("started");
+  StartedMatch() {
+    a.Start(0);
+    b.Start(0);
+    a.link->Event("started");
+  }
+};
+
+TEST(Transaction, ARowWaitsForTheDatabaseBeforeItIsAcknowledged) {
+  StartedMatch started;
+  auto& [server, http, a, b] = started;
   Database& db = server.server().database();
   SetBeginRefused(db, server.test_database(), true);
   a.Submit(kWrongWords[0]);
@@ -107,6 +120,28 @@ TEST(Transaction, ARowWaitsForTheDatabaseBeforeItIsAcknowledged) {
   EXPECT_EQ(a.link->Event("submitted")["me"], true);
   EXPECT_EQ(Count(db, "match_rows"), 1) << "the acknowledged row is stored";
   EXPECT_TRUE(server.log().Contains("recorded 1 rows after a failed write"));
+}
+
+// The winner hears of the prize only once it is committed: a commit that fails leaves the gold
+// where it was, and the victory is told without prizes.
+TEST(Transaction, AnOutcomeWhoseCommitFailsIsToldWithoutItsPrize) {
+  StartedMatch started;
+  auto& [server, http, a, b] = started;
+  if (server.test_database().postgres()) GTEST_SKIP() << "COMMIT is refused through a SQLite hook";
+  Database& db = server.server().database();
+  {
+    auto lock = db.Lock();
+    sqlite3_set_authorizer(db.native_handle(), RefuseCommit, nullptr);
+  }
+  a.Submit(kAnswer);
+  ASSERT_TRUE(Eventually([&] { return server.log().Contains("cannot commit an outcome"); }));
+  {
+    auto lock = db.Lock();
+    sqlite3_set_authorizer(db.native_handle(), nullptr, nullptr);
+  }
+  auto victory = a.link->Event("victory");
+  EXPECT_FALSE(victory.contains("gold")) << victory.dump();
+  EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450) << "the fee is taken, the prize is not";
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ Result<void> SetThreads(ServerOptions& options, const std::string& value) {
   return {};
 }
 
+Result<void> SetDatabasePool(ServerOptions& options, const std::string& value) {
+  auto n = ParseNumber(value, 1, 256);
+  if (!n) return Error{"--database-pool: " + n.error().message};
+  options.database_pool = n.value();
+  return {};
+}
+
 Result<void> SetBus(ServerOptions& options, const std::string& value) {
   if (value.rfind("redis://", 0) != 0) return Error{"--bus needs a redis:// address"};
   options.bus = value;
@@ -89,6 +96,8 @@ const Flag kFlags[] = {
      "a PostgreSQL database shared by several nodes (default: SQLite\n"
      "in DIR/wordgame.db), e.g. postgresql://game@127.0.0.1:5432/wordgame",
      SetDatabase},
+    {"--database-pool", "N", Scope::ServeOnly, "PostgreSQL connections of this node at most (default 8)",
+     SetDatabasePool},
     {"--bus", "URL", Scope::ServeOnly,
      "a Redis bus shared by several nodes, redis://HOST:PORT[/DB]: shared\n"
      "matchmaking queues and match events (default: this node alone)",
@@ -133,8 +142,8 @@ std::string HelpText() {
 
 Usage:
   wordgame-server --data-dir DIR [--listen 127.0.0.1] [--port 8443] [--port-file FILE]
-                  [--database postgresql://...] [--bus redis://...] [--node NAME]
-                  [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
+                  [--database postgresql://...] [--database-pool N] [--bus redis://...]
+                  [--node NAME] [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
   wordgame-server admin --data-dir DIR [--database postgresql://...] COMMAND ...
   wordgame-server --help
 

@@ -52,7 +52,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   if (fs_error) return Error{"cannot create " + options.data_dir + ": " + fs_error.message()};
   auto certs = EnsureCertificates(options.data_dir);
   if (!certs) return certs.error();
-  auto db = Database::Open(DatabaseTarget(options.data_dir, options.database));
+  auto db = Database::Open(DatabaseTarget(options.data_dir, options.database), options.database_pool);
   if (!db) return db.error();
   auto schema = CreateSchema(*db.value());
   if (!schema) return schema.error();

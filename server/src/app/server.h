@@ -40,6 +40,7 @@ struct ServerOptions {
   std::string data_dir;
   // Empty: SQLite in DATA_DIR/wordgame.db; else a "postgresql://" address shared by every node.
   std::string database;
+  int database_pool = 8;    // PostgreSQL connections at most (opened as concurrent work needs them)
   // Empty: this node plays alone; else a "redis://HOST:PORT[/DB]" bus shared by every node.
   std::string bus;
   // The node's name, kept across its restarts; empty: DATA_DIR/node-name (made on first start).

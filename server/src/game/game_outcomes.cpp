@@ -11,28 +11,37 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
   // One commit for everything an outcome changes: fewer disk writes while the game waits.
   // When the unit cannot begin the outcome still stands in memory and is told to the players;
   // the record stays open, so the next start closes it as "aborted" with the fees given back.
+  // The players hear of it only after the commit, so nobody is told of gold a failed commit took
+  // back; when the commit fails they hear the outcome without its prizes.
+  std::vector<std::pair<AccountId, nlohmann::ordered_json>> told;
   Transaction tx(d_.db);
   if (!tx.ok()) d_.log.Line("cannot record an outcome: " + d_.db.LastError());
-  for (const auto& [index, outcome] : verdicts) ApplyOutcome(match, match.seats[index], outcome);
+  for (const auto& [index, outcome] : verdicts) {
+    Seat& seat = match.seats[index];
+    auto event = ApplyOutcome(match, seat, outcome);
+    if (!seat.bot) told.emplace_back(seat.account, std::move(event));
+  }
   if (!verdicts.empty() && match.Decided()) {
     auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
     if (!ended) d_.log.Line("cannot close match record: " + ended.error().message);
   }
-  if (tx.ok() && !tx.Commit()) d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
+  if (tx.ok() && !tx.Commit()) {
+    d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
+    for (auto& [account, event] : told)
+      for (const char* prize : {"lvl1", "lvl2", "xp1", "xp2", "gold", "score"}) event.erase(prize);
+  }
+  for (const auto& [account, event] : told) SendEvent(account, event);
 }
 
-void GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
+nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
   seat.outcome = outcome;
   auto recorded = d_.records.SetOutcome(match.id, seat.account, OutcomeName(outcome));
   if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error().message);
   bool current = CurrentMatch(seat.account) == &match;
   nlohmann::ordered_json event = {{"event", OutcomeName(outcome)}, {"current", current}, {"answer", match.answer_text}};
   auto account = d_.accounts.Get(seat.account);
-  if (!account) {
-    // The database did not answer: the player still learns the outcome, without its prizes.
-    if (!seat.bot) SendEvent(seat.account, event);
-    return;
-  }
+  // The database did not answer: the player still learns the outcome, without its prizes.
+  if (!account) return event;
   auto league = static_cast<std::size_t>(match.league);
   LevelState before{account->level, account->xp};
   LevelState after = before;
@@ -64,7 +73,7 @@ void GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
   if (!saved) d_.log.Line("cannot save progress: " + saved.error().message);
   d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
               OutcomeName(outcome));
-  if (!seat.bot) SendEvent(seat.account, event);
+  return event;
 }
 
 }  // namespace wordgame::server

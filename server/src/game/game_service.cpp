@@ -103,7 +103,14 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   std::vector<SeatRecord> paid;
   for (std::size_t i = 0; i < players.size(); ++i) {
     std::int64_t charge = is_bot[i] ? 0 : fee;
-    if (charge > 0 && !d_.accounts.SpendGold(players[i], charge)) {
+    auto spent = charge > 0 ? d_.accounts.SpendGold(players[i], charge) : AccountStore::Spend::Spent;
+    if (spent == AccountStore::Spend::Failed) {
+      d_.log.Line("cannot take an entry fee: " + d_.db.LastError());
+      for (std::size_t j = 0; j < players.size(); ++j)
+        if (!is_bot[j]) SendError(players[j], "room", "notready");
+      return;
+    }
+    if (spent == AccountStore::Spend::NotEnough) {
       // Returning without Commit() rolls back the fees already taken.
       SendError(players[i], "gold", "insufficient");
       for (std::size_t j = 0; j < players.size(); ++j)
@@ -242,7 +249,10 @@ void GameService::Hint(AccountId player, int kind) {
   if (prices.is_array() && league < prices.size() && prices[league].is_array() && index < prices[league].size() &&
       prices[league][index].is_number_integer())
     price = prices[league][index].get<std::int64_t>();
-  if (price > 0 && !d_.accounts.SpendGold(player, price)) return SendError(player, "gold", "insufficient");
+  auto spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
+  // A database that did not answer is not a lack of gold.
+  if (spent == AccountStore::Spend::Failed) return SendError(player, "room", "notready");
+  if (spent == AccountStore::Spend::NotEnough) return SendError(player, "gold", "insufficient");
   seat->hints_bought[index] = true;
   d_.bus.NoteHint(match->id, player, kind);
   SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), *match, *seat, d_.random)}});

@@ -79,7 +79,8 @@ class GameService {
   void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
   void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
   void Apply(Match& match, const Verdicts& verdicts);
-  void ApplyOutcome(Match& match, Seat& seat, Outcome outcome);
+  // Records one outcome and returns what its player is to be told once it is committed.
+  nlohmann::ordered_json ApplyOutcome(Match& match, Seat& seat, Outcome outcome);
   void BotMoves(TimePoint now);
   void BotArrivals(TimePoint now);
   void Deadlines(TimePoint now);

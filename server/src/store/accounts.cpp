@@ -124,10 +124,11 @@ Result<void> AccountStore::SetAvatar(AccountId id, int avatar) {
                    [&](Statement& s) { s.Bind(1, static_cast<std::int64_t>(avatar)).Bind(2, id); });
 }
 
-bool AccountStore::SpendGold(AccountId id, std::int64_t amount) {
+AccountStore::Spend AccountStore::SpendGold(AccountId id, std::int64_t amount) {
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock, "UPDATE accounts SET gold = gold - ?1 WHERE id = ?2 AND gold >= ?1");
-  return stmt.Bind(1, amount).Bind(2, id).Run() && db_.Changes() == 1;
+  if (!stmt.Bind(1, amount).Bind(2, id).Run()) return Spend::Failed;
+  return db_.Changes() == 1 ? Spend::Spent : Spend::NotEnough;
 }
 
 Result<void> AccountStore::AddGold(AccountId id, std::int64_t amount) {

@@ -48,8 +48,10 @@ class AccountStore {
   Result<void> SetName(AccountId id, const std::string& name);
   Result<void> SetEmail(AccountId id, const std::string& email);
   Result<void> SetAvatar(AccountId id, int avatar);
-  // Takes `amount` only when the account holds that much; false otherwise.
-  bool SpendGold(AccountId id, std::int64_t amount);
+  // Takes `amount` only when the account holds that much. Failed: the database did not answer,
+  // which the caller must not report as a lack of gold.
+  enum class Spend { Spent, NotEnough, Failed };
+  Spend SpendGold(AccountId id, std::int64_t amount);
   Result<void> AddGold(AccountId id, std::int64_t amount);
   Result<void> SaveProgress(const Account& account);
 

@@ -116,7 +116,7 @@ void BackgroundWriter::Run() {
   }
 }
 
-bool BackgroundWriter::WriteRows(const std::deque<Entry>& group) {
+bool BackgroundWriter::WriteRows(const std::deque<Entry>& group, std::string& error) {
   Transaction tx(db_);
   bool written = tx.ok();
   for (const auto& entry : group) {
@@ -127,7 +127,9 @@ bool BackgroundWriter::WriteRows(const std::deque<Entry>& group) {
     written = stmt.Bind(1, row->match).Bind(2, row->account).Bind(3, static_cast<std::int64_t>(row->index))
                   .Bind(4, row->word).Bind(5, row->marks).Bind(6, row->after_loss ? 1 : 0).Run();
   }
-  return written && tx.Commit();
+  if (written && tx.Commit()) return true;
+  error = db_.LastError();  // read while this thread still holds the connection that failed
+  return false;
 }
 
 void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
@@ -138,10 +140,12 @@ void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
   // that is stopping gives up.
   bool failed_before = false;
   bool gave_up = false;
-  while (rows > 0 && !WriteRows(group)) {
+  std::string error;
+  while (rows > 0 && !WriteRows(group, error)) {
     std::string count = std::to_string(rows);
-    if (!failed_before) log_.Line("cannot record " + count + " rows, trying again: " + db_.LastError());
+    if (!failed_before) log_.Line("cannot record " + count + " rows, trying again: " + error);
     failed_before = true;
+    stalled_ = true;
     std::unique_lock lock(mutex_);
     if (stopping_) {
       log_.Line("stopping: " + count + " rows were not recorded");
@@ -150,6 +154,7 @@ void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
     }
     wake_.wait_for(lock, kRetryPause, [this] { return stopping_; });
   }
+  stalled_ = false;
   if (failed_before && !gave_up) log_.Line("recorded " + std::to_string(rows) + " rows after a failed write");
   // The messages leave in order after the commit.
   for (auto& entry : group) {

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -43,12 +44,15 @@ class BackgroundWriter {
   void AfterQueued(std::function<void()> action);
   // Returns once everything queued so far is written and run.
   void Flush();
+  // True while a group waits for a database that refused it.
+  bool Stalled() const { return stalled_; }
 
  private:
   using Entry = std::variant<PendingRow, std::function<void()>>;
   void Run();
   void WriteGroup(std::deque<Entry>& group);
-  bool WriteRows(const std::deque<Entry>& group);  // one transaction; true once committed
+  // One transaction; true once committed, else ERROR says why.
+  bool WriteRows(const std::deque<Entry>& group, std::string& error);
   void Checkpoint(int mode);
 
   Database& db_;
@@ -63,6 +67,7 @@ class BackgroundWriter {
   bool stopping_ = false;
   bool writing_ = false;
   bool flush_requested_ = false;
+  std::atomic<bool> stalled_{false};
   std::thread thread_;
 };
 

@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include <algorithm>
+
 #include "store/postgres_connection.h"
 #include "store/sqlite_connection.h"
 
@@ -40,70 +42,173 @@ bool Statement::Run() {
   return !failed_;
 }
 
+namespace {
+// After a connection could not be opened, the pool waits this long before it tries to grow
+// again, so a database that is away is not asked for a new session by every request.
+constexpr auto kGrowthPause = std::chrono::seconds(1);
+}  // namespace
+
 bool Database::IsServerAddress(const std::string& target) {
   return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const std::string& target) {
+Result<std::unique_ptr<Database>> Database::Open(const std::string& target, int pool_size) {
   if (IsServerAddress(target)) {
     auto conn = PostgresConnection::Open(target);
     if (!conn) return conn.error();
-    return std::make_unique<Database>(std::move(conn.value()));
+    ConnectionFactory connect = [target]() -> Result<std::unique_ptr<SqlConnection>> {
+      auto more = PostgresConnection::Open(target);
+      if (!more) return more.error();
+      return std::unique_ptr<SqlConnection>(std::move(more.value()));
+    };
+    return std::make_unique<Database>(std::move(conn.value()), std::max(pool_size, 1), std::move(connect));
   }
   auto conn = SqliteConnection::Open(target);
   if (!conn) return conn.error();
   return std::make_unique<Database>(std::move(conn.value()));
 }
 
-std::string Database::LastError() const {
-  // Read under the lock that guards refusing_; the caller may hold it already (it is recursive).
-  std::lock_guard lock(mutex_);
-  if (refusing_ > 0) return refusal_;
-  return conn_->LastError();
+Database::Database(std::unique_ptr<SqlConnection> first, int pool_size, ConnectionFactory connect)
+    : dialect_(first->dialect()), pool_size_(connect ? std::max(pool_size, 1) : 1), connect_(std::move(connect)) {
+  slots_.push_back(std::make_unique<PooledConnection>());
+  slots_.back()->conn = std::move(first);
+}
+
+PooledConnection* Database::HeldByThisThread() {
+  auto self = std::this_thread::get_id();
+  for (auto& slot : slots_)
+    if (slot->depth > 0 && slot->holder == self) return slot.get();
+  return nullptr;
+}
+
+DbLock Database::Lock() {
+  std::unique_lock guard(mutex_);
+  if (PooledConnection* held = HeldByThisThread()) {
+    ++held->depth;
+    return DbLock(*this, *held);
+  }
+  while (true) {
+    for (auto& slot : slots_) {
+      if (slot->depth > 0) continue;
+      slot->holder = std::this_thread::get_id();
+      slot->depth = 1;
+      return DbLock(*this, *slot);
+    }
+    if (static_cast<int>(slots_.size()) + opening_ < pool_size_ && std::chrono::steady_clock::now() >= next_growth_) {
+      // Whether or not it worked, look again: a connection may have come back meanwhile, and
+      // its notice went to nobody. A failed open has put off the next one, so this never spins.
+      Grow(guard);
+      continue;
+    }
+    freed_.wait(guard);
+  }
+}
+
+void Database::Grow(std::unique_lock<std::mutex>& guard) {
+  ++opening_;
+  guard.unlock();
+  auto opened = connect_();
+  guard.lock();
+  --opening_;
+  if (!opened) {
+    last_error_ = opened.error().message;
+    next_growth_ = std::chrono::steady_clock::now() + kGrowthPause;
+    return;
+  }
+  slots_.push_back(std::make_unique<PooledConnection>());
+  slots_.back()->conn = std::move(opened.value());
+}
+
+void Database::Release(PooledConnection& slot) {
+  {
+    std::lock_guard guard(mutex_);
+    if (--slot.depth > 0) return;
+    slot.holder = {};
+  }
+  freed_.notify_one();
+}
+
+DbLock::~DbLock() {
+  if (slot_) db_->Release(*slot_);
+}
+
+int Database::connections_open() {
+  std::lock_guard guard(mutex_);
+  return static_cast<int>(slots_.size());
+}
+
+bool Database::InTransaction() {
+  std::lock_guard guard(mutex_);
+  PooledConnection* held = HeldByThisThread();
+  return held && held->conn->InTransaction();
+}
+
+std::int64_t Database::LastInsertId() {
+  std::unique_lock guard(mutex_);
+  PooledConnection* held = HeldByThisThread();
+  guard.unlock();  // only this thread uses the connection it holds
+  return held ? held->conn->LastInsertId() : 0;
+}
+
+int Database::Changes() {
+  std::lock_guard guard(mutex_);
+  PooledConnection* held = HeldByThisThread();
+  return held ? held->conn->Changes() : 0;
+}
+
+std::string Database::LastError() {
+  std::lock_guard guard(mutex_);
+  PooledConnection* held = HeldByThisThread();
+  if (!held) return last_error_;
+  if (held->refusing > 0) return held->refusal;
+  return held->conn->LastError();
 }
 
 Statement Database::Prepare(const DbLock& lock, std::string_view sql) {
-  if (!Holds(lock) || refusing_ > 0) return Statement(nullptr);
-  return Statement(conn_->Prepare(sql));
+  if (!Holds(lock) || lock.slot_->refusing > 0) return Statement(nullptr);
+  return Statement(lock.slot_->conn->Prepare(sql));
 }
 
 bool Database::Exec(const DbLock& lock, std::string_view sql) {
-  if (!Holds(lock) || refusing_ > 0) return false;
-  return conn_->Exec(sql);
+  if (!Holds(lock) || lock.slot_->refusing > 0) return false;
+  return lock.slot_->conn->Exec(sql);
 }
 
 std::int64_t Database::DataVersion() {
   auto lock = Lock();
-  return conn_->DataVersion();
+  return lock.slot_->conn->DataVersion();
 }
 
 sqlite3* Database::native_handle() {
-  auto* sqlite = dynamic_cast<SqliteConnection*>(conn_.get());
+  std::lock_guard guard(mutex_);
+  auto* sqlite = dynamic_cast<SqliteConnection*>(slots_.front()->conn.get());
   return sqlite ? sqlite->handle() : nullptr;
 }
 
 Transaction::Transaction(Database& db) : db_(db), lock_(db.Lock()), state_(State::Own) {
-  if (db_.refusing_ > 0) {
+  PooledConnection& slot = *lock_.slot_;
+  if (slot.refusing > 0) {
     state_ = State::Failed;
-  } else if (db_.InTransaction()) {
+  } else if (slot.conn->InTransaction()) {
     state_ = State::Joined;
-  } else if (!db_.conn_->Begin()) {
+  } else if (!slot.conn->Begin()) {
     state_ = State::Failed;
-    db_.refusal_ = "cannot begin a transaction: " + db_.conn_->LastError();
+    slot.refusal = "cannot begin a transaction: " + slot.conn->LastError();
   }
-  if (state_ == State::Failed) ++db_.refusing_;
+  if (state_ == State::Failed) ++slot.refusing;
 }
 
 Transaction::~Transaction() {
-  if (state_ == State::Failed) --db_.refusing_;
-  if (state_ == State::Own) db_.conn_->Rollback();
+  PooledConnection& slot = *lock_.slot_;
+  if (state_ == State::Failed) --slot.refusing;
+  if (state_ == State::Own) slot.conn->Rollback();
 }
 
 bool Transaction::Commit() {
   if (state_ == State::Failed) return false;
   if (state_ == State::Joined || state_ == State::Done) return true;
   // A COMMIT that fails may leave the transaction open; the destructor then rolls it back.
-  if (!db_.conn_->Commit()) return false;
+  if (!lock_.slot_->conn->Commit()) return false;
   state_ = State::Done;
   return true;
 }

@@ -1,16 +1,20 @@
-// Database access: one connection (SQLite by default, or PostgreSQL), every statement prepared and
-// bound. The connection is shared by the server's threads, so a statement is made only with a
-// DbLock in hand: holding the lock is something the compiler checks, not a rule callers must
-// remember.
+// Database access: SQLite by default (one connection), or PostgreSQL (a pool of connections),
+// every statement prepared and bound. A statement is made only with a DbLock in hand, the proof
+// that this thread holds a connection: holding it is something the compiler checks, not a rule
+// callers must remember.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
+#include <vector>
 
 #include "common/result.h"
 #include "store/sql_connection.h"
@@ -44,38 +48,66 @@ class Statement {
 };
 
 class Database;
+struct PooledConnection;
 
-// Proof that this thread holds the database lock (a recursive one: a unit of work may call
-// store functions that take it again).
+// Proof that this thread holds a connection of the database. Nested locks on one thread share
+// the connection the outer one took, so a unit of work may call store functions that lock again
+// and their statements run inside that unit; the connection goes back to the pool when the
+// outermost lock ends, which must be before the Database ends.
 class DbLock {
  public:
-  DbLock(DbLock&&) = default;
+  DbLock(DbLock&& other) noexcept : db_(other.db_), slot_(other.slot_) { other.slot_ = nullptr; }
+  DbLock& operator=(DbLock&&) = delete;
+  ~DbLock();
 
  private:
   friend class Database;
-  explicit DbLock(std::recursive_mutex& mutex) : lock_(mutex) {}
-  std::unique_lock<std::recursive_mutex> lock_;
+  friend class Transaction;
+  DbLock(Database& db, PooledConnection& slot) : db_(&db), slot_(&slot) {}
+  Database* db_;
+  PooledConnection* slot_;
 };
+
+// A connection of the pool and what its holder has done with it.
+struct PooledConnection {
+  std::unique_ptr<SqlConnection> conn;
+  std::thread::id holder;  // guarded by the pool's mutex while depth is 0; the holder's own after
+  int depth = 0;           // nested locks of the holder
+  int refusing = 0;        // open units of work whose BEGIN failed
+  std::string refusal;
+};
+
+using ConnectionFactory = std::function<Result<std::unique_ptr<SqlConnection>>()>;
 
 class Database {
  public:
   // TARGET is a file path (SQLite) or a "postgresql://" / "postgres://" connection address.
-  static Result<std::unique_ptr<Database>> Open(const std::string& target);
+  // A PostgreSQL database keeps up to POOL_SIZE connections, opened as concurrent work needs
+  // them; SQLite always has one (its writers queue for one lock anyway).
+  static Result<std::unique_ptr<Database>> Open(const std::string& target, int pool_size = 1);
   static bool IsServerAddress(const std::string& target);
-  explicit Database(std::unique_ptr<SqlConnection> connection) : conn_(std::move(connection)) {}
+  // FIRST is open already; CONNECT opens more, up to POOL_SIZE in all.
+  Database(std::unique_ptr<SqlConnection> first, int pool_size, ConnectionFactory connect);
+  explicit Database(std::unique_ptr<SqlConnection> connection) : Database(std::move(connection), 1, nullptr) {}
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  DbLock Lock() { return DbLock(mutex_); }
-  SqlDialect dialect() const { return conn_->dialect(); }
-  // Statements are prepared once per SQL text and reused. While a unit of work that could not
-  // begin is open (see Transaction), every statement fails without running.
+  // Waits for a free connection unless this thread holds one already.
+  DbLock Lock();
+  SqlDialect dialect() const { return dialect_; }
+  int pool_size() const { return pool_size_; }
+  // Connections open now (PostgreSQL opens them as they are needed).
+  int connections_open();
+  // Statements are prepared once per SQL text and connection, and reused. While a unit of work
+  // that could not begin is open (see Transaction), every statement fails without running.
   Statement Prepare(const DbLock& lock, std::string_view sql);
   bool Exec(const DbLock& lock, std::string_view sql);
-  bool InTransaction() const { return conn_->InTransaction(); }
-  std::int64_t LastInsertId() const { return conn_->LastInsertId(); }
-  int Changes() const { return conn_->Changes(); }
-  std::string LastError() const;
+  // These read the connection this thread holds (none: false, 0, and why the pool last failed
+  // to open a connection).
+  bool InTransaction();
+  std::int64_t LastInsertId();
+  int Changes();
+  std::string LastError();
   // Changes whenever another connection (the admin command line) may have changed settings.
   std::int64_t DataVersion();
   // The raw SQLite connection (null for PostgreSQL), for the checkpoints and for tests that
@@ -83,19 +115,30 @@ class Database {
   sqlite3* native_handle();
 
  private:
+  friend class DbLock;
   friend class Transaction;
-  bool Holds(const DbLock& lock) const { return lock.lock_.mutex() == &mutex_ && lock.lock_.owns_lock(); }
-  std::unique_ptr<SqlConnection> conn_;
-  mutable std::recursive_mutex mutex_;
-  int refusing_ = 0;  // open units of work whose BEGIN failed; guarded by mutex_
-  std::string refusal_;
+  bool Holds(const DbLock& lock) const { return lock.db_ == this && lock.slot_ != nullptr; }
+  PooledConnection* HeldByThisThread();  // with mutex_ held
+  void Release(PooledConnection& slot);
+  // Opens one more connection without holding mutex_; when that fails, the next try waits a while.
+  void Grow(std::unique_lock<std::mutex>& guard);
+
+  const SqlDialect dialect_;
+  const int pool_size_;
+  ConnectionFactory connect_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::vector<std::unique_ptr<PooledConnection>> slots_;  // guarded by mutex_; never shrinks
+  int opening_ = 0;
+  std::chrono::steady_clock::time_point next_growth_;  // after a failed open, wait before the next
+  std::string last_error_;  // why the last connection could not be opened
 };
 
-// One unit of work: takes the database lock, then BEGIN IMMEDIATE … COMMIT, rolled back unless
-// Commit() succeeds. Inside an open transaction it joins that one: the outer owner commits or rolls
-// back the whole. When BEGIN fails the unit has failed (ok() is false) and, until it ends, the
-// database refuses every statement, so none of its writes can land in autocommit and a unit
-// nested inside it fails as well.
+// One unit of work: takes a connection (the one this thread holds, if any), then BEGIN (IMMEDIATE
+// on SQLite) … COMMIT, rolled back unless Commit() succeeds. Inside an open transaction it joins
+// that one: the outer owner commits or rolls back the whole. When BEGIN fails the unit has failed
+// (ok() is false) and, until it ends, its connection refuses every statement, so none of its
+// writes can land in autocommit and a unit nested inside it fails as well.
 class Transaction {
  public:
   explicit Transaction(Database& db);

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 namespace wordgame::server {
@@ -27,17 +26,21 @@ std::string Trimmed(const char* message) {
 class PostgresStatement final : public SqlStatement {
  public:
   PostgresStatement(PostgresConnection& owner, PGconn* conn, std::string name, int parameters)
-      : owner_(owner), conn_(conn), name_(std::move(name)), values_(static_cast<std::size_t>(parameters)) {}
+      : owner_(owner),
+        conn_(conn),
+        name_(std::move(name)),
+        values_(static_cast<std::size_t>(parameters)),
+        bound_(static_cast<std::size_t>(parameters), false) {}
 
-  bool Bind(int index, std::int64_t value) override { return Set(index, std::to_string(value)); }
-  bool Bind(int index, std::string_view value) override { return Set(index, std::string(value)); }
-  bool BindNull(int index) override { return Set(index, std::nullopt); }
+  bool Bind(int index, std::int64_t value) override { return Set(index, std::to_string(value), true); }
+  bool Bind(int index, std::string_view value) override { return Set(index, std::string(value), true); }
+  bool BindNull(int index) override { return Set(index, std::string(), false); }
 
   StepResult Step() override {
     if (!result_) {
       std::vector<const char*> raw;
       raw.reserve(values_.size());
-      for (const auto& v : values_) raw.push_back(v ? v->c_str() : nullptr);
+      for (std::size_t i = 0; i < values_.size(); ++i) raw.push_back(bound_[i] ? values_[i].c_str() : nullptr);
       result_.reset(PQexecPrepared(conn_, name_.c_str(), static_cast<int>(raw.size()), raw.data(), nullptr,
                                    nullptr, 0));
       owner_.Note(result_.get());
@@ -61,15 +64,17 @@ class PostgresStatement final : public SqlStatement {
   bool IsNull(int column) const override { return PQgetisnull(result_.get(), row_, column) != 0; }
 
  private:
-  bool Set(int index, std::optional<std::string> value) {
+  bool Set(int index, std::string value, bool bound) {
     if (index < 1 || static_cast<std::size_t>(index) > values_.size() || result_) return false;
     values_[static_cast<std::size_t>(index - 1)] = std::move(value);
+    bound_[static_cast<std::size_t>(index - 1)] = bound;
     return true;
   }
   PostgresConnection& owner_;
   PGconn* conn_;
   std::string name_;
-  std::vector<std::optional<std::string>> values_;  // unbound values are NULL, as in SQLite
+  std::vector<std::string> values_;
+  std::vector<bool> bound_;  // unbound values are NULL, as in SQLite
   ResultPtr result_;
   int row_ = -1;
 };

@@ -59,6 +59,9 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
   return sql;
 }
 
+// Names the lock that nodes starting together take before they look at the schema.
+constexpr std::int64_t kSchemaLockKey = 0x776f7264'67616d65;  // "wordgame"
+
 // Columns added after the first release, to tables that may already hold rows.
 struct AddedColumn {
   const char* table;
@@ -71,29 +74,43 @@ constexpr AddedColumn kAddedColumns[] = {
 };
 
 bool HasColumn(Database& db, const DbLock& lock, const AddedColumn& added) {
-  // Names here are our own constants, never outside text.
-  auto probe = db.Prepare(lock, std::string("SELECT ") + added.column + " FROM " + added.table + " LIMIT 0");
-  return probe.valid() && probe.Run();
+  // Asked of the catalogue, not by selecting the column: inside the schema's unit of work a
+  // failed statement would end PostgreSQL's transaction.
+  auto probe = db.Prepare(lock, db.dialect() == SqlDialect::Postgres
+                                    ? "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                      "AND table_name = ?1 AND column_name = ?2"
+                                    : "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+  return probe.Bind(1, added.table).Bind(2, added.column).Step();
 }
 
 Result<void> AddColumns(Database& db, const DbLock& lock) {
   for (const auto& added : kAddedColumns) {
     if (HasColumn(db, lock, added)) continue;
     std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.column + " " + added.type;
-    // Another node starting at the same time may have added it meanwhile.
-    if (!db.Exec(lock, ForDialect(sql, db.dialect())) && !HasColumn(db, lock, added))
+    if (!db.Exec(lock, ForDialect(sql, db.dialect())))
       return Error{"cannot add " + std::string(added.table) + "." + added.column + ": " + db.LastError()};
   }
   return {};
 }
+
 }  // namespace
 
 Result<void> CreateSchema(Database& db) {
-  auto lock = db.Lock();
+  // One unit of work: on PostgreSQL, whose DDL is transactional, nodes starting at once against
+  // an empty database would otherwise race to make the same tables (and one would fail on the
+  // catalogue's unique names); the advisory lock lets one make them while the others wait, and
+  // those then find them in place. SQLite's BEGIN IMMEDIATE takes its file's write lock.
+  Transaction tx(db);
+  if (!tx.ok()) return Error{"cannot create schema: " + db.LastError()};
+  if (db.dialect() == SqlDialect::Postgres &&
+      !db.Prepare(tx.lock(), "SELECT pg_advisory_xact_lock(?1)").Bind(1, kSchemaLockKey).Run())
+    return Error{"cannot lock the schema: " + db.LastError()};
   for (const char* sql : kTables)
-    if (!db.Exec(lock, ForDialect(sql, db.dialect())))
+    if (!db.Exec(tx.lock(), ForDialect(sql, db.dialect())))
       return Error{"cannot create schema: " + db.LastError()};
-  return AddColumns(db, lock);
+  if (auto added = AddColumns(db, tx.lock()); !added) return added;
+  if (!tx.Commit()) return Error{"cannot create schema: " + db.LastError()};
+  return {};
 }
 
 }  // namespace wordgame::server

@@ -64,8 +64,8 @@ TestDatabase::TestDatabase() {
   address_ = cluster_ + "/" + name_;
 }
 
-Result<std::unique_ptr<Database>> TestDatabase::Open() {
-  if (postgres()) return Database::Open(address_);
+Result<std::unique_ptr<Database>> TestDatabase::Open(int pool_size) {
+  if (postgres()) return Database::Open(address_, pool_size);
   if (sqlite_dir_.empty()) {
     sqlite_dir_ = (std::filesystem::temp_directory_path() / ("wordgame-store-" + SecretHex(6))).string();
     std::filesystem::create_directories(sqlite_dir_);

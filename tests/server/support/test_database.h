@@ -27,7 +27,8 @@ class TestDatabase {
   void SetReachable(bool reachable);
   // A connection of the test's own: to this database, or to SQLite in a temporary folder that
   // goes when this object does (declare the TestDatabase before what holds the connection).
-  Result<std::unique_ptr<Database>> Open();
+  // POOL_SIZE bounds the PostgreSQL connections (SQLite has one).
+  Result<std::unique_ptr<Database>> Open(int pool_size = 1);
 
  private:
   std::string cluster_;  // the cluster's address, without a database name
