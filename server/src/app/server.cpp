@@ -45,10 +45,9 @@ Result<std::string> NodeName(const ServerOptions& options) {
 }  // namespace
 
 Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, const Clock& clock, Log& log) {
-  namespace fs = std::filesystem;
   if (options.data_dir.empty()) return Error{"--data-dir is required"};
   std::error_code fs_error;
-  fs::create_directories(options.data_dir, fs_error);
+  std::filesystem::create_directories(options.data_dir, fs_error);
   if (fs_error) return Error{"cannot create " + options.data_dir + ": " + fs_error.message()};
   auto certs = EnsureCertificates(options.data_dir);
   if (!certs) return certs.error();
@@ -58,61 +57,84 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   if (!schema) return schema.error();
 
   std::unique_ptr<Server> server(new Server(options, clock, log));
-  Server& s = *server;
-  s.db_ = std::move(db.value());
-  s.settings_ = std::make_unique<Settings>(*s.db_);
-  for (const auto& [key, value] : options.overrides) {
-    auto set = s.settings_->SetOverride(key, value);
+  server->db_ = std::move(db.value());
+  if (auto stores = server->OpenStores(); !stores) return stores.error();
+  if (auto words = server->LoadDictionary(); !words) return words.error();
+  if (auto bus = server->JoinBus(); !bus) return bus.error();
+  if (auto closed = server->CloseOrphanedMatches(); !closed)
+    log.Line("cannot close matches left open: " + closed.error().message);
+  server->WireServices();
+  if (auto tls = server->LoadTls(); !tls) return tls.error();
+  return server;
+}
+
+Result<void> Server::OpenStores() {
+  settings_ = std::make_unique<Settings>(*db_);
+  for (const auto& [key, value] : options_.overrides) {
+    auto set = settings_->SetOverride(key, value);
     if (!set) return set.error();
   }
-  s.accounts_ = std::make_unique<AccountStore>(*s.db_);
-  s.auth_codes_ = std::make_unique<AuthCodeStore>(*s.db_);
-  s.catalog_ = std::make_unique<CatalogStore>(*s.db_);
-  if (auto seeded = s.catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error().message};
-  s.leaderboard_ = std::make_unique<LeaderboardStore>(*s.db_);
-  s.records_ = std::make_unique<MatchRecords>(*s.db_);
-  s.writer_ = std::make_unique<BackgroundWriter>(*s.db_, options.data_dir + "/wordgame.db", log);
-  s.news_ = std::make_unique<NewsStore>(*s.db_);
-  s.dictionary_ = Dictionary::Load(options.dictionary_path, options.answers);
-  if (s.dictionary_.Answers().empty()) return Error{"no usable answer words"};
-  log.Line("dictionary: " + std::to_string(s.dictionary_.Guesses().size()) + " guess words (" +
-           (s.dictionary_.from_system_list() ? "system list" : "curated list only") + "), " +
-           std::to_string(s.dictionary_.Answers().size()) + " answers");
-  auto node = NodeName(options);
+  accounts_ = std::make_unique<AccountStore>(*db_);
+  auth_codes_ = std::make_unique<AuthCodeStore>(*db_);
+  catalog_ = std::make_unique<CatalogStore>(*db_);
+  if (auto seeded = catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error().message};
+  leaderboard_ = std::make_unique<LeaderboardStore>(*db_);
+  records_ = std::make_unique<MatchRecords>(*db_);
+  writer_ = std::make_unique<BackgroundWriter>(*db_, options_.data_dir + "/wordgame.db", log_);
+  news_ = std::make_unique<NewsStore>(*db_);
+  return {};
+}
+
+Result<void> Server::LoadDictionary() {
+  dictionary_ = Dictionary::Load(options_.dictionary_path, options_.answers);
+  if (dictionary_.Answers().empty()) return Error{"no usable answer words"};
+  log_.Line("dictionary: " + std::to_string(dictionary_.Guesses().size()) + " guess words (" +
+            (dictionary_.from_system_list() ? "system list" : "curated list only") + "), " +
+            std::to_string(dictionary_.Answers().size()) + " answers");
+  return {};
+}
+
+Result<void> Server::JoinBus() {
+  auto node = NodeName(options_);
   if (!node) return Error{node.error().message};
-  if (options.bus.empty()) {
-    s.bus_ = std::make_unique<LocalBus>(node.value(), s.broker_);
-  } else {
-    auto bus = RedisBus::Create(options.bus, node.value(), s.broker_, log);
-    if (!bus) return Error{bus.error().message};
-    s.bus_ = std::move(bus.value());
+  if (options_.bus.empty()) {
+    bus_ = std::make_unique<LocalBus>(node.value(), broker_);
+    return {};
   }
-  if (auto closed = s.CloseOrphanedMatches(); !closed) log.Line("cannot close matches left open: " + closed.error().message);
-  s.records_->UseWriter(s.writer_.get());
-  s.broker_.OnPresence([bus = s.bus_.get()](AccountId player, bool arrived) {
+  auto bus = RedisBus::Create(options_.bus, node.value(), broker_, log_);
+  if (!bus) return Error{bus.error().message};
+  bus_ = std::move(bus.value());
+  return {};
+}
+
+void Server::WireServices() {
+  records_->UseWriter(writer_.get());
+  broker_.OnPresence([bus = bus_.get()](AccountId player, bool arrived) {
     arrived ? bus->PlayerArrived(player) : bus->PlayerLeft(player);
   });
-  s.outbox_ = std::make_unique<CommitOrderedOutbox>(*s.writer_, *s.bus_);
-  s.game_ = std::make_unique<GameService>(GameDeps{*s.db_, *s.accounts_, *s.records_, *s.leaderboard_, *s.settings_,
-                                                   s.dictionary_, clock, s.random_, log, *s.outbox_, *s.bus_});
-  s.router_ = std::make_unique<CommandRouter>(*s.game_, *s.bus_, log);
-  s.bus_->OnCommand([router = s.router_.get()](const std::string& command) { router->Forwarded(command); });
-  s.bus_->OnReconnect([game = s.game_.get()] { return game->HoldAgain(); });
-  s.rest_ = std::make_unique<RestApi>(RestDeps{*s.accounts_, *s.auth_codes_, *s.catalog_, *s.leaderboard_,
-                                               *s.records_, *s.news_, *s.settings_, clock, log});
+  outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_);
+  game_ = std::make_unique<GameService>(GameDeps{*db_, *accounts_, *records_, *leaderboard_, *settings_, dictionary_,
+                                                 clock_, random_, log_, *outbox_, *bus_});
+  router_ = std::make_unique<CommandRouter>(*game_, *bus_, log_);
+  bus_->OnCommand([router = router_.get()](const std::string& command) { router->Forwarded(command); });
+  bus_->OnReconnect([game = game_.get()] { return game->HoldAgain(); });
+  rest_ = std::make_unique<RestApi>(RestDeps{*accounts_, *auth_codes_, *catalog_, *leaderboard_, *records_, *news_,
+                                             *settings_, clock_, log_});
+}
 
-  auto paths = CertificatesIn(options.data_dir);
+Result<void> Server::LoadTls() {
+  auto paths = CertificatesIn(options_.data_dir);
   boost::system::error_code ec;
-  s.tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
-                     asio::ssl::context::single_dh_use, ec);
-  SSL_CTX_set_min_proto_version(s.tls_.native_handle(), TLS1_2_VERSION);
+  tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                   asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
+                   asio::ssl::context::single_dh_use, ec);
+  SSL_CTX_set_min_proto_version(tls_.native_handle(), TLS1_2_VERSION);
   // An idle TLS connection gives its record buffers back until it reads or writes again.
-  SSL_CTX_set_mode(s.tls_.native_handle(), SSL_MODE_RELEASE_BUFFERS);
-  s.tls_.use_certificate_chain_file(paths.server_chain, ec);
-  if (!ec) s.tls_.use_private_key_file(paths.server_key, asio::ssl::context::pem, ec);
+  SSL_CTX_set_mode(tls_.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+  tls_.use_certificate_chain_file(paths.server_chain, ec);
+  if (!ec) tls_.use_private_key_file(paths.server_key, asio::ssl::context::pem, ec);
   if (ec) return Error{"cannot load the server certificate: " + ec.message()};
-  return server;
+  return {};
 }
 
 Result<void> Server::Start() {

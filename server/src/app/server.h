@@ -78,6 +78,12 @@ class Server {
 
  private:
   Server(const ServerOptions& options, const Clock& clock, Log& log);
+  // The steps of Create, in order.
+  Result<void> OpenStores();
+  Result<void> LoadDictionary();
+  Result<void> JoinBus();
+  void WireServices();
+  Result<void> LoadTls();
   void Accept();
   void Admit(boost::asio::ip::tcp::socket socket);
   ConnectionLimits Limits() const;

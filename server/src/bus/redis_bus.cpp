@@ -351,19 +351,6 @@ bool RedisBus::SubscribeOnce(std::string& why) {
   redisContext* context = connected.value();
   if (subscriber_down_) log_.Line("bus: subscriber is back on redis at " + address_.Text());
   subscriber_down_ = false;
-  auto send = [&](const char* verb, const std::vector<std::string>& channels) {
-    std::vector<const char*> argv = {verb};
-    std::vector<std::size_t> lengths = {std::strlen(verb)};
-    for (const auto& channel : channels) {
-      argv.push_back(channel.data());
-      lengths.push_back(channel.size());
-    }
-    redisAppendCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data());
-    int done = 0;
-    while (!done)
-      if (redisBufferWrite(context, &done) != REDIS_OK) return false;
-    return true;
-  };
   std::vector<std::string> channels = {command_prefix_ + node_};
   {
     std::lock_guard lock(subscribe_mutex_);
@@ -371,46 +358,68 @@ bool RedisBus::SubscribeOnce(std::string& why) {
     subscription_changes_.clear();
     for (const auto& [player, sessions] : local_players_) channels.push_back(delivery_prefix_ + std::to_string(player));
   }
-  bool ok = send("SUBSCRIBE", channels);
+  bool ok = SendSubscription(context, "SUBSCRIBE", channels);
   while (ok && !stop_listening_) {
     pollfd fds[2] = {{context->fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     if (poll(fds, 2, 500) < 0 && errno != EINTR) break;
-    if (fds[1].revents & POLLIN) {
-      std::uint64_t count = 0;
-      [[maybe_unused]] auto drained = read(wake_fd_, &count, sizeof count);
-      std::deque<std::pair<bool, AccountId>> changes;
-      {
-        std::lock_guard lock(subscribe_mutex_);
-        changes.swap(subscription_changes_);
-      }
-      for (const auto& [subscribe, player] : changes)
-        if (!(ok = send(subscribe ? "SUBSCRIBE" : "UNSUBSCRIBE", {delivery_prefix_ + std::to_string(player)}))) break;
-    }
+    if (fds[1].revents & POLLIN) ok = SendSubscriptionChanges(context);
     if (!ok || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     if (redisBufferRead(context) != REDIS_OK) break;
-    void* raw = nullptr;
-    while (redisGetReplyFromReader(context, &raw) == REDIS_OK && raw) {
-      auto reply = TakeReply(raw);
-      raw = nullptr;
-      if (!reply || reply->kind != RedisReply::Kind::Array || reply->items.size() < 3) continue;
-      const std::string& kind = reply->items[0].text;
-      const std::string& channel = reply->items[1].text;
-      if (kind == "message") {
-        Received(channel, reply->items[2].text);
-      } else if ((kind == "subscribe" || kind == "unsubscribe") && channel.rfind(delivery_prefix_, 0) == 0) {
-        if (auto player = Id(channel.substr(delivery_prefix_.size()))) {
-          std::lock_guard lock(subscribe_mutex_);
-          if (kind == "subscribe") listening_.insert(*player);
-          else listening_.erase(*player);
-          listening_changed_.notify_all();
-        }
-      }
-    }
+    HandleSubscriberReplies(context);
   }
   why = context->err ? context->errstr : "connection closed";
   bool stopped = stop_listening_;
   redisFree(context);
   return stopped;
+}
+
+bool RedisBus::SendSubscription(redisContext* context, const char* verb, const std::vector<std::string>& channels) {
+  std::vector<const char*> argv = {verb};
+  std::vector<std::size_t> lengths = {std::strlen(verb)};
+  for (const auto& channel : channels) {
+    argv.push_back(channel.data());
+    lengths.push_back(channel.size());
+  }
+  redisAppendCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data());
+  int done = 0;
+  while (!done)
+    if (redisBufferWrite(context, &done) != REDIS_OK) return false;
+  return true;
+}
+
+bool RedisBus::SendSubscriptionChanges(redisContext* context) {
+  std::uint64_t count = 0;
+  [[maybe_unused]] auto drained = read(wake_fd_, &count, sizeof count);
+  std::deque<std::pair<bool, AccountId>> changes;
+  {
+    std::lock_guard lock(subscribe_mutex_);
+    changes.swap(subscription_changes_);
+  }
+  for (const auto& [subscribe, player] : changes)
+    if (!SendSubscription(context, subscribe ? "SUBSCRIBE" : "UNSUBSCRIBE", {delivery_prefix_ + std::to_string(player)}))
+      return false;
+  return true;
+}
+
+void RedisBus::HandleSubscriberReplies(redisContext* context) {
+  void* raw = nullptr;
+  while (redisGetReplyFromReader(context, &raw) == REDIS_OK && raw) {
+    auto reply = TakeReply(raw);
+    raw = nullptr;
+    if (!reply || reply->kind != RedisReply::Kind::Array || reply->items.size() < 3) continue;
+    const std::string& kind = reply->items[0].text;
+    const std::string& channel = reply->items[1].text;
+    if (kind == "message") {
+      Received(channel, reply->items[2].text);
+    } else if ((kind == "subscribe" || kind == "unsubscribe") && channel.rfind(delivery_prefix_, 0) == 0) {
+      if (auto player = Id(channel.substr(delivery_prefix_.size()))) {
+        std::lock_guard lock(subscribe_mutex_);
+        if (kind == "subscribe") listening_.insert(*player);
+        else listening_.erase(*player);
+        listening_changed_.notify_all();
+      }
+    }
+  }
 }
 
 void RedisBus::Received(const std::string& channel, const std::string& payload) {

@@ -68,6 +68,10 @@ class RedisBus final : public Bus {
   void Publish();
   void Subscribe();
   bool SubscribeOnce(std::string& why);  // one connection's life; false when it broke
+  // The steps of SubscribeOnce; the senders are false when the connection broke.
+  static bool SendSubscription(redisContext* context, const char* verb, const std::vector<std::string>& channels);
+  bool SendSubscriptionChanges(redisContext* context);
+  void HandleSubscriberReplies(redisContext* context);
   void Received(const std::string& channel, const std::string& payload);
 
   RedisAddress address_;

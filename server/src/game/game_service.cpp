@@ -91,14 +91,13 @@ void GameService::Cancel(AccountId player) {
   SendError(player, "room", "notready");
 }
 
-void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
-  Transaction tx(d_.db);  // fees and the match record land together or not at all
-  if (!tx.ok()) {
-    d_.log.Line("cannot start a match: " + d_.db.LastError());
-    for (std::size_t i = 0; i < players.size(); ++i)
-      if (!is_bot[i]) SendError(players[i], "room", "notready");
-    return;
-  }
+void GameService::TellNotReady(const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
+  for (std::size_t i = 0; i < players.size(); ++i)
+    if (!is_bot[i]) SendError(players[i], "room", "notready");
+}
+
+std::optional<std::vector<SeatRecord>> GameService::TakeEntryFees(int league, const std::vector<AccountId>& players,
+                                                                  const std::vector<bool>& is_bot) {
   auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
   std::vector<SeatRecord> paid;
   for (std::size_t i = 0; i < players.size(); ++i) {
@@ -106,21 +105,24 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     auto spent = charge > 0 ? d_.accounts.SpendGold(players[i], charge) : AccountStore::Spend::Spent;
     if (spent == AccountStore::Spend::Failed) {
       d_.log.Line("cannot take an entry fee: " + d_.db.LastError());
-      for (std::size_t j = 0; j < players.size(); ++j)
-        if (!is_bot[j]) SendError(players[j], "room", "notready");
-      return;
+      TellNotReady(players, is_bot);
+      return std::nullopt;
     }
     if (spent == AccountStore::Spend::NotEnough) {
-      // Returning without Commit() rolls back the fees already taken.
+      // The caller returns without Commit(), which rolls back the fees already taken.
       SendError(players[i], "gold", "insufficient");
       for (std::size_t j = 0; j < players.size(); ++j)
         if (j != i && !is_bot[j])
           if (auto back = d_.bus.Requeue(league, players[j], d_.clock.Now()); !back)
             d_.log.Line("cannot put player " + std::to_string(players[j]) + " back in the queue: " + back.error().message);
-      return;
+      return std::nullopt;
     }
     paid.push_back({players[i], charge});
   }
+  return paid;
+}
+
+std::unique_ptr<Match> GameService::DrawMatch(int league) {
   const auto& answers = d_.dictionary.Answers();
   auto match = std::make_unique<Match>();
   match->league = league;
@@ -129,19 +131,28 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   match->created = d_.clock.Now();
   auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(league));
   match->deadline = match->created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
-  auto id = d_.records.Create(league, match->answer_text, match->created, paid, d_.bus.node(), match->deadline);
+  return match;
+}
+
+void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
+  Transaction tx(d_.db);  // fees and the match record land together or not at all
+  if (!tx.ok()) {
+    d_.log.Line("cannot start a match: " + d_.db.LastError());
+    return TellNotReady(players, is_bot);
+  }
+  auto paid = TakeEntryFees(league, players, is_bot);
+  if (!paid) return;
+  auto match = DrawMatch(league);
+  auto id = d_.records.Create(league, match->answer_text, match->created, *paid, d_.bus.node(), match->deadline);
   if (!id) {
-    for (std::size_t i = 0; i < players.size(); ++i)
-      if (!is_bot[i]) SendError(players[i], "room", "notready");
+    TellNotReady(players, is_bot);
     d_.log.Line("cannot record a new match: " + id.error().message);
     return;
   }
   match->id = id.value();
   if (!tx.Commit()) {
     d_.log.Line("cannot commit a new match: " + d_.db.LastError());
-    for (std::size_t i = 0; i < players.size(); ++i)
-      if (!is_bot[i]) SendError(players[i], "room", "notready");
-    return;
+    return TellNotReady(players, is_bot);
   }
   std::vector<AccountId> people;
   for (std::size_t i = 0; i < players.size(); ++i) {
@@ -149,7 +160,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     Seat seat;
     seat.account = players[i];
     seat.bot = is_bot[i];
-    seat.fee = paid[i].fee;
+    seat.fee = (*paid)[i].fee;
     if (seat.bot) seat.next_bot_move = NextBotMove(match->created);
     match->seats.push_back(std::move(seat));
     current_[players[i]] = match->id;

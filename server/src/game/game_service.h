@@ -77,6 +77,13 @@ class GameService {
   void ForfeitOpenMatch(AccountId player);
   std::optional<AccountId> FreeBot();
   void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
+  // The steps of BeginMatch: the people seated are told it cannot start; each person's entry
+  // fee inside the caller's transaction (nothing when the match cannot go ahead, everyone told);
+  // a match drawn for the league, not yet recorded.
+  void TellNotReady(const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
+  std::optional<std::vector<SeatRecord>> TakeEntryFees(int league, const std::vector<AccountId>& players,
+                                                       const std::vector<bool>& is_bot);
+  std::unique_ptr<Match> DrawMatch(int league);
   void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
   void Apply(Match& match, const Verdicts& verdicts);
   // Records one outcome and returns what its player is to be told once it is committed.

@@ -15,7 +15,8 @@ std::string formatTwoDecimals(float value) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
   }
-  if (text == "-0") text = "0";
+  // Returned afresh rather than assigned: g++ 12 with ASan warns falsely on the in-place assign.
+  if (text == "-0") return "0";
   return text;
 }
 
