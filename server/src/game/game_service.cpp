@@ -129,9 +129,13 @@ std::unique_ptr<Match> GameService::DrawMatch(int league) {
   match->answer_text = answers[d_.random.Below(answers.size())];
   match->answer = *utf8::decode(match->answer_text);
   match->created = d_.clock.Now();
-  auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(league));
-  match->deadline = match->created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
+  match->deadline = match->created + MatchLength(league);
   return match;
+}
+
+TimePoint::duration GameService::MatchLength(int league) {
+  auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(league));
+  return ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
 }
 
 void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {

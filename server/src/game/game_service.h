@@ -84,6 +84,9 @@ class GameService {
   std::optional<std::vector<SeatRecord>> TakeEntryFees(int league, const std::vector<AccountId>& players,
                                                        const std::vector<bool>& is_bot);
   std::unique_ptr<Match> DrawMatch(int league);
+  TimePoint::duration MatchLength(int league);  // the league's setting, five minutes when unset
+  // A seat of a match taken up from the store, with its rows; nothing when a row is unreadable.
+  std::optional<Seat> SeatFromStore(const StoredSeat& stored_seat, const std::vector<StoredRow>& rows, TimePoint now);
   void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
   void Apply(Match& match, const Verdicts& verdicts);
   // Records one outcome and returns what its player is to be told once it is committed.

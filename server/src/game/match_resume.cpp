@@ -46,27 +46,13 @@ Result<bool> GameService::Resume(MatchId id) {
   match->deadline = stored.deadline;
   if (stored.deadline <= stored.created) {
     // Recorded before matches kept their deadline: the league's duration as it stands now.
-    auto seconds = d_.settings.ListNumber("match.duration.seconds", static_cast<std::size_t>(stored.league));
-    match->deadline = stored.created + ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
+    match->deadline = stored.created + MatchLength(stored.league);
   }
   TimePoint now = d_.clock.Now();
   for (const auto& stored_seat : stored.seats) {
-    Seat seat;
-    seat.account = stored_seat.account;
-    seat.fee = stored_seat.fee;
-    seat.outcome = OutcomeFromName(stored_seat.outcome);
-    auto account = d_.accounts.Get(stored_seat.account);
-    seat.bot = account && account->is_bot;
-    for (const auto& stored_row : stored.rows) {
-      if (stored_row.account != seat.account) continue;
-      auto marks = Marks(stored_row.marks);
-      if (!marks) return Error{"match " + std::to_string(id) + " has an unreadable row"};
-      Row row{stored_row.word, *marks, stored_row.after_loss};
-      if (AllCorrect(row.marks)) (row.after_loss ? seat.found_after_loss : seat.found) = true;
-      seat.rows.push_back(std::move(row));
-    }
-    if (seat.bot) seat.next_bot_move = NextBotMove(now);
-    match->seats.push_back(std::move(seat));
+    auto seat = SeatFromStore(stored_seat, stored.rows, now);
+    if (!seat) return Error{"match " + std::to_string(id) + " has an unreadable row"};
+    match->seats.push_back(std::move(*seat));
   }
   for (const auto& [player, kind] : d_.bus.HintsBought(id))
     if (Seat* seat = match->SeatOf(player)) seat->hints_bought[static_cast<std::size_t>(kind)] = true;
@@ -85,6 +71,26 @@ Result<bool> GameService::Resume(MatchId id) {
               " rows)");
   matches_[id] = std::move(match);
   return true;
+}
+
+std::optional<Seat> GameService::SeatFromStore(const StoredSeat& stored_seat, const std::vector<StoredRow>& rows,
+                                               TimePoint now) {
+  Seat seat;
+  seat.account = stored_seat.account;
+  seat.fee = stored_seat.fee;
+  seat.outcome = OutcomeFromName(stored_seat.outcome);
+  auto account = d_.accounts.Get(stored_seat.account);
+  seat.bot = account && account->is_bot;
+  for (const auto& stored_row : rows) {
+    if (stored_row.account != seat.account) continue;
+    auto marks = Marks(stored_row.marks);
+    if (!marks) return std::nullopt;
+    Row row{stored_row.word, *marks, stored_row.after_loss};
+    if (AllCorrect(row.marks)) (row.after_loss ? seat.found_after_loss : seat.found) = true;
+    seat.rows.push_back(std::move(row));
+  }
+  if (seat.bot) seat.next_bot_move = NextBotMove(now);
+  return seat;
 }
 
 bool GameService::HoldAgain() {
