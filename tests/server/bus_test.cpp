@@ -201,6 +201,10 @@ TEST(BusAddress, ReadsHostPortAndDatabase) {
   }
   for (const char* bad : {"http://x:1", "redis://", "redis://h:0", "redis://h:99999", "redis://h:1/x"})
     EXPECT_FALSE(ParseRedisAddress(bad)) << bad;
+  // An address with a password is refused without the password in the message.
+  auto secret = ParseRedisAddress("redis://user:hunter2@127.0.0.1:6379");
+  ASSERT_FALSE(secret);
+  EXPECT_EQ(secret.error().message.find("hunter2"), std::string::npos) << secret.error().message;
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ Result<RedisAddress> ParseRedisAddress(const std::string& url) {
   constexpr std::string_view kScheme = "redis://";
   if (url.rfind(kScheme, 0) != 0) return Error{"a bus address looks like redis://HOST:PORT[/DB]"};
   std::string_view rest = std::string_view(url).substr(kScheme.size());
+  // Credentials are not supported, and the address then holds a password: refuse it without
+  // repeating it, since the message reaches the log.
+  if (rest.find('@') != std::string_view::npos)
+    return Error{"a bus address with a user or password is not supported (redis://HOST:PORT[/DB])"};
   RedisAddress address;
   if (auto slash = rest.find('/'); slash != std::string_view::npos) {
     auto db = Number(rest.substr(slash + 1), 0, 1000);

@@ -108,6 +108,9 @@ Result<std::unique_ptr<PostgresConnection>> PostgresConnection::Open(const std::
     return Error{"cannot connect to the PostgreSQL database: " + message};
   }
   PQsetClientEncoding(raw, "UTF8");
+  // The schema's "IF NOT EXISTS" answers every later start with notices that libpq would print
+  // on stderr; warnings and errors still come through.
+  PQclear(PQexec(raw, "SET client_min_messages TO warning"));
   return std::unique_ptr<PostgresConnection>(new PostgresConnection(raw));
 }
 
