@@ -113,7 +113,7 @@ const Flag kFlags[] = {
     {"--set", "KEY=VALUE", Scope::ServeOnly, "a runtime setting for this run; VALUE is JSON text", AddOverride},
     {"--dictionary", "PATH", Scope::ServeOnly, "hunspell word list (default /usr/share/hunspell/fa_IR.dic)",
      SetText<&ServerOptions::dictionary_path>},
-    {"--threads", "N", Scope::ServeOnly, "I/O threads (default: one per core)", SetThreads},
+    {"--threads", "N", Scope::ServeOnly, "I/O threads (default: one per core taskset leaves)", SetThreads},
 };
 
 // The flags' lines of --help: name and value, then the help text from the 22nd column.

@@ -1,5 +1,7 @@
 #include "app/server.h"
 
+#include <sched.h>
+
 #include <boost/asio/strand.hpp>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,17 @@
 #include "store/schema.h"
 
 namespace wordgame::server {
+
+namespace {
+// The cores this process may run on: under taskset or a container's CPU set that is fewer than
+// the machine has, and one I/O thread per core is the default.
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+}  // namespace
 
 namespace asio = boost::asio;
 
@@ -171,7 +184,7 @@ Result<void> Server::Start() {
     ticker_ = std::make_unique<asio::steady_timer>(io_);
     ScheduleTick();
   }
-  int threads = options_.threads > 0 ? options_.threads : std::max(2u, std::thread::hardware_concurrency());
+  int threads = options_.threads > 0 ? options_.threads : std::max(2, UsableCores());
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
   log_.Line("listening on " + options_.listen + ":" + std::to_string(port_));
   return {};

@@ -4,6 +4,8 @@
 // at once, so a player whose command failed hears so now rather than when the database is back.
 #pragma once
 
+#include <functional>
+
 #include "game/outbox.h"
 #include "store/background_writer.h"
 
@@ -15,6 +17,13 @@ class CommitOrderedOutbox final : public Outbox {
   void Send(AccountId to, Queue queue, const std::string& json_body) override {
     if (queue == Queue::Error && writer_.Stalled()) return delivery_.Send(to, queue, json_body);
     writer_.AfterQueued([this, to, queue, json_body] { delivery_.Send(to, queue, json_body); });
+  }
+  // Runs `work` on the writer thread in the place of a message sent now: after the commit of the
+  // rows queued before it and after the messages sent before it, before anything sent later. What
+  // it sends through the outbox it is handed leaves at once, in that place. Database work that an
+  // answer depends on (an outcome and its prizes) goes here, off the game's threads and locks.
+  void InOrder(std::function<void(Outbox& direct)> work) {
+    writer_.Later([this, work = std::move(work)] { work(delivery_); });
   }
 
  private:

@@ -1,5 +1,8 @@
 // What an outcome pays and tells. A win brings the league's gold, score points and experience;
 // a draw gives the entry fee back; a loss counts in the record. Bots keep their record only.
+// The outcome is decided in memory under the match's lock and recorded on the writer thread, in
+// its place among the match's messages: everything sent before it leaves first, its own messages
+// follow its commit, and what is sent after it waits for them.
 #include "core/time_text.h"
 #include "game/game_service.h"
 #include "game/progression.h"
@@ -8,21 +11,33 @@ namespace wordgame::server {
 
 void GameService::Apply(Match& match, const Verdicts& verdicts) {
   if (verdicts.empty()) return;
-  // One commit for everything an outcome changes: fewer disk writes while the game waits.
-  // When the unit cannot begin the outcome still stands in memory and is told to the players;
-  // the record stays open, so the next start closes it as "aborted" with the fees given back.
-  // The players hear of it only after the commit, so nobody is told of gold a failed commit took
-  // back; when the commit fails they hear the outcome without its prizes.
+  OutcomeRecord record{match.id, match.league, match.answer_text, {}, false, d_.clock.Now()};
+  for (const auto& [index, outcome] : verdicts) {
+    Seat& seat = match.seats[index];
+    seat.outcome = outcome;
+    record.seats.push_back({seat.account, seat.bot, seat.fee, outcome, IsCurrent(seat.account, match.id)});
+    d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
+                OutcomeName(outcome));
+  }
+  record.decided = match.Decided();
+  d_.outbox.InOrder([this, record = std::move(record)](Outbox& direct) { RecordOutcome(record, direct); });
+}
+
+void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& direct) {
+  // One commit for everything an outcome changes. When the unit cannot begin the outcome still
+  // stands in memory and is told to the players; the record stays open, so the next start closes
+  // it as "aborted" with the fees given back. The players hear of it only after the commit, so
+  // nobody is told of gold a failed commit took back; when the commit fails they hear the outcome
+  // without its prizes.
   std::vector<std::pair<AccountId, nlohmann::ordered_json>> told;
   Transaction tx(d_.db);
   if (!tx.ok()) d_.log.Line("cannot record an outcome: " + d_.db.LastError());
-  for (const auto& [index, outcome] : verdicts) {
-    Seat& seat = match.seats[index];
-    auto event = ApplyOutcome(match, seat, outcome);
+  for (const auto& seat : record.seats) {
+    auto event = RecordSeatOutcome(record, seat);
     if (!seat.bot) told.emplace_back(seat.account, std::move(event));
   }
-  if (!verdicts.empty() && match.Decided()) {
-    auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
+  if (record.decided) {
+    auto ended = d_.records.End(record.match, "finished", record.at);
     if (!ended) d_.log.Line("cannot close match record: " + ended.error().message);
   }
   if (tx.ok() && !tx.Commit()) {
@@ -30,22 +45,21 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
     for (auto& [account, event] : told)
       for (const char* prize : {"lvl1", "lvl2", "xp1", "xp2", "gold", "score"}) event.erase(prize);
   }
-  for (const auto& [account, event] : told) SendEvent(account, event);
+  for (const auto& [account, event] : told) direct.Send(account, Queue::Match, event.dump());
 }
 
-nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outcome outcome) {
-  seat.outcome = outcome;
-  auto recorded = d_.records.SetOutcome(match.id, seat.account, OutcomeName(outcome));
+nlohmann::ordered_json GameService::RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat) {
+  auto recorded = d_.records.SetOutcome(record.match, seat.account, OutcomeName(seat.outcome));
   if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error().message);
-  bool current = CurrentMatch(seat.account) == &match;
-  nlohmann::ordered_json event = {{"event", OutcomeName(outcome)}, {"current", current}, {"answer", match.answer_text}};
+  nlohmann::ordered_json event = {
+      {"event", OutcomeName(seat.outcome)}, {"current", seat.current}, {"answer", record.answer}};
   auto account = d_.accounts.Get(seat.account);
   // The database did not answer: the player still learns the outcome, without its prizes.
   if (!account) return event;
-  auto league = static_cast<std::size_t>(match.league);
+  auto league = static_cast<std::size_t>(record.league);
   LevelState before{account->level, account->xp};
   LevelState after = before;
-  if (outcome == Outcome::Victory) {
+  if (seat.outcome == Outcome::Victory) {
     ++account->mwin;
     if (!seat.bot) {
       auto gold = d_.settings.ListNumber("match.prize.winner.gold", league);
@@ -54,7 +68,7 @@ nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outco
                             static_cast<std::int64_t>(d_.settings.Number("xp.formula.x")),
                             static_cast<std::int64_t>(d_.settings.Number("xp.formula.y")));
       if (gold > 0) d_.accounts.AddGold(seat.account, gold);
-      if (points > 0) d_.leaderboard.AddPoints(seat.account, WeekKey(d_.clock.Now()), points);
+      if (points > 0) d_.leaderboard.AddPoints(seat.account, WeekKey(record.at), points);
       event["lvl1"] = before.level;
       event["lvl2"] = after.level;
       event["xp1"] = before.xp;
@@ -62,17 +76,15 @@ nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outco
       event["gold"] = gold;
       event["score"] = points;
     }
-  } else if (outcome == Outcome::Defeat) {
+  } else if (seat.outcome == Outcome::Defeat) {
     ++account->mloss;
-  } else if (outcome == Outcome::Draw && seat.fee > 0) {
+  } else if (seat.outcome == Outcome::Draw && seat.fee > 0) {
     d_.accounts.AddGold(seat.account, seat.fee);
   }
   account->level = after.level;
   account->xp = after.xp;
   auto saved = d_.accounts.SaveProgress(*account);
   if (!saved) d_.log.Line("cannot save progress: " + saved.error().message);
-  d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
-              OutcomeName(outcome));
   return event;
 }
 

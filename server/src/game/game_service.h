@@ -1,8 +1,14 @@
 // The referee: matchmaking per league, the solo match, bot opponents, rows, hints and outcomes.
-// Every command and the periodic Tick() run under one lock, so a match changes in one order for
-// everyone; the work under the lock is short (an evaluation and a few prepared statements).
+// Each match has a lock of its own, so a match changes in one order for everyone while other
+// matches go on beside it. The work under a match's lock is short: an evaluation, a row queued
+// to the writer, the messages queued behind it. No database call runs under it: an outcome is
+// recorded by the writer thread (its messages leave after that commit), a hint's price is taken
+// with the match unlocked, and a match start pays its fees before the match exists in memory.
+// The registry of matches (which match each player is in) has its own short lock, always taken
+// after a match's lock, never before it.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,7 +21,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "game/match.h"
-#include "game/outbox.h"
+#include "game/commit_ordered_outbox.h"
 #include "game/rules.h"
 #include "store/accounts.h"
 #include "store/leaderboard.h"
@@ -35,7 +41,7 @@ struct GameDeps {
   const Clock& clock;
   Random& random;
   Log& log;
-  Outbox& outbox;  // to the players, after the rows before it are committed
+  CommitOrderedOutbox& outbox;  // to the players, after the rows before it are committed
   Bus& bus;        // matchmaking queues and which node holds which match
 };
 
@@ -69,10 +75,36 @@ class GameService {
   std::size_t Waiting() const;
 
  private:
+  // A match in memory with the lock that orders its changes. Held by shared pointer, so a command
+  // that found it keeps it while the registry lets it go.
+  struct LiveMatch {
+    std::mutex mutex;
+    Match match;
+  };
+  using MatchPtr = std::shared_ptr<LiveMatch>;
+  // What an outcome records once the writer takes it up: the match and each seat decided.
+  struct OutcomeSeat {
+    AccountId account;
+    bool bot;
+    std::int64_t fee;
+    Outcome outcome;
+    bool current;  // the player is still in this match
+  };
+  struct OutcomeRecord {
+    MatchId match;
+    int league;
+    std::string answer;
+    std::vector<OutcomeSeat> seats;
+    bool decided;  // every seat has its outcome: the match record is closed
+    TimePoint at;
+  };
 
   void SendError(AccountId to, const char* entity, const std::string& type);
   void SendEvent(AccountId to, const nlohmann::ordered_json& body);
-  Match* CurrentMatch(AccountId player);
+  MatchPtr CurrentMatch(AccountId player) const;
+  bool IsCurrent(AccountId player, MatchId match) const;
+  // Takes the player out of the registry's current match; the match left, if any.
+  std::optional<MatchId> DetachCurrent(AccountId player);
   void LeaveCurrent(AccountId player);
   void ForfeitOpenMatch(AccountId player);
   std::optional<AccountId> FreeBot();
@@ -87,21 +119,32 @@ class GameService {
   TimePoint::duration MatchLength(int league);  // the league's setting, five minutes when unset
   // A seat of a match taken up from the store, with its rows; nothing when a row is unreadable.
   std::optional<Seat> SeatFromStore(const StoredSeat& stored_seat, const std::vector<StoredRow>& rows, TimePoint now);
+  // Under the match's lock.
   void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
+  // Under the match's lock: decides the seats in memory and hands the recording to the writer.
   void Apply(Match& match, const Verdicts& verdicts);
-  // Records one outcome and returns what its player is to be told once it is committed.
-  nlohmann::ordered_json ApplyOutcome(Match& match, Seat& seat, Outcome outcome);
+  // On the writer thread, in the match's order: one unit of work for the outcome, then its
+  // messages through `direct` (already in their place behind what was sent before).
+  void RecordOutcome(const OutcomeRecord& record, Outbox& direct);
+  // Records one seat's outcome inside that unit; what its player is to be told.
+  nlohmann::ordered_json RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat);
+  std::vector<MatchPtr> AllMatches() const;
   void BotMoves(TimePoint now);
   void BotArrivals(TimePoint now);
   void Deadlines(TimePoint now);
   void WeeklyPrizes(TimePoint now);
   TimePoint NextBotMove(TimePoint from);
+  // Starts and cancels of one player run one at a time (a player with two connections cannot
+  // start two matches at once); players of different stripes start side by side.
+  std::mutex& StartLockOf(AccountId player) { return start_locks_[static_cast<std::size_t>(player) % start_locks_.size()]; }
 
   GameDeps d_;
-  mutable std::mutex mutex_;
-  std::map<MatchId, std::unique_ptr<Match>> matches_;
+  mutable std::mutex registry_;  // matches_, current_; taken last, held briefly
+  std::map<MatchId, MatchPtr> matches_;
   std::map<AccountId, MatchId> current_;
-  long long paid_week_ = -1;
+  std::array<std::mutex, 64> start_locks_;
+  std::mutex ticking_;     // Tick() runs once at a time
+  long long paid_week_ = -1;  // under ticking_
 };
 
 }  // namespace wordgame::server

@@ -72,6 +72,16 @@ void BackgroundWriter::AfterQueued(std::function<void()> action) {
   queue_.emplace_back(std::move(action));
 }
 
+void BackgroundWriter::Later(std::function<void()> action) {
+  bool wake;
+  {
+    std::lock_guard lock(mutex_);
+    wake = queue_.empty();
+    queue_.emplace_back(std::move(action));
+  }
+  if (wake) wake_.notify_one();
+}
+
 void BackgroundWriter::Flush() {
   std::unique_lock lock(mutex_);
   flush_requested_ = true;

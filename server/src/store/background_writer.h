@@ -42,6 +42,9 @@ class BackgroundWriter {
   // Runs `action` once every row queued before it is committed: at once, on the calling thread,
   // when nothing is queued or being written; otherwise on the writer thread after that commit.
   void AfterQueued(std::function<void()> action);
+  // Runs `action` on the writer thread once every row queued before it is committed, in order
+  // with AfterQueued() actions, never on the calling thread (it may take a while).
+  void Later(std::function<void()> action);
   // Returns once everything queued so far is written and run.
   void Flush();
   // True while a group waits for a database that refused it.
