@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+
 #include <boost/asio/strand.hpp>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +127,10 @@ void Server::WireServices() {
   broker_.OnPresence([bus = bus_.get()](AccountId player, bool arrived) {
     arrived ? bus->PlayerArrived(player) : bus->PlayerLeft(player);
   });
-  outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_);
+  // Outcomes are recorded beside each other, as many at once as the database has connections
+  // (SQLite has one).
+  int unit_threads = db_->dialect() == SqlDialect::Sqlite ? 1 : std::clamp(options_.database_pool, 1, 16);
+  outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_, unit_threads);
   game_ = std::make_unique<GameService>(GameDeps{*db_, *accounts_, *records_, *leaderboard_, *settings_, dictionary_,
                                                  clock_, random_, log_, *outbox_, *bus_});
   router_ = std::make_unique<CommandRouter>(*game_, *bus_, log_);

@@ -1,8 +1,9 @@
 // What an outcome pays and tells. A win brings the league's gold, score points and experience;
 // a draw gives the entry fee back; a loss counts in the record. Bots keep their record only.
-// The outcome is decided in memory under the match's lock and recorded on the writer thread, in
-// its place among the match's messages: everything sent before it leaves first, its own messages
-// follow its commit, and what is sent after it waits for them.
+// The outcome is decided in memory under the match's lock and recorded on a work thread, with no
+// lock of the game held; its messages keep their place among the game's messages: everything
+// sent before them leaves first, they follow the outcome's commit, and what is sent after them
+// waits for them.
 #include "core/time_text.h"
 #include "game/game_service.h"
 #include "game/progression.h"
@@ -20,10 +21,10 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
                 OutcomeName(outcome));
   }
   record.decided = match.Decided();
-  d_.outbox.InOrder([this, record = std::move(record)](Outbox& direct) { RecordOutcome(record, direct); });
+  d_.outbox.InOrder([this, record = std::move(record)](Outbox& collected) { RecordOutcome(record, collected); });
 }
 
-void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& direct) {
+void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& collected) {
   // One commit for everything an outcome changes. When the unit cannot begin the outcome still
   // stands in memory and is told to the players; the record stays open, so the next start closes
   // it as "aborted" with the fees given back. The players hear of it only after the commit, so
@@ -45,7 +46,7 @@ void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& direct) {
     for (auto& [account, event] : told)
       for (const char* prize : {"lvl1", "lvl2", "xp1", "xp2", "gold", "score"}) event.erase(prize);
   }
-  for (const auto& [account, event] : told) direct.Send(account, Queue::Match, event.dump());
+  for (const auto& [account, event] : told) collected.Send(account, Queue::Match, event.dump());
 }
 
 nlohmann::ordered_json GameService::RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat) {

@@ -2,7 +2,7 @@
 // Each match has a lock of its own, so a match changes in one order for everyone while other
 // matches go on beside it. The work under a match's lock is short: an evaluation, a row queued
 // to the writer, the messages queued behind it. No database call runs under it: an outcome is
-// recorded by the writer thread (its messages leave after that commit), a hint's price is taken
+// recorded on a work thread (its messages keep their place and leave after that commit), a hint's price is taken
 // with the match unlocked, and a match start pays its fees before the match exists in memory.
 // The registry of matches (which match each player is in) has its own short lock, always taken
 // after a match's lock, never before it.
@@ -123,9 +123,9 @@ class GameService {
   void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
   // Under the match's lock: decides the seats in memory and hands the recording to the writer.
   void Apply(Match& match, const Verdicts& verdicts);
-  // On the writer thread, in the match's order: one unit of work for the outcome, then its
-  // messages through `direct` (already in their place behind what was sent before).
-  void RecordOutcome(const OutcomeRecord& record, Outbox& direct);
+  // On a work thread: one unit of work for the outcome; its messages go to `collected`, which
+  // sends them in their place once that comes.
+  void RecordOutcome(const OutcomeRecord& record, Outbox& collected);
   // Records one seat's outcome inside that unit; what its player is to be told.
   nlohmann::ordered_json RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat);
   std::vector<MatchPtr> AllMatches() const;
