@@ -319,6 +319,7 @@ void Server::Stop() {
   // No more commands from other nodes; what waits behind the last rows is delivered while the
   // broker and the bus still exist.
   if (bus_) bus_->StopListening();
+  if (router_) router_->DrainForwarded();
   if (writer_) writer_->Flush();
   log_.Line("stopped");
 }

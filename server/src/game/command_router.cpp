@@ -51,7 +51,25 @@ std::optional<PlayerCommand> DecodeCommand(const std::string& text) {
   return command;
 }
 
-CommandRouter::CommandRouter(GameService& game, Bus& bus, Log& log) : game_(game), bus_(bus), log_(log) {}
+namespace {
+// Lanes for forwarded commands: a match start among them waits on the database, and the others
+// should not wait behind it.
+constexpr int kForwardLanes = 8;
+}  // namespace
+
+CommandRouter::CommandRouter(GameService& game, Bus& bus, Log& log) : game_(game), bus_(bus), log_(log) {
+  if (bus_.Shared())
+    for (int i = 0; i < kForwardLanes; ++i) lanes_.push_back(std::make_unique<WorkThreads>(1));
+}
+
+void CommandRouter::DrainForwarded() {
+  std::vector<std::unique_ptr<WorkThreads>> lanes;
+  {
+    std::lock_guard lock(lanes_mutex_);
+    lanes.swap(lanes_);
+  }
+  lanes.clear();  // each runs what it holds, then stops
+}
 
 void CommandRouter::Run(const PlayerCommand& c) {
   switch (c.op) {
@@ -129,7 +147,17 @@ void CommandRouter::Forwarded(const std::string& text) {
   auto command = DecodeCommand(text);
   if (!command) return log_.Line("bus: an unreadable forwarded command");
   // The holder runs it; when the match moved on meanwhile it is routed again.
-  if (TryDeliver(*command) == Delivery::HolderSilent) Refuse(*command);
+  auto run = [this, command = *command] {
+    if (TryDeliver(command) == Delivery::HolderSilent) Refuse(command);
+  };
+  {
+    std::lock_guard lock(lanes_mutex_);
+    if (!lanes_.empty()) {
+      auto lane = static_cast<std::size_t>(command->player) % lanes_.size();
+      return lanes_[lane]->Post(std::move(run));
+    }
+  }
+  run();
 }
 
 void CommandRouter::Tick() {
