@@ -140,6 +140,22 @@ Result<void> Server::LoadTls() {
   return {};
 }
 
+namespace {
+// FILE gets TEXT by a rename, so a reader never sees it half-written.
+Result<void> WriteAtomically(const std::string& file, const std::string& text) {
+  std::string temp = file + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << text;
+    if (!out) return Error{"cannot write " + file};
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) return Error{"cannot write " + file + ": " + ec.message()};
+  return {};
+}
+}  // namespace
+
 Result<void> Server::Start() {
   boost::system::error_code ec;
   auto address = asio::ip::make_address(options_.listen, ec);
@@ -152,15 +168,11 @@ Result<void> Server::Start() {
   if (!ec) acceptor_->listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return Error{"cannot listen on " + options_.listen + ":" + std::to_string(options_.port) + ": " + ec.message()};
   port_ = acceptor_->local_endpoint().port();
+  // The admin port first: whoever reads the port file finds the admin port file in place.
+  if (auto admin = StartAdmin(); !admin) return admin.error();
   if (!options_.port_file.empty()) {
-    std::string temp = options_.port_file + ".tmp";
-    {
-      std::ofstream out(temp, std::ios::trunc);
-      out << port_ << "\n";
-      if (!out) return Error{"cannot write " + options_.port_file};
-    }
-    // Renamed into place so a reader never sees a half-written file.
-    std::filesystem::rename(temp, options_.port_file);
+    if (auto written = WriteAtomically(options_.port_file, std::to_string(port_) + "\n"); !written)
+      return written.error();
   }
   rlimit files{};
   constexpr rlim_t kReservedDescriptors = 64;
@@ -170,7 +182,6 @@ Result<void> Server::Start() {
   log_.Line("connections: at most " + std::to_string(limits.total) + ", " + std::to_string(limits.per_address) +
             " per address");
   Accept();
-  if (auto admin = StartAdmin(); !admin) return admin.error();
   if (options_.auto_tick) {
     ticker_ = std::make_unique<asio::steady_timer>(io_);
     ScheduleTick();
@@ -241,21 +252,6 @@ void Server::Tick() {
   router_->Tick();
 }
 
-namespace {
-// FILE gets TEXT by a rename, so a reader never sees it half-written.
-Result<void> WriteAtomically(const std::string& file, const std::string& text) {
-  std::string temp = file + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << text;
-    if (!out) return Error{"cannot write " + file};
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) return Error{"cannot write " + file + ": " + ec.message()};
-  return {};
-}
-}  // namespace
 
 Result<void> Server::StartAdmin() {
   if (options_.admin_listen.empty()) return {};
