@@ -62,7 +62,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   if (auto words = server->LoadDictionary(); !words) return words.error();
   if (auto bus = server->JoinBus(); !bus) return bus.error();
   if (auto closed = server->CloseOrphanedMatches(); !closed)
-    log.Line("cannot close matches left open: " + closed.error().message);
+    log.Error("cannot close matches left open: " + closed.error().message);
   server->WireServices();
   if (auto tls = server->LoadTls(); !tls) return tls.error();
   return server;
@@ -245,7 +245,7 @@ void Server::Tick() {
   if (now >= next_refusal_report_) {
     // One line a few seconds at most, however many connections a flood brings.
     if (auto refused = limiter_.TakeRefused(); refused > 0)
-      log_.Line("refused " + std::to_string(refused) + " connections over the caps");
+      log_.Warn("refused " + std::to_string(refused) + " connections over the caps");
     next_refusal_report_ = now + std::chrono::seconds(5);
   }
   game_->Tick();
@@ -339,7 +339,8 @@ void Server::ScheduleTick() {
     try {
       Tick();
     } catch (const std::exception& e) {
-      log_.Line(std::string("tick: internal error: ") + e.what());
+      metrics_.errors.Add("internal");
+      log_.Error(std::string("tick: internal error: ") + e.what());
     }
     ScheduleTick();
   });
