@@ -6,6 +6,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <csignal>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sqlite3.h>
@@ -14,6 +16,7 @@
 #include "core/log.h"
 #include "net/admin_listener.h"
 #include "support/match_players.h"
+#include "support/server_process.h"
 
 namespace wordgame::server {
 namespace {
@@ -201,6 +204,37 @@ TEST(LogLines, EveryServerLineHasALevelAndJsonLinesParse) {
   auto second = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(second["level"], "error");
   EXPECT_EQ(second["match"], 4);
+}
+
+// The server process as an operator runs it: with --log-format json every line on stderr, from
+// the start to the stop, is one JSON object with a time, a level and a text.
+TEST(LogLines, AServerProcessWritesOneJsonObjectALine) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("wordgame-json-log-" + SecretHex(6));
+  std::string output;
+  {
+    ServerProcess server(dir, {"--log-format", "json", "--admin-listen", "127.0.0.1:0"});
+    ASSERT_TRUE(server.listening()) << server.Output();
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    output = server.Output();
+  }
+  std::istringstream lines(output);
+  std::string line;
+  int count = 0;
+  bool sawAdmin = false;
+  while (std::getline(lines, line)) {
+    ++count;
+    auto parsed = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(parsed.is_object()) << line;
+    EXPECT_TRUE(std::regex_match(parsed.value("time", ""), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
+        << line;
+    const std::string level = parsed.value("level", "");
+    EXPECT_TRUE(level == "info" || level == "warn" || level == "error") << line;
+    EXPECT_FALSE(parsed.value("msg", "").empty()) << line;
+    sawAdmin = sawAdmin || parsed.value("msg", "").rfind("health and metrics on http://127.0.0.1:", 0) == 0;
+  }
+  EXPECT_GE(count, 3) << output;  // the dictionary, the caps, listening, stopping
+  EXPECT_TRUE(sawAdmin) << output;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
