@@ -204,11 +204,19 @@ class NodesEndToEnd : public ::testing::Test {
 };
 
 TEST_F(NodesEndToEnd, AClientOnEachNodePlayOneLeagueMatchToAResult) {
+  if (server::testing::HaproxyFront::Program().empty()) GTEST_SKIP() << "haproxy is missing (./go setup installs it)";
   auto a = node("e2e-a", nullptr);
   auto b = node("e2e-b", a.get());
   ASSERT_TRUE(a && b);
-  Client p(base(a->port()), a->caFile().string());
-  Client q(base(b->port()), a->caFile().string());
+  // Both players through HAProxy, p's port preferring node a and q's node b, so each plays on
+  // a node of its own.
+  const server::testing::HaproxyBackend na{"a", a->port(), adminPorts["e2e-a"]};
+  const server::testing::HaproxyBackend nb{"b", b->port(), adminPorts["e2e-b"]};
+  std::string error;
+  auto front = server::testing::HaproxyFront::Start({{na, nb}, {nb, na}}, "first", &error);
+  ASSERT_NE(front, nullptr) << error;
+  Client p(base(front->port(0)), a->caFile().string());
+  Client q(base(front->port(1)), a->caFile().string());
   const std::string answer = startMatch(p, q);
   ASSERT_FALSE(answer.empty());
   const auto wrong = misses(answer);
@@ -220,6 +228,8 @@ TEST_F(NodesEndToEnd, AClientOnEachNodePlayOneLeagueMatchToAResult) {
   p.ok("wait live " + Client::kCanvas + "/UI_ResultLose2 30 0.002");
   EXPECT_EQ(count("SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", lastMatch), 3);
   EXPECT_EQ(count("SELECT COUNT(*) FROM match_players WHERE match_id = ?1 AND outcome = 'victory'", lastMatch), 1);
+  // q's node paired them, so it held the match and p's rows crossed the bus.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM matches WHERE id = ?1 AND node = 'e2e-b'", lastMatch), 1);
 }
 
 TEST_F(NodesEndToEnd, AKilledNodesClientComesBackThroughTheOtherNodeWithItsRows) {

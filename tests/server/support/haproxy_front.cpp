@@ -51,7 +51,8 @@ std::string HaproxyFront::Program() {
   return {};
 }
 
-std::string HaproxyFront::Config(const std::vector<HaproxyBackend>& nodes, const std::string& balance, int port) {
+std::string HaproxyFront::Config(const std::vector<std::vector<HaproxyBackend>>& orders, const std::string& balance,
+                                 const std::vector<int>& ports) {
   std::ostringstream c;
   c << "global\n"
        "  maxconn 4096\n"
@@ -62,32 +63,35 @@ std::string HaproxyFront::Config(const std::vector<HaproxyBackend>& nodes, const
        "  timeout server 1h\n"
        "  timeout tunnel 1h\n"
        "  option redispatch\n"
-       "  retries 3\n"
-       "frontend game\n"
-       "  bind 127.0.0.1:"
-    << port
-    << "\n"
-       "  default_backend nodes\n"
-       "backend nodes\n"
-       "  balance "
-    << balance
-    << "\n"
-       "  option httpchk GET /readyz\n"
-       "  http-check expect status 200\n"
-       "  default-server inter 250ms fall 2 rise 2 on-marked-down shutdown-sessions maxconn 1000\n";
-  for (const auto& node : nodes)
-    c << "  server " << node.name << " 127.0.0.1:" << node.port << " check port " << node.admin_port << "\n";
+       "  retries 3\n";
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    c << "frontend game" << i << "\n"
+      << "  bind 127.0.0.1:" << ports[i] << "\n"
+      << "  default_backend nodes" << i << "\n"
+      << "backend nodes" << i << "\n"
+      << "  balance " << balance << "\n"
+      << "  option httpchk GET /readyz\n"
+         "  http-check expect status 200\n"
+         "  default-server inter 250ms fall 2 rise 2 on-marked-down shutdown-sessions maxconn 1000\n";
+    for (const auto& node : orders[i])
+      c << "  server " << node.name << " 127.0.0.1:" << node.port << " check port " << node.admin_port << "\n";
+  }
   return c.str();
 }
 
 std::unique_ptr<HaproxyFront> HaproxyFront::Start(const std::vector<HaproxyBackend>& nodes, const std::string& balance,
                                                  std::string* error) {
+  return Start(std::vector<std::vector<HaproxyBackend>>{nodes}, balance, error);
+}
+
+std::unique_ptr<HaproxyFront> HaproxyFront::Start(const std::vector<std::vector<HaproxyBackend>>& orders,
+                                                 const std::string& balance, std::string* error) {
   std::unique_ptr<HaproxyFront> front(new HaproxyFront());
   front->dir_ = std::filesystem::temp_directory_path() / ("wordgame-haproxy-" + SecretHex(6));
   std::filesystem::create_directories(front->dir_);
-  front->port_ = FreeLoopbackPort();
+  for (std::size_t i = 0; i < orders.size(); ++i) front->ports_.push_back(FreeLoopbackPort());
   const auto config = front->dir_ / "haproxy.cfg";
-  std::ofstream(config) << Config(nodes, balance, front->port_);
+  std::ofstream(config) << Config(orders, balance, front->ports_);
   const std::string program = Program();
   const auto log = front->dir_ / "haproxy.log";
   // -db: in the foreground, so the test owns the process and its end.
@@ -106,9 +110,14 @@ std::unique_ptr<HaproxyFront> HaproxyFront::Start(const std::vector<HaproxyBacke
     if (error) *error = "cannot start " + program;
     return nullptr;
   }
-  // Up when its port accepts, within 10 s.
+  // Up when its ports accept, within 10 s.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!Accepts(front->port_)) {
+  auto accepting = [&] {
+    for (int port : front->ports_)
+      if (!Accepts(port)) return false;
+    return true;
+  };
+  while (!accepting()) {
     int status = 0;
     if (waitpid(front->pid_, &status, WNOHANG) == front->pid_) {
       front->pid_ = -1;

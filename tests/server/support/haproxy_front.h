@@ -28,19 +28,25 @@ class HaproxyFront {
   // come up.
   static std::unique_ptr<HaproxyFront> Start(const std::vector<HaproxyBackend>& nodes, const std::string& balance,
                                              std::string* error);
+  // One HAProxy with a front port per order of the same nodes (with "first", front i sends its
+  // connections to the first node of orders[i] that is up): players who must start on different
+  // nodes each come in through a port of their own, and every one fails over like the others.
+  static std::unique_ptr<HaproxyFront> Start(const std::vector<std::vector<HaproxyBackend>>& orders,
+                                             const std::string& balance, std::string* error);
   ~HaproxyFront();
   HaproxyFront(const HaproxyFront&) = delete;
   HaproxyFront& operator=(const HaproxyFront&) = delete;
 
-  int port() const { return port_; }
+  int port(std::size_t front = 0) const { return ports_.at(front); }
   std::string Log() const;
   // The configuration it runs, as docs/server.md gives it for production (with test timings).
-  static std::string Config(const std::vector<HaproxyBackend>& nodes, const std::string& balance, int port);
+  static std::string Config(const std::vector<std::vector<HaproxyBackend>>& orders, const std::string& balance,
+                            const std::vector<int>& ports);
 
  private:
   HaproxyFront() = default;
   pid_t pid_ = -1;
-  int port_ = 0;
+  std::vector<int> ports_;
   std::filesystem::path dir_;
 };
 
