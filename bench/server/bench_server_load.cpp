@@ -109,6 +109,13 @@ int main(int argc, char** argv) {
   const int think_ms = Flag(argc, argv, "--think-ms", 250, 0, 10000);
   const int server_threads = Flag(argc, argv, "--server-threads", 0, 0, 64);
   const int idle = Flag(argc, argv, "--idle", 5000, 0, 8000);
+  // 10,000 clients and the server's ends of them need more than a usual hard limit; a root
+  // process may raise it.
+  const auto needed = static_cast<rlim_t>(2 * (clients + idle) + 1024);
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_max < needed) {
+    rlimit raised{needed, needed};
+    setrlimit(RLIMIT_NOFILE, &raised);
+  }
   if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(2 * (clients + idle) + 64))
     std::cerr << "warning: the open-file limit " << files.rlim_cur << " is too low for " << clients
               << " clients; raise it (ulimit -n) or pass --clients\n";

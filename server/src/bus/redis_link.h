@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include "core/metrics.h"
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,8 @@ class RedisLink {
   // Sends every command before reading any reply: one round trip for the lot.
   Result<std::vector<RedisReply>> Pipeline(const std::vector<std::vector<std::string>>& commands);
   bool Up();
+  // Commands and pipelines are timed into `timing` from now on (null: not timed).
+  void TimeRoundTrips(Histogram* timing) { timing_ = timing; }
 
  private:
   bool EnsureConnected(std::string& why);  // under mutex_
@@ -68,6 +71,7 @@ class RedisLink {
   std::string last_error_;
   std::chrono::steady_clock::time_point next_attempt_{};
   std::chrono::steady_clock::time_point last_used_{};
+  std::atomic<Histogram*> timing_{nullptr};
 };
 
 // Several links to one Redis used in turn, so the commands of different threads (matchmaking on
@@ -78,6 +82,9 @@ class RedisLinks {
   Result<RedisReply> Command(const std::vector<std::string>& args) { return Next().Command(args); }
   Result<std::vector<RedisReply>> Pipeline(const std::vector<std::vector<std::string>>& commands) {
     return Next().Pipeline(commands);
+  }
+  void TimeRoundTrips(Histogram* timing) {
+    for (auto& link : links_) link->TimeRoundTrips(timing);
   }
 
  private:

@@ -17,8 +17,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
     Seat& seat = match.seats[index];
     seat.outcome = outcome;
     record.seats.push_back({seat.account, seat.bot, seat.fee, outcome, IsCurrent(seat.account, match.id)});
-    d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
-                OutcomeName(outcome));
+    d_.log.Line(LogLevel::Info, OutcomeName(outcome), {.match = match.id, .player = seat.account});
   }
   record.decided = match.Decided();
   d_.outbox.InOrder([this, record = std::move(record)](Outbox& collected) { RecordOutcome(record, collected); });
@@ -38,6 +37,7 @@ void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& collected) 
     if (!seat.bot) told.emplace_back(seat.account, std::move(event));
   }
   if (record.decided) {
+    if (d_.metrics) d_.metrics->matches_ended.Add(std::to_string(record.league));
     auto ended = d_.records.End(record.match, "finished", record.at);
     if (!ended) d_.log.Line("cannot close match record: " + ended.error().message);
   }

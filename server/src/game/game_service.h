@@ -19,6 +19,7 @@
 #include "bus/bus.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/metrics.h"
 #include "core/random.h"
 #include "game/match.h"
 #include "game/commit_ordered_outbox.h"
@@ -43,6 +44,7 @@ struct GameDeps {
   Log& log;
   CommitOrderedOutbox& outbox;  // to the players, after the rows before it are committed
   Bus& bus;        // matchmaking queues and which node holds which match
+  Metrics* metrics = nullptr;  // matches started and ended, by league; null: not counted
 };
 
 class GameService {

@@ -7,6 +7,7 @@
 // fsync of a checkpoint never runs while the game waits on the database.
 #pragma once
 
+#include "core/metrics.h"
 #include <sqlite3.h>
 
 #include <atomic>
@@ -61,6 +62,8 @@ class BackgroundWriter {
   std::shared_ptr<Place> Keep();
   // Returns once everything queued so far is written and run.
   void Flush();
+  // The rows of each committed group are counted into `sizes` from now on (null: not counted).
+  void CountGroupSizes(Histogram* sizes) { group_sizes_ = sizes; }
   // True while a group waits for a database that refused it.
   bool Stalled() const { return stalled_; }
 
@@ -86,6 +89,7 @@ class BackgroundWriter {
   bool flush_requested_ = false;
   std::atomic<bool> stalled_{false};
   std::thread thread_;
+  std::atomic<Histogram*> group_sizes_{nullptr};
 };
 
 }  // namespace wordgame::server
