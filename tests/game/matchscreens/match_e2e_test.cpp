@@ -154,22 +154,32 @@ class MatchEndToEnd : public ::testing::Test {
 class RestartEndToEnd : public MatchEndToEnd {
  public:
   // Runs frames (0.05 s of game time each) until a new log line holds `part`, within 30 s.
+  // Lines already read stay for the next call, from the one after the last match.
   bool runUntilLog(const std::string& part) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
-      for (const auto& line : ok("log").value("lines", std::vector<std::string>{}))
-        if (line.find(part) != std::string::npos) return true;
+    while (true) {
+      for (; next_ < lines_.size(); ++next_)
+        if (lines_[next_].find(part) != std::string::npos) {
+          ++next_;
+          return true;
+        }
+      if (std::chrono::steady_clock::now() >= until) return false;
       client->send("wait scene __never__ 0.01 0.05");
+      for (auto& line : ok("log").value("lines", std::vector<std::string>{})) lines_.push_back(std::move(line));
     }
-    return false;
   }
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
   // SIGKILL, then the same server again; with `breakStore` a stored row of the match is made
   // unreadable in between, so the new process cannot take the match up. Returns once the
   // client's link is subscribed again.
   void killAndStartAgain(bool breakStore) {
     ok("log");  // only lines from here on count
+    next_ = lines_.size();
     server->kill();
-    if (breakStore) ASSERT_EQ(runOnStore("UPDATE match_rows SET marks = 'not marks'"), SQLITE_OK);
+    if (breakStore) {
+      ASSERT_EQ(runOnStore("UPDATE match_rows SET marks = 'not marks'"), SQLITE_OK);
+    }
     std::string error;
     ASSERT_TRUE(server->restart(&error)) << error;
     ASSERT_TRUE(runUntilLog("Connection open!"));
