@@ -16,6 +16,15 @@ Result<void> HeldNotices::Hold(AccountId account, MatchId match, const std::stri
 
 Result<std::vector<HeldNotice>> HeldNotices::Take(AccountId account) {
   auto lock = db_.Lock();
+  // Asked first with a read, so the many subscriptions that find nothing take no write lock.
+  {
+    auto any = db_.Prepare(lock, "SELECT 1 FROM held_notices WHERE account_id = ?1 LIMIT 1");
+    any.Bind(1, account);
+    if (!any.Step()) {
+      if (any.failed()) return Error{db_.LastError()};
+      return std::vector<HeldNotice>{};
+    }
+  }
   // One statement that deletes and returns: two takers never both get a notice.
   auto stmt = db_.Prepare(lock, "DELETE FROM held_notices WHERE account_id = ?1 RETURNING id, match_id, body");
   stmt.Bind(1, account);
