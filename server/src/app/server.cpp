@@ -241,6 +241,7 @@ Result<void> Server::TakeUpOpenMatches() {
   // Alone, every open match is this node's from its last run. With other nodes, this node takes
   // up only the matches it held before its restart; those recorded without a node and those of
   // nodes without a heartbeat are ended; a live node's matches are its own.
+  if (auto counted = held_->CountStored(); !counted) return counted;
   std::vector<MatchId> own, ending;
   auto add = [&](std::vector<MatchId>& to, const std::optional<std::string>& holder) -> Result<void> {
     auto ids = records_->OpenMatches(holder);

@@ -67,6 +67,7 @@ void GameService::NoteBack(AccountId player) {
 void GameService::DeliverHeld(AccountId player) {
   // Back first: an outcome decided from here on is told as it happens, not kept.
   NoteBack(player);
+  if (!d_.bus.Shared() && !d_.held.MayHoldAny()) return;  // alone, this node wrote all there is
   auto taken = d_.held.Take(player);
   if (!taken) return d_.log.Line("cannot read what was kept for player " + std::to_string(player) + ": " +
                                  taken.error().message);

@@ -7,10 +7,19 @@
 
 namespace wordgame::server {
 
+Result<void> HeldNotices::CountStored() {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare(lock, "SELECT COUNT(*) FROM held_notices");
+  if (!stmt.Step()) return Error{db_.LastError()};
+  known_ = stmt.Int(0);
+  return {};
+}
+
 Result<void> HeldNotices::Hold(AccountId account, MatchId match, const std::string& body) {
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock, "INSERT INTO held_notices(account_id, match_id, body) VALUES (?1, ?2, ?3)");
   if (!stmt.Bind(1, account).Bind(2, match).Bind(3, body).Run()) return Error{db_.LastError()};
+  if (known_ >= 0) ++known_;
   return {};
 }
 
@@ -34,6 +43,7 @@ Result<std::vector<HeldNotice>> HeldNotices::Take(AccountId account) {
   std::sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<HeldNotice> notices;
   for (auto& [id, notice] : taken) notices.push_back(std::move(notice));
+  if (known_ >= 0) known_ -= static_cast<std::int64_t>(notices.size());
   return notices;
 }
 
@@ -72,6 +82,7 @@ Result<std::vector<EndedSeat>> HeldNotices::EndUntakeable(MatchId match, TimePoi
   auto close = db_.Prepare(lock, "UPDATE matches SET ended = ?1, status = 'aborted' WHERE id = ?2 AND ended IS NULL");
   if (!close.Bind(1, UnixMillis(now)).Bind(2, match).Run()) return Error{db_.LastError()};
   if (!tx.Commit()) return Error{db_.LastError()};
+  if (known_ >= 0) known_ += static_cast<std::int64_t>(ended.size());
   return ended;
 }
 

@@ -4,6 +4,7 @@
 // player's next match subscription takes them.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct EndedSeat {
 class HeldNotices {
  public:
   explicit HeldNotices(Database& db) : db_(db) {}
+  // Counts what the store holds now. A node alone is the only writer, so from then on it knows
+  // whether anything is kept at all and a subscription need not ask the database when nothing is.
+  Result<void> CountStored();
+  bool MayHoldAny() const { return known_ != 0; }
   Result<void> Hold(AccountId account, MatchId match, const std::string& body);
   // Takes the player's notices out of the store, oldest first; each is handed over once, even
   // when two sessions of the player subscribe at the same moment.
@@ -37,6 +42,7 @@ class HeldNotices {
 
  private:
   Database& db_;
+  std::atomic<std::int64_t> known_{-1};  // rows this node knows of; -1 until counted
 };
 
 }  // namespace wordgame::server
