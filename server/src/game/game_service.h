@@ -15,6 +15,7 @@
 #include "bus/bus.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/metrics.h"
 #include "core/random.h"
 #include "game/match.h"
 #include "game/outbox.h"
@@ -41,6 +42,7 @@ struct GameDeps {
   Outbox& outbox;  // to the players, after the rows before it are committed
   Bus& bus;        // matchmaking queues and which node holds which match
   HeldNotices& held;  // events kept for players who were away when they happened
+  Metrics* metrics = nullptr;  // matches started and ended, by league; null: not counted
 };
 
 class GameService {

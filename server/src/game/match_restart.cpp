@@ -21,8 +21,9 @@ bool IsOutcome(const nlohmann::ordered_json& body) {
 bool GameService::TakeUpAfterRestart(MatchId id) {
   auto resumed = Resume(id);
   if (!resumed || !resumed.value()) {
-    d_.log.Line("match " + std::to_string(id) + " cannot be taken up: " +
-                (resumed ? std::string("it is not in the store") : resumed.error().message));
+    d_.log.Warn(std::string("match cannot be taken up: ") +
+                    (resumed ? std::string("it is not in the store") : resumed.error().message),
+                {.match = id});
     return false;
   }
   std::lock_guard lock(mutex_);
@@ -49,7 +50,7 @@ bool GameService::HoldForAway(AccountId to, const nlohmann::ordered_json& body) 
   MatchId match = current != current_.end() ? current->second : 0;
   auto held = d_.held.Hold(to, match, body.dump());
   if (!held) {
-    d_.log.Line("cannot keep an outcome for player " + std::to_string(to) + ": " + held.error().message);
+    d_.log.Error("cannot keep an outcome: " + held.error().message, {.match = match, .player = to});
     return false;
   }
   // Alone, nobody here listens for a player not back yet. With other nodes the player may still
@@ -69,8 +70,7 @@ void GameService::DeliverHeld(AccountId player) {
   NoteBack(player);
   if (!d_.bus.Shared() && !d_.held.MayHoldAny()) return;  // alone, this node wrote all there is
   auto taken = d_.held.Take(player);
-  if (!taken) return d_.log.Line("cannot read what was kept for player " + std::to_string(player) + ": " +
-                                 taken.error().message);
+  if (!taken) return d_.log.Error("cannot read what was kept: " + taken.error().message, {.player = player});
   if (taken.value().empty()) return;
   std::lock_guard lock(mutex_);
   MatchId now_in = 0;
@@ -83,13 +83,12 @@ void GameService::DeliverHeld(AccountId player) {
   for (const auto& notice : taken.value()) {
     auto body = nlohmann::ordered_json::parse(notice.body, nullptr, false);
     if (!body.is_object()) {
-      d_.log.Line("player " + std::to_string(player) + ": an unreadable kept event was dropped");
+      d_.log.Warn("an unreadable kept event was dropped", {.match = notice.match, .player = player});
       continue;
     }
     // The match it tells of is the player's current one unless the player has moved on since.
     if (body.contains("current")) body["current"] = body["current"] == true && (now_in == 0 || now_in == notice.match);
-    d_.log.Line("match " + std::to_string(notice.match) + ": player " + std::to_string(player) +
-                " told what was kept while away");
+    d_.log.Line(LogLevel::Info, "told what was kept while away", {.match = notice.match, .player = player});
     d_.outbox.Send(player, Queue::Match, body.dump());
   }
 }
