@@ -116,6 +116,11 @@ void SocketHandler::actions(Actions& a) {
   a("ResetFlags", [this] { ResetFlags(); });
 }
 
+bool SocketHandler::sessionOpen() const {
+  const WebSocketClient* client = link_.load();
+  return sessionOpen_.load() && client != nullptr && client->state() == WebSocketState::Open;
+}
+
 std::string SocketHandler::addressForLog() const {
   const std::size_t query = url_.find("access_token=");
   if (query == std::string::npos) return url_;

@@ -152,8 +152,9 @@ class SocketHandler : public Component, public MatchLink {
   // answers CONNECT with ERROR is retried with the back-off, not at once.
   int opens() const { return opens_.load(); }
   // The current connection has a STOMP session: CONNECTED arrived and the subscriptions went
-  // out. Commands sent before that are lost.
-  bool sessionOpen() const { return sessionOpen_.load(); }
+  // out, and the connection is still open (a close asked for ends the session at once). Commands
+  // sent before that are lost.
+  bool sessionOpen() const;
   // The address without the token's value, as logged.
   std::string addressForLog() const;
 

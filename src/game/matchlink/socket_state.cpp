@@ -46,7 +46,7 @@ void SocketHandler::fields(Fields& f) {
   bool live = ConnectionLive.load();
   int lost = connectionLostNumber.load(), league = ActiveLeagueIndex.load(), probes = pingCheck.load();
   f("ConnectionLive", live)("pingCheck", probes)("connectionLostNumber", lost)("ActiveLeagueIndex", league);
-  bool session = sessionOpen_.load();
+  bool session = sessionOpen();
   f("sessionOpen", session);
   const OtherPlayerInfo rival = OtherPlayer.get();
   std::string rivalId = rival.Id, rivalName = rival.Displayname, rivalTag = rival.FriendCode;

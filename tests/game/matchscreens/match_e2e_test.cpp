@@ -157,7 +157,7 @@ class CutLink : public MatchEndToEnd {
   const std::string submit() { return canvas + "/Keyboard/Controls/Submit"; }
   void cutForASecond() {
     ok("network off");
-    ok("advance 0.1 0.02");  // the connectivity watch closes the link
+    ok("wait value socket SocketHandler.sessionOpen false 1 0.02");  // the connectivity watch closes the link
   }
   void restore() {
     ok("advance 0.9 0.02");
@@ -192,7 +192,8 @@ TEST_F(CutLink, AGuessSentWhileTheLinkIsCutIsToldAndSentAgainOnceItIsBack) {
   ok("wait value GameHandler GameHandler.rowscount 1 30 0.002");
   expectBoardRow(0, marks(miss, answer));
   winOn(answer, 1);
-  EXPECT_EQ(text("UI_ResultWin/Card/OwnTryNumber"), "2");
+  expectBoardRow(1, {2, 2, 2, 2, 2});
+  EXPECT_EQ(text("UI_ResultWin/Card/AnswerWord"), answer);  // the answer the server's store holds
 }
 
 TEST_F(CutLink, AHintAskedWhileTheLinkIsCutIsToldAndAskedAgainOnceItIsBack) {
