@@ -7,6 +7,7 @@
 
 #include "common/utf8.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/upper_case.h"
 #include "platform/json_read.h"
@@ -114,13 +115,9 @@ void SocketHandler::onConnected(const LinkFrame& frame) {
 // back-off. An ERROR inside a session is only logged; if the server closes after it, the usual
 // reconnection follows. The message is logged with the token's value left out.
 void SocketHandler::onStompError(const LinkFrame& frame) {
-  std::string message(frame.header("message"));
   const std::size_t query = url_.find("access_token=");
   const std::string token = query == std::string::npos ? std::string() : url_.substr(query + 13);
-  for (std::size_t at = token.empty() ? std::string::npos : message.find(token); at != std::string::npos;
-       at = message.find(token, at + 3)) {
-    message.replace(at, token.size(), "***");
-  }
+  const std::string message = redact(std::string(frame.header("message")), {token});
   if (sessionOpen_.load()) {
     engine().log().line("socket: ERROR from the server: " + message);
     return;
