@@ -2,6 +2,7 @@
 // the walk to the main menu, on the real scenes.
 #include <gtest/gtest.h>
 
+#include "engine/geometry.h"
 #include "game/startup/safe_area.h"
 #include "startup_test.h"
 
@@ -198,6 +199,12 @@ TEST_F(StartupTest, SafeAreaFitsThePanelAndWorksOutTheRenderHeight) {
   EXPECT_FLOAT_EQ(content->rect().anchorMin.y, 80.0f / 2400);
   EXPECT_FLOAT_EQ(content->rect().anchorMax.y, 2320.0f / 2400);
   EXPECT_FLOAT_EQ(content->rect().anchorMax.x, 1.0f);
+  // The logical canvas takes that size: every screen is laid out 720 wide with the screen's shape.
+  EXPECT_FLOAT_EQ(rig.engine.screen().canvas.x, 720.0f);
+  EXPECT_FLOAT_EQ(rig.engine.screen().canvas.y, 1600.0f);
+  const Rect root = worldRect(*object("Canvas-Loading"));
+  EXPECT_FLOAT_EQ(root.w, 720.0f);
+  EXPECT_FLOAT_EQ(root.h, 1600.0f);
 }
 
 }  // namespace
