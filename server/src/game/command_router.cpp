@@ -72,6 +72,7 @@ void CommandRouter::DrainForwarded() {
 }
 
 void CommandRouter::Run(const PlayerCommand& c) {
+  game_.NoteBack(c.player);
   switch (c.op) {
     case PlayerCommand::Op::Start:
       bus_.AwaitListening(c.player);

@@ -25,8 +25,8 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
 
 void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& collected) {
   // One commit for everything an outcome changes. When the unit cannot begin the outcome still
-  // stands in memory and is told to the players; the record stays open, so the next start closes
-  // it as "aborted" with the fees given back. The players hear of it only after the commit, so
+  // stands in memory and is told to the players; the record stays open, so the node's next start takes
+  // the match up again from what is stored. The players hear of it only after the commit, so
   // nobody is told of gold a failed commit took back; when the commit fails they hear the outcome
   // without its prizes.
   std::vector<std::pair<AccountId, nlohmann::ordered_json>> told;
@@ -46,7 +46,8 @@ void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& collected) 
     for (auto& [account, event] : told)
       for (const char* prize : {"lvl1", "lvl2", "xp1", "xp2", "gold", "score"}) event.erase(prize);
   }
-  for (const auto& [account, event] : told) collected.Send(account, Queue::Match, event.dump());
+  for (const auto& [account, event] : told)
+    if (!(any_away_ && HoldForAway(account, event))) collected.Send(account, Queue::Match, event.dump());
 }
 
 nlohmann::ordered_json GameService::RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat) {

@@ -17,6 +17,7 @@ void GameService::SendError(AccountId to, const char* entity, const std::string&
 }
 
 void GameService::SendEvent(AccountId to, const nlohmann::ordered_json& body) {
+  if (any_away_ && HoldForAway(to, body)) return;
   d_.outbox.Send(to, Queue::Match, body.dump());
 }
 
@@ -303,7 +304,15 @@ void GameService::Hint(AccountId player, int kind) {
     id = live->match.id;
   }
   std::int64_t price = HintPrice(d_.settings.Get("match.hint.cost.gold"), league, index);
-  auto spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
+  // The payment and the record of the hint in one unit, so a node that takes the match up later
+  // knows it was bought.
+  auto spent = AccountStore::Spend::Failed;
+  {
+    Transaction paid(d_.db);
+    spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
+    if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(id, player, kind) || !paid.Commit()))
+      spent = AccountStore::Spend::Failed;
+  }
   std::lock_guard lock(live->mutex);
   Seat* seat = live->match.SeatOf(player);
   if (spent != AccountStore::Spend::Spent) {
