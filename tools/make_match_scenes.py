@@ -8,6 +8,7 @@ helpers and palette this script imports): a header with the players and the cloc
 board, the hint bar with prices and the keyboard below, and every panel of the match screen.
 Run it after changing the layout; the files it writes are committed.
 """
+import asset_root
 import make_tutorial_scene as t
 from make_menu_scene import avatar_view
 from make_tutorial_scene import (ACCENT, BACKGROUND, DANGER, FILL, GOLD, KEY_GENERAL, PANEL, SCRIM, SURFACE, TEXT_DIM,
@@ -348,11 +349,11 @@ def scene(solo):
     return {"scene": "Singleplayer" if solo else "Multiplayer", "objects": [root, game_handler]}
 
 
-def main():
-    t.write(t.ASSETS / "prefabs" / "MarkRow.json", mark_row_prefab())
-    t.write(t.ASSETS / "scenes" / "Multiplayer.json", scene(solo=False))
-    t.write(t.ASSETS / "scenes" / "Singleplayer.json", scene(solo=True))
+def main(assets=asset_root.COMMITTED):
+    t.write(assets / "prefabs" / "MarkRow.json", mark_row_prefab())
+    t.write(assets / "scenes" / "Multiplayer.json", scene(solo=False))
+    t.write(assets / "scenes" / "Singleplayer.json", scene(solo=True))
 
 
 if __name__ == "__main__":
-    main()
+    main(asset_root.from_args(__doc__))

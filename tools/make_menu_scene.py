@@ -11,6 +11,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import asset_root  # noqa: E402
 import make_tutorial_scene as t  # noqa: E402
 import make_meta_screens  # noqa: E402
 
@@ -279,9 +280,9 @@ def scene():
     return {"scene": "MainMenu", "objects": [canvas, adverts]}
 
 
-def main():
-    t.write(t.ASSETS / "scenes" / "MainMenu.json", scene())
+def main(assets=asset_root.COMMITTED):
+    t.write(assets / "scenes" / "MainMenu.json", scene())
 
 
 if __name__ == "__main__":
-    main()
+    main(asset_root.from_args(__doc__))

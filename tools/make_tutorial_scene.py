@@ -7,10 +7,9 @@ consistent. Run it from anywhere after changing the layout; the files it writes 
 The keyboard rows must match src/game/board/keyboard_layout.cpp (a test compares them).
 """
 import json
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT / "assets"
+import asset_root
+
 
 # The shared palette (normal values; the window front end maps them for high contrast).
 BACKGROUND = "#14161F"
@@ -396,16 +395,17 @@ def scene():
 
 
 def write(path, document):
+    path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(document, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
 
-def main():
-    write(ASSETS / "prefabs" / "BoardCell.json", cell_prefab())
-    write(ASSETS / "prefabs" / "BoardRow.json", row_prefab())
-    write(ASSETS / "prefabs" / "BoardKey.json", key_prefab())
-    write(ASSETS / "prefabs" / "TutorialButton.json", button_prefab())
-    write(ASSETS / "scenes" / "Tutorial.json", scene())
+def main(assets=asset_root.COMMITTED):
+    write(assets / "prefabs" / "BoardCell.json", cell_prefab())
+    write(assets / "prefabs" / "BoardRow.json", row_prefab())
+    write(assets / "prefabs" / "BoardKey.json", key_prefab())
+    write(assets / "prefabs" / "TutorialButton.json", button_prefab())
+    write(assets / "scenes" / "Tutorial.json", scene())
 
 
 if __name__ == "__main__":
-    main()
+    main(asset_root.from_args(__doc__))

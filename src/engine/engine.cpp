@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/guard.h"
+#include "engine/json.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/register.h"
 

@@ -59,7 +59,6 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/component.h"
-#include "engine/fields.h"
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/invoke_queue.h"

@@ -5,7 +5,7 @@
 //     "children": [ ... in sibling order ... ] }
 // Fields come from each component's fields() in Inspect mode; object references are written as
 // their path, or null.
-#include "engine/json.h"
+#include "engine/json_fwd.h"
 
 namespace wordgame {
 

@@ -1,6 +1,7 @@
 #include "game/backend/account_recover_panel.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui/text.h"
 #include "game/backend/scene_controllers.h"
 #include "game/backend/sign_in_link.h"

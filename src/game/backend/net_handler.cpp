@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/scene_controllers.h"
 #include "game/backend/sign_in_link.h"
 #include "game/backend/user_info.h"

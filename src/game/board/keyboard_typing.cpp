@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/geometry.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/board/answer_list.h"
 #include "game/board/game_handler.h"
 #include "game/board/hint_draws.h"

@@ -3,13 +3,12 @@
 // raises nothing; what it stored before the failure stays stored.
 #include <algorithm>
 
-#include <date/date.h>
-
 #include "common/utf8.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/upper_case.h"
+#include "platform/date_time.h"
 #include "platform/json_read.h"
 
 namespace wordgame {
@@ -185,8 +184,7 @@ Result<void> SocketHandler::onProvideMatch(const Json& body) {
   auto created = readDateTime(*match.value(), "createdDate");
   if (!created.ok()) return created.error();
   StartTime.set(created.value());
-  engine().log().line("Match created at " +
-                      date::format("%FT%TZ", std::chrono::floor<std::chrono::milliseconds>(created.value())));
+  engine().log().line("Match created at " + formatIsoDateTimeUtc(created.value()));
   auto players = member(*match.value(), "players");
   if (!players.ok()) return players.error();
   if (!players.value()->is_array()) return fail("\"players\" is not a list");

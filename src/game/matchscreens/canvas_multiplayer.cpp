@@ -1,6 +1,7 @@
 #include "game/matchscreens/canvas_multiplayer.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/match_notice.h"
 #include "game/backend/net_handler.h"
 #include "game/board/game_handler.h"

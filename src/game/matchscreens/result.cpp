@@ -1,6 +1,7 @@
 #include "game/matchscreens/result.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
 #include "game/common/tutorial_answer.h"

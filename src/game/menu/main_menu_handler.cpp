@@ -1,6 +1,7 @@
 #include "game/menu/main_menu_handler.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/match_notice.h"
 #include "game/backend/net_handler.h"

@@ -1,6 +1,7 @@
 #include "game/menu/news_panel.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/record_holders.h"
 #include "game/common/panel.h"
 #include "game/common/preference_keys.h"

@@ -1,6 +1,7 @@
 #include "game/menu/other_player_stats.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/json.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/menu/avatar.h"

@@ -1,6 +1,7 @@
 #include "game/startup/check_internet_connection.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/scene_controllers.h"
 #include "game/matchlink/socket_handler.h"

@@ -35,7 +35,7 @@ StompTestClient::StompTestClient(unsigned short port, const std::string& ca_file
                                  const std::string& subprotocols) {
   tls_.load_verify_file(ca_file);
   tls_.set_verify_mode(asio::ssl::verify_peer);
-  ws_ = std::make_unique<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>(io_, tls_);
+  ws_ = std::make_unique<websocket::stream<boost::asio::ssl::stream<beast::tcp_stream>>>(io_, tls_);
   X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ws_->next_layer().native_handle()), "127.0.0.1");
   auto& tcp = beast::get_lowest_layer(*ws_);
   tcp.expires_after(std::chrono::seconds(10));
