@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/guard.h"
 #include "engine/scene_loader.h"
@@ -152,6 +153,7 @@ void Engine::frame() {
   }
   ScopedFlag inFrame(inFrame_);
   time_.beginFrame(services_.clock.now());
+  requestedFrame_.reset();
   // Components that became live before this frame start in it; later ones wait a frame.
   starting_.swap(startQueue_);
   startQueue_.clear();
@@ -180,8 +182,31 @@ void Engine::drainTasks() {
 
 void Engine::post(std::function<void()> task) {
   if (!task) return;
+  {
+    std::lock_guard lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
+  }
+  wake();
+}
+
+bool Engine::tasksPending() {
   std::lock_guard lock(tasksMutex_);
-  tasks_.push_back(std::move(task));
+  return !tasks_.empty();
+}
+
+void Engine::wake() {
+  std::lock_guard lock(wakerMutex_);
+  if (waker_) waker_();
+}
+
+void Engine::setWaker(std::function<void()> waker) {
+  std::lock_guard lock(wakerMutex_);
+  waker_ = std::move(waker);
+}
+
+void Engine::requestFrameAt(double realtime) {
+  if (!std::isfinite(realtime)) return;
+  if (!requestedFrame_ || realtime < *requestedFrame_) requestedFrame_ = realtime;
 }
 
 void Engine::runStarts() {

@@ -157,6 +157,19 @@ class Engine {
 
   // Thread-safe: `task` runs on the main thread at the start of the next frame.
   void post(std::function<void()> task);
+  // Thread-safe: a frame loop asleep at rest runs its next frame now (a post() wakes it too).
+  // For state another thread wrote that a hook polls (the match link's flags).
+  void wake();
+  // The front end's way to be woken: called, from any thread, by wake() and post(). Set before
+  // other threads run and cleared (an empty function) before the front end goes.
+  void setWaker(std::function<void()> waker);
+  bool tasksPending();
+
+  // Asks for a frame by `realtime` (engine.time().realtime() seconds) for a change the timers
+  // do not know: a clock face whose next second or bar column falls then. The earliest request
+  // of a frame counts; requests are cleared when the next frame begins.
+  void requestFrameAt(double realtime);
+  std::optional<double> requestedFrame() const { return requestedFrame_; }
 
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   // -1 (the default) leaves pacing to the front end's own rate.
@@ -252,6 +265,9 @@ class Engine {
 
   std::mutex tasksMutex_;
   std::vector<std::function<void()>> tasks_;
+  std::mutex wakerMutex_;
+  std::function<void()> waker_;  // guarded by wakerMutex_
+  std::optional<double> requestedFrame_;
   std::mutex refusedMutex_;
   std::vector<std::unique_ptr<Component>> refused_;  // guarded by refusedMutex_
 
