@@ -31,6 +31,7 @@ Engine::Engine(EngineServices services)
 }
 
 Engine::~Engine() {
+  prepared_.reset();
   while (!sceneRoots_.empty()) destroyTree(*sceneRoots_.back());
   while (!persistentRoots_.empty()) destroyTree(*persistentRoots_.back());
   routines_.sweep();
@@ -266,13 +267,30 @@ void Engine::completeSceneLoad() {
   if (!loaded.ok()) services_.log.line("scene load failed: " + loaded.error().message);
 }
 
-Result<void> Engine::replaceScene(const std::string& name) {
+void Engine::prepareScene(const std::string& name) {
+  if (offMainThread("prepareScene")) return;
+  prepared_.reset();
   Result<Json> document = assets_.readScene(name);
-  if (!document.ok()) {
-    lastLoadError_ = "scene \"" + name + "\": " + document.error().message;
-    return fail(*lastLoadError_);
-  }
+  if (!document.ok()) return;
   Result<BuiltScene> built = buildScene(*this, name, document.value());
+  if (built.ok()) prepared_ = std::make_unique<BuiltScene>(std::move(built.value()));
+}
+
+bool Engine::scenePrepared(const std::string& name) const { return prepared_ && prepared_->name == name; }
+
+Result<void> Engine::replaceScene(const std::string& name) {
+  std::unique_ptr<BuiltScene> prepared = std::move(prepared_);
+  Result<BuiltScene> built = fail("");
+  if (prepared && prepared->name == name) {
+    built = std::move(*prepared);
+  } else {
+    Result<Json> document = assets_.readScene(name);
+    if (!document.ok()) {
+      lastLoadError_ = "scene \"" + name + "\": " + document.error().message;
+      return fail(*lastLoadError_);
+    }
+    built = buildScene(*this, name, document.value());
+  }
   if (!built.ok()) {
     lastLoadError_ = built.error().message;
     return fail(*lastLoadError_);
@@ -292,6 +310,7 @@ Result<void> Engine::replaceScene(const std::string& name) {
   std::vector<Object*> changed;
   for (Object* root : added) markLiveFlags(*root, changed);
   syncComponents(changed);
+  services_.log.line("engine: scene \"" + name + "\" loaded");
   return {};
 }
 

@@ -76,6 +76,8 @@ namespace wordgame {
 
 // The services an engine uses; the app or the test owns them and keeps them alive longer than
 // the engine.
+struct BuiltScene;
+
 struct EngineServices {
   TimeSource& clock;
   WallClock& wallClock;
@@ -118,6 +120,11 @@ class Engine {
   const std::string& activeSceneName() const { return activeScene_; }
   std::optional<std::string> lastLoadError() const { return lastLoadError_; }
   bool sceneLoadPending() const { return pendingScene_.has_value(); }
+  // Reads and builds scene `name` now, no hook run and nothing shown, so that its next load
+  // (loadScene or loadSceneNow) only swaps it in: for a load that waits for a moment anyway.
+  // One scene is kept at a time; a failure keeps nothing (the load then reports it).
+  void prepareScene(const std::string& name);
+  bool scenePrepared(const std::string& name) const;
 
   // The first live object with that name in the active scene, then among the persistent ones
   // (pre-order, roots in order). A name with "/" is a path from a root. Inactive objects are
@@ -256,6 +263,7 @@ class Engine {
   std::optional<std::string> pendingScene_;
   std::uint64_t pendingSceneFrame_ = 0;
   std::optional<std::string> lastLoadError_;
+  std::unique_ptr<BuiltScene> prepared_;
 
   std::vector<Component*> live_;  // null entries are holes, removed by compactLive()
   std::size_t liveCount_ = 0;

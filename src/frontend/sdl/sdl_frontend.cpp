@@ -319,7 +319,9 @@ bool SdlFrontend::waitUntil(double deadline, bool endOnEvent) {
     if (SDL_WaitEventTimeout(&event, std::min(ms, 1000)) == 1) {
       handle(event);
       pumpEvents();
-      if (endOnEvent) return true;
+      // A posted task (an HTTP answer starting the next request) runs at once: a chain of
+      // requests does not wait a frame's pace between each answer and the next request.
+      if (endOnEvent || wokenForWork_) return true;
     }
     // SDL rounds its time-out to whole milliseconds: the last part is not waited again.
     if (deadline - realNow() < 0.001) break;
@@ -331,6 +333,7 @@ int SdlFrontend::run() {
   bool screenSleepAllowed = true;
   while (!closed_ && !engine_.quitRequested()) {
     const double frameStart = realNow();
+    wokenForWork_ = false;
     if (!pumpEvents()) break;
     drawFrame();
     inputSinceDraw_ = false;
@@ -396,7 +399,8 @@ void SdlFrontend::pointerUp(Vec2 canvas) {
 void SdlFrontend::handle(const SDL_Event& event) {
   if (wakeEvent_ != 0 && event.type == wakeEvent_) {
     wakeQueued_.store(false);
-    return;  // the frame it asks for runs next
+    wokenForWork_ = true;  // the frame it asks for runs next, even inside a paced wait
+    return;
   }
   inputSinceDraw_ = true;
   switch (event.type) {

@@ -138,6 +138,7 @@ class SdlFrontend {
   // queued at a time.
   Uint32 wakeEvent_ = 0;
   std::atomic<bool> wakeQueued_{false};
+  bool wokenForWork_ = false;  // a wake-up event came since the frame began
   int unchangedFrames_ = 0;
   bool restWakeForDue_ = false;  // the last sleep at rest ended at a due time, not for input
   bool inputSinceDraw_ = false;
