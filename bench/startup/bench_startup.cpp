@@ -7,7 +7,7 @@
 //                 profile, settings.
 //   stored_token: a profile that already holds a guest token: launch, profile, settings.
 // Each headless (driven by the control protocol: "wait scene MainMenu") and in the window under a
-// private Xvfb (the game's log line for the loaded scene, read from its stderr every millisecond).
+// private Xvfb (the window's log line for the scene it first drew, read from its stderr every millisecond).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,7 +97,7 @@ Timing windowStartToMainMenu(const fs::path& prefsDir) {
   if (!client) return {};
   const auto limit = started + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < limit) {
-    if (client->stderrText().find("engine: scene \"MainMenu\" loaded") != std::string::npos) {
+    if (client->stderrText().find("window: scene \"MainMenu\" shown") != std::string::npos) {
       const auto reached = std::chrono::steady_clock::now();
       using Ms = std::chrono::duration<double, std::milli>;
       return Timing{Ms(reached - started).count(), 0};

@@ -310,7 +310,6 @@ Result<void> Engine::replaceScene(const std::string& name) {
   std::vector<Object*> changed;
   for (Object* root : added) markLiveFlags(*root, changed);
   syncComponents(changed);
-  services_.log.line("engine: scene \"" + name + "\" loaded");
   return {};
 }
 

@@ -252,6 +252,10 @@ bool SdlFrontend::drawFrame() {
   const uint64_t before = stats_.drawn;
   draw(false);
   const bool drew = stats_.drawn != before;
+  if (engine_.activeSceneName() != shownScene_) {
+    shownScene_ = engine_.activeSceneName();
+    engine_.log().line("window: scene \"" + shownScene_ + "\" shown");
+  }
   // A frame drawn for a due change it was woken for (the clock's next second) was expected:
   // the loop goes back to sleep at once rather than watching a few more frames.
   if (drew && restWakeForDue_) unchangedFrames_ = kRestAfterFrames;

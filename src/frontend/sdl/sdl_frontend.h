@@ -138,7 +138,8 @@ class SdlFrontend {
   // queued at a time.
   Uint32 wakeEvent_ = 0;
   std::atomic<bool> wakeQueued_{false};
-  bool wokenForWork_ = false;  // a wake-up event came since the frame began
+  bool wokenForWork_ = false;
+  std::string shownScene_;  // logged when it changes (start-up timing reads the line)  // a wake-up event came since the frame began
   int unchangedFrames_ = 0;
   bool restWakeForDue_ = false;  // the last sleep at rest ended at a due time, not for input
   bool inputSinceDraw_ = false;
