@@ -42,12 +42,16 @@ TEST_F(AudioSinkTest, SilenceSuspendsTheDeviceAndTheNextSoundStartsOnIt) {
   EXPECT_FALSE(sink->deviceRunning());
   EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the device is closed, its thread gone";
 
-  sink->playOneShot("board_correct", 1.0f, &source);
+  // Looping sounds, so a loaded machine cannot let one end before it is looked at.
+  AudioSource other;
+  other.loop = true;
+  sink->play("board_correct", 1.0f, &other);
   EXPECT_TRUE(sink->deviceRunning());
-  EXPECT_EQ(Mix_Playing(-1), 1) << "the sound that resumed the device plays from its start";
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the sound that resumed the device plays";
   sink->play("board_key", 1.0f, &source);
   EXPECT_EQ(Mix_Playing(-1), 2) << "clips loaded before the suspension still play";
   sink->stop(&source);
+  sink->stop(&other);
 }
 
 TEST_F(AudioSinkTest, MutedSoundsDoNotResumeTheDevice) {
