@@ -173,8 +173,11 @@ void TotorialsHandler::OpenUI_Tutorials03() { openPanel(UI_Tutorials03); }
 void TotorialsHandler::OpenUI_Panel_ability() { openPanel(UI_Panel_ability); }
 void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_abilityNoCoin); }
 
+// The first outcome stands: a clock that runs out after a win (or after the loss panel was
+// closed) decides nothing.
 void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
-  if (!panel) return;
+  if (!panel || decided_) return;
+  decided_ = true;
   matchscreens::stopMatchClocks(engine());
   OpentPanelStackPush(panel);
   panel->setActive(true);
