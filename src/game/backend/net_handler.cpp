@@ -75,7 +75,9 @@ void NetHandler::start() {
     return;
   }
   SetHttpeClient();
-  invoke([this] { launch(); }, 1.0);
+  // Timed in real time: a wait on game time would end only at a frame past it, and frames at
+  // rest may be far apart.
+  invoke([this] { launch(); }, 1.0, Clock::Real);
 }
 
 void NetHandler::destroyOtherManagers() {
@@ -184,6 +186,8 @@ void NetHandler::OpenErrorconnection() {
 }
 
 Routine NetHandler::ChangeScene(std::string name) {
+  // The scene is read and built while the wait runs; at its end it is only swapped in.
+  engine().prepareScene(name);
   co_await realSeconds(0.2);
   engine().loadScene(name);
   // `name` lives in the coroutine frame; g++ 12 miscompiles a by-value std::string capture in a

@@ -10,6 +10,7 @@
 #include "game/board/game_handler.h"
 #include "game/board/hint_draws.h"
 #include "game/board/ui_keyboard.h"
+#include "game/matchscreens/header_parts.h"
 #include "game/board/keyboard_key.h"
 #include "game/common/panel.h"
 #include "game/common/preference_keys.h"
@@ -178,6 +179,7 @@ void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_ability
 void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
   if (!panel || decided_) return;
   decided_ = true;
+  matchscreens::stopMatchClocks(engine());
   OpentPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<matchscreens::Result>()) {

@@ -7,6 +7,7 @@
 #include "game/board/game_handler.h"
 #include "game/common/match_link.h"
 #include "game/common/panel.h"
+#include "game/matchscreens/header_parts.h"
 #include "game/matchscreens/result.h"
 #include "platform/clipboard.h"
 
@@ -153,6 +154,8 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
   if (fill == Fill::Lose2) {
     if (wordgame::GameHandler* handler = board()) handler->DefeatFalg = true;
   }
+  // The waiting panels leave the match running for the rival; an outcome ends its clock.
+  if (fill != Fill::NoMoreTries && fill != Fill::FindWord) stopMatchClocks(engine());
   setPanelFlags(*panel, true);
 }
 

@@ -57,10 +57,10 @@ void UI_Header_Multiplayer::refillOnNewRecord() {
 
 void UI_Header_Multiplayer::update() {
   refillOnNewRecord();
-  if (const auto face = clock.tick(engine())) {
+  if (const auto face = clock.tick(engine(), TimeMask)) {
     showClockFace(*face, Min, Sec, TimeMask);
     applyCutoffs(engine(), *face);
-  } else if (clock.flag && !flagtime) {
+  } else if (clock.flag && !clock.stopped && !flagtime) {
     clockRanOut();
   }
 }

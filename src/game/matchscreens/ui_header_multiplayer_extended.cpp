@@ -23,7 +23,7 @@ void UI_Header_MultiplayerExtended::setinfo() {
 }
 
 void UI_Header_MultiplayerExtended::update() {
-  if (const auto face = clock.tick(engine())) {
+  if (const auto face = clock.tick(engine(), TimeMask)) {
     showClockFace(*face, Min, Sec, TimeMask);
     applyCutoffs(engine(), *face);
   }
