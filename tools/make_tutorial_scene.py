@@ -23,6 +23,8 @@ TILE_CORRECT = "#3A9558"
 TILE_INCLUDED = "#E2B53E"
 TILE_WRONG = "#4A4F5E"
 KEY_GENERAL = "#3B4257"
+KEY_UNUSED = "#66708C"      # a key not yet marked
+KEY_RULED_OUT = "#161821"   # a key whose letter is not in the word
 TEXT_PRIMARY = "#F2F4F8"
 TEXT_DIM = "#9AA3B5"
 ACCENT = "#5B7CFA"
@@ -140,10 +142,11 @@ def row_prefab():
 
 
 def key_prefab():
-    # A Wrong key is darker than an unused one: a letter ruled out should recede, not stand
-    # out (the cells keep tile.wrong, which reads well on the board's surface).
-    looks = [("General", KEY_GENERAL, True), ("Correct", TILE_CORRECT, False),
-             ("Included", TILE_INCLUDED, False), ("Wrong", TILE_FREE, False)]
+    # A ruled-out key is far darker than an unused one (more than 3:1 in both palettes): a letter
+    # not in the word recedes, and the two never look alike (the cells keep tile.wrong, which
+    # reads well on the board's surface).
+    looks = [("General", KEY_UNUSED, True), ("Correct", TILE_CORRECT, False),
+             ("Included", TILE_INCLUDED, False), ("Wrong", KEY_RULED_OUT, False)]
     children = [node(n, FILL, [image(c, 8)], active=a) for n, c, a in looks]
     children.append(node("Label", FILL, [text("", 34, TEXT_PRIMARY, bold=True, wrap=False)]))
     key = {"type": "KeyboardKey", "fields": {

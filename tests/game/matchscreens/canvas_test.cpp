@@ -51,6 +51,29 @@ TEST_F(CanvasTest, BackKeyDoesNothingWhileAResultShows) {
   }
 }
 
+TEST_F(CanvasTest, TheRivalsAvatarAndNameOpenTheRivalsProfileFromTheMatchRecord) {
+  link->rivalInfo = MatchRival{"نیما", 12, 2, 1, 3};
+  tap("UI_Header_Multiplayer/OpenRivalStats");
+  step(0.4);
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_OtherPlayerStats"});
+  ASSERT_TRUE(live("UI_OtherPlayerStats"));
+  const std::string card = "UI_OtherPlayerStats/Card/";
+  EXPECT_EQ(textOf(card + "PlayerName"), "نیما");
+  EXPECT_EQ(textOf(card + "Games/RtlText_PlayNumber"), "4");
+  EXPECT_EQ(textOf(card + "WinRate/RtlText_WinrateNumber"), "25");
+  EXPECT_EQ(textOf(card + "Level/RtlText_LevelNumberNow"), "12");
+  // The tap target covers the rival's avatar and name in the header.
+  const Rect target = worldRect(*at("UI_Header_Multiplayer/OpenRivalStats"));
+  for (const char* part : {"RivalPlayerAvatar", "RivalPlayerName"}) {
+    const Rect shown = worldRect(*at(std::string("UI_Header_Multiplayer/") + part));
+    EXPECT_TRUE(target.contains({shown.x + shown.w / 2, shown.y + shown.h / 2})) << part;
+  }
+  tap("UI_OtherPlayerStats/Card/CloseButton");
+  step(0.4);
+  EXPECT_TRUE(panelStack().empty());
+  EXPECT_FALSE(live("UI_OtherPlayerStats"));
+}
+
 TEST_F(CanvasTest, ShopFromTheNotEnoughGoldPanelReplacesItAtOnce) {
   screen().OpenUI_Panel_abilityNoCoin();
   screen().OpenUI_Shop();

@@ -185,7 +185,7 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
   const UiParts parts = parts_.of(object);
 
   if (const Animator* animator = parts.animator; animator && animator->isLive()) {
-    const TweenLook look = tweens_.look(*animator);
+    const TweenLook look = tweens_.look(*animator, reveal_.turning());
     context.alpha *= look.alpha;
     context.pendingScale *= look.scale;
   }
