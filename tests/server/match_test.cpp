@@ -220,16 +220,18 @@ TEST_F(AnswerChoiceTest, ARecentAnswerIsNotDrawnAgainWhileOthersRemain) {
   EXPECT_NE(std::count(seen.begin(), seen.end(), SoloAnswer(a_)), 0);
 }
 
-TEST_F(AnswerChoiceTest, ALeagueMatchAvoidsBothPlayersRecentAnswers) {
-  std::vector<std::string> met = {SoloAnswer(a_), SoloAnswer(a_), SoloAnswer(b_), SoloAnswer(b_)};
-  ASSERT_LT(std::set<std::string>(met.begin(), met.end()).size(), 5u);
+TEST_F(AnswerChoiceTest, ALeagueMatchAvoidsTheRecentAnswersOfTheSecondSeatToo) {
+  // b has met four of the five answers; a, who starts first and takes the first seat, none.
+  std::vector<std::string> met;
+  for (int i = 0; i < 4; ++i) met.push_back(SoloAnswer(b_));
+  ASSERT_EQ(std::set<std::string>(met.begin(), met.end()).size(), 4u);
   a_.Start(0);
   b_.Start(0);
   a_.link->Event("started");
   b_.link->Event("started");
   server_.Advance(301);
   std::string answer = a_.link->Event("draw")["answer"];
-  EXPECT_EQ(std::count(met.begin(), met.end(), answer), 0) << answer << " was met before";
+  EXPECT_EQ(std::count(met.begin(), met.end(), answer), 0) << answer << " was met before by b";
 }
 
 TEST_F(MatchTest, BotTakesTheSeatAfterTheWaitAndPlays) {

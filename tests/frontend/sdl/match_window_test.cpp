@@ -192,6 +192,34 @@ TEST_F(MatchWindowTest, TheResultPanelAppearsAfterTheLastTileHasTurned) {
   EXPECT_TRUE(near(cardCorner(), panel, 3)) << "drawn once the last tile has turned";
 }
 
+// The rival's profile and the shop open over the match, drawn where the tree puts them.
+TEST_F(MatchWindowTest, TheRivalsProfileAndTheShopOpenOverTheMatch) {
+  link->rivalInfo = MatchRival{"بهرام", 5, 2, 7, 3};
+  step(1.2);
+  auto* screen = at(kCanvas)->get<matchscreens::Canvas_MultiPlayer>();
+  const CanvasMapping& m = frontend->mapping();
+  const auto colourAt = [&](const RgbaImage& image, const Rect& r) {
+    return pixelAt(image, static_cast<int>((r.x + 12) * m.scale + m.offsetX), static_cast<int>((r.y + 12) * m.scale + m.offsetY));
+  };
+  engine().input().tap(at(kCanvas + "/UI_Header_Multiplayer/OpenRivalStats")->ref());
+  step(1.0);
+  ASSERT_TRUE(frontend->savePng(std::string(WORDGAME_SDL_OUTPUT) + "/match_rival_profile.png").ok());
+  auto shot = frontend->capture();
+  ASSERT_TRUE(shot.ok());
+  const std::string card = kCanvas + "/UI_OtherPlayerStats/Card";
+  EXPECT_TRUE(near(colourAt(shot.value(), worldRect(*at(card))), toRgba(at(card)->get<Image>()->color), 3));
+  EXPECT_EQ(at(card + "/PlayerName")->get<Text>()->text, "بهرام");
+  screen->BackBtn();
+  step(1.0);
+  screen->OpenUI_Shop();
+  step(1.0);
+  ASSERT_TRUE(frontend->savePng(std::string(WORDGAME_SDL_OUTPUT) + "/match_shop.png").ok());
+  shot = frontend->capture();
+  ASSERT_TRUE(shot.ok());
+  const std::string package = kCanvas + "/UI_Shop/Coins/Package0";
+  EXPECT_TRUE(near(colourAt(shot.value(), worldRect(*at(package))), toRgba(at(package)->get<Image>()->color), 3));
+}
+
 TEST_F(MatchWindowTest, LeagueMatchInProgressThenTheWinPanel) {
   step(1.2);  // the entry cover goes after a second
   ownRow({"س", "ل", "ا", "م", "ت"}, {2, 1, 0, 0, 2});

@@ -147,6 +147,30 @@ TEST_F(MetaWindowTest, TheShopsAvatarTabShowsOwnedLockedAndSelectedAvatars) {
                                  at(kSafe + "UI_Header/Gold/RtlText_CoinNumber")});
 }
 
+TEST_F(MetaWindowTest, TheAccountTransferAndTheLinkNoticeInBothPalettes) {
+  menu().OpenUI_PlayerStats();
+  step(1.0);
+  menu().OpenUI_AccountRecover();
+  step(1.0);
+  const std::string panel = kSafe + "UI_AccountRecover/Card/";
+  at(panel + "OwnCode")->get<Text>()->text = "4821 0933 7712 5560";
+  at(panel + "Message")->get<Text>()->text = "این کد پیدا نشد، یا پیش‌تر به کار رفته است.";
+  step(0.1);
+  checkPicture("meta_account_transfer.png", {at(panel + "Title"), at(panel + "OwnCode"), at(panel + "FindButton/Label"),
+                                             at(panel + "Message")});
+  ASSERT_TRUE(invokeAction(*at(kSafe + "UI_LinkNotice"), "LinkNotice", "Show",
+                           ActionArg(std::string("https://127.0.0.1:8443/store/wordgame"))).ok());
+  step(0.1);
+  for (bool highContrast : {false, true}) {
+    window->setHighContrast(highContrast);
+    window->drawFrame();
+    checkPicture(highContrast ? "menu_link_notice_high_contrast.png" : "menu_link_notice.png",
+                 {at(kSafe + "UI_LinkNotice/Card/Title"), at(kSafe + "UI_LinkNotice/Card/Address"),
+                  at(kSafe + "UI_LinkNotice/Card/OkButton/Label")});
+  }
+  window->setHighContrast(false);
+}
+
 TEST_F(MetaWindowTest, TheShopsPackagesInHighContrast) {
   menu().OpenUI_Shop();
   step(1.0);

@@ -53,6 +53,7 @@ TEST_F(CanvasTest, BackKeyDoesNothingWhileAResultShows) {
 
 TEST_F(CanvasTest, TheRivalsAvatarAndNameOpenTheRivalsProfileFromTheMatchRecord) {
   link->rivalInfo = MatchRival{"نیما", 12, 2, 1, 3};
+  ASSERT_TRUE(exists("UI_Header_Multiplayer/OpenRivalStats"));
   tap("UI_Header_Multiplayer/OpenRivalStats");
   step(0.4);
   EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_OtherPlayerStats"});

@@ -186,6 +186,7 @@ TEST_F(ProfileTest, ALinkThatCannotBeOpenedShowsANoticeWithItsAddress) {
          at("UI_PlayerStats")->get<UI_State>()->LoginBtn();
        }, consentPageUrl("https://127.0.0.1:8443/")},
   };
+  ASSERT_TRUE(at("UI_LinkNotice"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(live("UI_LinkNotice"));

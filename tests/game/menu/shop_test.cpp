@@ -66,9 +66,10 @@ TEST_F(ShopTest, TheMatchScreensShopIsTheMenusAndCreditsItsAdvertsInTheMatch) {
     rig.run(1.2);
     ASSERT_TRUE(invokeAction(*find(""), "Canvas_MultiPlayer", "OpenUI_Panel_abilityNoCoin").ok());
     rig.run(0.5);
+    ASSERT_TRUE(find("UI_Panel_abilityNoCoin/Card/ShopButton"));
     rig.engine.input().tap(find("UI_Panel_abilityNoCoin/Card/ShopButton"));
     rig.run(0.5);
-    ASSERT_TRUE(find("UI_Shop")->activeInHierarchy());
+    ASSERT_TRUE(find("UI_Shop") && find("UI_Shop")->activeInHierarchy());
     Shop* matchShop = find("UI_Shop")->get<Shop>();
     ASSERT_NE(matchShop, nullptr);
     EXPECT_EQ(find("UI_Shop/Coins/Package0/RtlText_PriceNumber")->get<Text>()->text, "4/5");
