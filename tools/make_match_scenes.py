@@ -342,7 +342,7 @@ def scene(solo):
         fields["UI_Header_MultiplayerExtended"] = f"{canvas}/UI_Header_MultiplayerExtended"
         fields["UI_ResultLoseFindWord"] = f"{canvas}/UI_ResultLoseFindWord"
     controller = {"type": CONTROLLER, "fields": fields}
-    root = node(canvas, FILL, [image(BACKGROUND, 0), controller], children)
+    root = node(canvas, FILL, [image(BACKGROUND, 0), controller, t.KEYBOARD_FOCUS], children)
 
     game_handler = t.game_handler_node(canvas)
     return {"scene": "Singleplayer" if solo else "Multiplayer", "objects": [root, game_handler]}

@@ -273,7 +273,7 @@ def scene():
         "UI_PanelRating": p("UI_PanelRating"), "UI_AccountRecover": p("UI_AccountRecover"), "AnimTime": ANIM_TIME,
         "Button_Mute": p("UI_Header/Button_Mute"), "Button_Unmute": p("UI_Header/Button_Unmute"),
         "MatchMakingPanels": match_league_paths}}
-    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler],
+    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler, t.KEYBOARD_FOCUS],
                   [node("SafeArea", FILL, [{"type": "SafeArea", "fields": {}}], safe_children), loading, cover, enter])
     # The advert manager of this screen: the interstitial and rewarded placements.
     adverts = node("AdAdmin", FILL, [{"type": "AdAdmin", "fields": {"Agency": ["local", "local-second", "local-third"]}},

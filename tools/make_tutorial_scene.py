@@ -33,6 +33,10 @@ DANGER = "#E0565B"
 GOLD = "#F4C542"
 CLEAR = "#00000000"
 
+# On every screen's canvas: Tab, Shift+Tab and the up and down arrows move a focus ring over the
+# controls in view, Enter presses the focused one.
+KEYBOARD_FOCUS = {"type": "KeyboardFocus", "fields": {}}
+
 KEYBOARD_ROWS = [
     ["ض", "ص", "ث", "ق", "ف", "غ", "ع", "ه", "خ", "ح", "ج"],
     ["ش", "س", "ی", "ب", "ل", "ا", "ت", "ن", "م", "ک", "گ"],
@@ -392,7 +396,7 @@ def scene():
         "EnterAnim": f"{CANVAS}/EnterAnim",
         "ImageBackEnter": f"{CANVAS}/EnterAnim/ImageBackEnter",
         "GameHandler": "GameHandler"}}
-    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler], canvas_children)
+    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler, KEYBOARD_FOCUS], canvas_children)
 
     game_handler = game_handler_node(CANVAS)
     return {"scene": "Tutorial", "objects": [canvas, game_handler]}

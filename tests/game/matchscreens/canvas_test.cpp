@@ -75,6 +75,34 @@ TEST_F(CanvasTest, TheRivalsAvatarAndNameOpenTheRivalsProfileFromTheMatchRecord)
   EXPECT_FALSE(live("UI_OtherPlayerStats"));
 }
 
+// Keyboard play over the board: the focused control takes Enter (once: the board's own Enter
+// would press the panel's main button as well), and typing a letter gives Enter back to the row.
+TEST_F(CanvasTest, EnterPressesTheFocusedControlOnceAndTypingGivesItBackToTheRow) {
+  screen().OpenUI_PanelExitMatch();
+  step(0.4);
+  auto press = [&](Key key) {
+    engine.input().keyPress(key);
+    engine.frame();
+  };
+  press(Key::Tab);
+  for (int i = 0; i < 3 && (!engine.input().focusedButton() ||
+                             engine.input().focusedButton()->object().name() != "NoButton"); ++i)
+    press(Key::Tab);
+  ASSERT_TRUE(engine.input().focusedButton());
+  ASSERT_EQ(engine.input().focusedButton()->object().name(), "NoButton");
+  press(Key::Enter);  // "continue": the question closes and nothing else happens
+  step(0.5);
+  EXPECT_TRUE(panelStack().empty());
+  EXPECT_FALSE(live("UI_PanelExitMatch"));
+
+  press(Key::Tab);  // the hint bar's controls are in view now
+  ASSERT_TRUE(engine.input().focusedButton());
+  engine.input().text("س");
+  engine.frame();
+  EXPECT_FALSE(engine.input().focusedButton()) << "typing on the board drops the focus";
+  EXPECT_EQ(board().Words, "س");
+}
+
 TEST_F(CanvasTest, ShopFromTheNotEnoughGoldPanelReplacesItAtOnce) {
   screen().OpenUI_Panel_abilityNoCoin();
   screen().OpenUI_Shop();
