@@ -22,6 +22,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
     if (!seat.bot) told.emplace_back(seat.account, std::move(event));
   }
   if (!verdicts.empty() && match.Decided()) {
+    if (d_.metrics) d_.metrics->matches_ended.Add(std::to_string(match.league));
     auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
     if (!ended) d_.log.Line("cannot close match record: " + ended.error().message);
   }
@@ -71,8 +72,7 @@ nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outco
   account->xp = after.xp;
   auto saved = d_.accounts.SaveProgress(*account);
   if (!saved) d_.log.Line("cannot save progress: " + saved.error().message);
-  d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
-              OutcomeName(outcome));
+  d_.log.Line(LogLevel::Info, OutcomeName(outcome), {.match = match.id, .player = seat.account});
   return event;
 }
 
