@@ -54,6 +54,7 @@ std::optional<PlayerCommand> DecodeCommand(const std::string& text) {
 CommandRouter::CommandRouter(GameService& game, Bus& bus, Log& log) : game_(game), bus_(bus), log_(log) {}
 
 void CommandRouter::Run(const PlayerCommand& c) {
+  game_.NoteBack(c.player);
   switch (c.op) {
     case PlayerCommand::Op::Start:
       bus_.AwaitListening(c.player);

@@ -10,7 +10,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
   if (verdicts.empty()) return;
   // One commit for everything an outcome changes: fewer disk writes while the game waits.
   // When the unit cannot begin the outcome still stands in memory and is told to the players;
-  // the record stays open, so the next start closes it as "aborted" with the fees given back.
+  // the record stays open, so the node's next start takes the match up again from what is stored.
   // The players hear of it only after the commit, so nobody is told of gold a failed commit took
   // back; when the commit fails they hear the outcome without its prizes.
   std::vector<std::pair<AccountId, nlohmann::ordered_json>> told;

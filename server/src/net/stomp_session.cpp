@@ -133,6 +133,11 @@ void StompSession::HandleSubscribe(const StompFrame& frame) {
   std::string destination = frame.HeaderOr("destination");
   std::string own = "/user/" + std::to_string(account_);
   if (id.empty() || destination.empty()) return SendError("SUBSCRIBE needs id and destination");
+  bool match_queue = destination == own + "/queue/match" || destination == "/user/queue/match" ||
+                     destination == "/queue/match";
+  // What was kept for the player is handed over first: it is delivered on this strand after the
+  // subscription below is in place.
+  if (match_queue) game_.Subscribed(account_);
   if (destination == own + "/queue/match" || destination == "/user/queue/match")
     user_queue_sub_ = id;
   else if (destination == "/queue/match")
