@@ -126,7 +126,8 @@ def leaderboards():
         "BetScoreUserBtn": f"{base}/AllTimeRowTemplate", "ButtonPlayersScore": f"{base}/OwnAllTime",
         "BestWeeklyScoreUserLeaderboardParent": week_content, "BestWeeklyScoreUserList": f"{base}/WeeklyList",
         "BetWeekyScoreUserBtn": f"{base}/WeeklyRowTemplate", "ButtonWeeklyPlayersScore": f"{base}/OwnWeekly",
-        "Tbs": active, "DeTbs": inactive, "Listobj": [f"{base}/AllTimeList", f"{base}/WeeklyList"],
+        # ChangeTabs shows entry k of each list for tab k: DeTbs[k] is the other tab's inactive look.
+        "Tbs": active, "DeTbs": inactive[::-1], "Listobj": [f"{base}/AllTimeList", f"{base}/WeeklyList"],
         "Player": [f"{base}/OwnAllTime", f"{base}/OwnWeekly"]}}
     # Tab 0's looks start as not selected: the menu opens on the weekly board.
     tab_nodes[0]["children"][0]["active"], tab_nodes[0]["children"][1]["active"] = False, True
@@ -331,17 +332,23 @@ def shop(parent=SAFE, back=None, avatars=True):
     coins = f"{base}/Coins"
     packages = node("Coins", top(320, (680, 720)), [], [package_row(i, coins, base) for i in range(4)])
     items = [f"{coins}/Package{i}" for i in range(4)]
-    fields = {"Panels": [coins], "ShopItems": items}
+    # Shown for a few seconds when the server refuses a claim for its daily limit.
+    daily_limit = node("DailyLimit", top(1050, (660, 90)), [image(DANGER, 18)],
+                       [label("Label", FILL, "سقف جایزه‌های امروز پر شده است؛ فردا دوباره سر بزن.", 26, TEXT_PRIMARY, True)],
+                       active=False)
+    fields = {"Panels": [coins], "ShopItems": items, "DailyLimitNotice": f"{base}/DailyLimit"}
     children = [packages]
     if avatars:
         tab_nodes, active, inactive = tabs(base, ["سکهٔ رایگان", "آواتارها"], base, "EnablePanel", 224)
         avatars_list, content = scroll_list("Avatars", base, top(320, (680, 720)), 680, active=False)
         template = avatar_item(f"{base}/AvatarItemTemplate")
         fields = {"Button_AvatarShopItem": f"{base}/AvatarItemTemplate", "list": content, "TabsActive": active,
-                  "TabsDeActive": inactive, "Panels": [coins, f"{base}/Avatars"], "ShopItems": items}
+                  "TabsDeActive": inactive, "Panels": [coins, f"{base}/Avatars"], "ShopItems": items,
+                  "DailyLimitNotice": f"{base}/DailyLimit"}
         children = tab_nodes + [packages, avatars_list, template]
     else:
         children.insert(0, label("Subtitle", top(230, (600, 60)), "با دیدن تبلیغ سکهٔ رایگان بگیر", 28, TEXT_DIM))
+    children.append(daily_limit)
     return screen("UI_Shop", "فروشگاه", children, [{"type": "Shop", "fields": fields}], back=back)
 
 

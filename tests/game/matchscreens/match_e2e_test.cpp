@@ -256,6 +256,75 @@ TEST_F(RestartEndToEnd, LeagueMatchThatCannotBeTakenUpEndsInADrawWithTheFeeBack)
   EXPECT_EQ(storedGold(), goldBefore);
 }
 
+// The link cut for a second around a guess or a hint: the request cannot leave, the player is
+// told at once and keeps the keyboard, sends it again once the link is back, and the match ends
+// on a result whose buttons can be reached. Gold and rows are checked against the server.
+class CutLink : public MatchEndToEnd {
+ public:
+  const std::string submit() { return canvas + "/Keyboard/Controls/Submit"; }
+  void cutForASecond() {
+    ok("network off");
+    ok("wait value socket SocketHandler.sessionOpen false 1 0.02");  // the connectivity watch closes the link
+  }
+  void restore() {
+    ok("advance 0.9 0.02");
+    ok("network on");
+    ok("wait value socket SocketHandler.sessionOpen true 20 0.02");
+  }
+  void expectToldAndFree(const std::string& line) {
+    ok("expect " + canvas + "/UI_NotSent live true");
+    ok("expect " + canvas + "/UI_NotSent/" + line + " live true");
+    ok("expect " + canvas + "/UI_Loading live false");
+    ok("wait reachable " + canvas + "/Keyboard 2 0.02");
+  }
+  void winOn(const std::string& answer, int rowsBefore) {
+    guess(answer, rowsBefore + 1);
+    ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
+    ok("wait reachable " + canvas + "/UI_ResultWin/Card/MenuButton 5 0.02");
+  }
+};
+
+TEST_F(CutLink, AGuessSentWhileTheLinkIsCutIsToldAndSentAgainOnceItIsBack) {
+  toMenu({});
+  const std::string answer = startSolo();
+  const std::string miss = missingWords(answer, 1)[0];
+  ok("type " + miss);
+  ok("wait live " + submit() + " 5 0.002");
+  cutForASecond();
+  ok("tap " + submit());
+  expectToldAndFree("NotSentGuess");
+  EXPECT_EQ(componentFields("GameHandler", "GameHandler")["rowscount"], 0);
+  restore();
+  ok("tap " + submit());  // the row stayed typed
+  ok("wait value GameHandler GameHandler.rowscount 1 30 0.002");
+  expectBoardRow(0, marks(miss, answer));
+  winOn(answer, 1);
+  expectBoardRow(1, {2, 2, 2, 2, 2});
+  EXPECT_EQ(text("UI_ResultWin/Card/AnswerWord"), answer);  // the answer the server's store holds
+}
+
+TEST_F(CutLink, AHintAskedWhileTheLinkIsCutIsToldAndAskedAgainOnceItIsBack) {
+  toMenu({});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const int price = userInfo()["HintCost"][3][0].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][3].get<int>();
+  const std::string answer = startSolo();
+  cutForASecond();
+  ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
+  ok("advance 0.5 0.02");
+  ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
+  expectToldAndFree("NotSentHint");
+  restore();
+  ok("wait reachable " + canvas + "/HintBar/Button_Ability_WrongWords 5 0.02");
+  ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
+  ok("advance 0.5 0.02");
+  ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
+  ok("wait live " + canvas + "/HintBar/Image_Notactive_WrongWords 20 0.002");
+  winOn(answer, 0);
+  // The server charged the hint once: the refreshed profile holds its balance.
+  ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldBefore - price + prize) + " 20 0.002");
+}
+
 TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {
   toMenu({});
   const std::string answer = startSolo();
