@@ -1,6 +1,7 @@
 #pragma once
 // Inspector: the live tree as JSON, for the control protocol's snapshots and for tests.
 //   { "name": ..., "path": ..., "active": ..., "activeInHierarchy": ...,
+//     "rect": { "x": ..., "y": ..., "w": ..., "h": ... } (canvas coordinates, top left origin),
 //     "components": [ { "type": ..., "enabled": ..., "fields": { ... } } ],
 //     "children": [ ... in sibling order ... ] }
 // Fields come from each component's fields() in Inspect mode; object references are written as

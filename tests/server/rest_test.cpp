@@ -193,6 +193,42 @@ TEST_F(RestTest, OtherPlayersAndEmptyLists) {
   EXPECT_EQ(http_.Get("/api/news/current", token_).status, 404);
 }
 
+TEST_F(RestTest, ARecoveryCodeMovesTheAccountToAnotherDeviceOnce) {
+  auto made = http_.Post("/api/account/recovery-code", "{}", token_);
+  ASSERT_EQ(made.status, 200);
+  std::string code = made.Json()["code"];
+  ASSERT_EQ(code.size(), 16u);
+  EXPECT_EQ(http_.Post("/api/account/recovery-code", "{}").status, 401) << "only for the account itself";
+
+  EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
+  // Typed on the other device with a blank, the first digit in Persian.
+  static const char* const persian[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+  std::string typed = persian[code[0] - '0'] + code.substr(1, 7) + " " + code.substr(8);
+  auto recovered = http_.Post("/api/account/recover", nlohmann::json{{"code", typed}}.dump());
+  ASSERT_EQ(recovered.status, 200);
+  EXPECT_EQ(recovered.Json()["name"], Account()["name"]);
+  EXPECT_EQ(recovered.Json()["level"], Account()["level"]);
+  std::string moved = recovered.Json()["token"];
+  EXPECT_NE(moved, token_);
+  EXPECT_EQ(http_.Get("/api/account", moved).Json()["id"], Account()["id"]);
+
+  EXPECT_EQ(http_.Post("/api/account/recover", nlohmann::json{{"code", code}}.dump()).status, 404) << "used once";
+  for (const char* bad : {"{}", R"({"code":7})", "not json"})
+    EXPECT_EQ(http_.Post("/api/account/recover", bad).status, 400) << bad;
+  EXPECT_EQ(http_.Post("/api/account/recover", R"({"code":"0000000000000000"})").status, 404);
+
+  std::string later = http_.Post("/api/account/recovery-code", "{}", token_).Json()["code"];
+  server_.Advance(24 * 3600 + 1);
+  EXPECT_EQ(http_.Post("/api/account/recover", nlohmann::json{{"code", later}}.dump()).status, 404) << "a day at most";
+}
+
+TEST_F(RestTest, TheStorePageTheRatingPromptOpensIsServed) {
+  auto page = http_.Get("/store/wordgame");
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("واژه‌یاب"), std::string::npos);
+  EXPECT_EQ(http_.Get("/store/").status, 404) << "a page name is needed";
+}
+
 TEST_F(RestTest, SignInPageCodeIsExchangedOnce) {
   auto page = http_.Get("/api/gauth-consent?variant=2");
   ASSERT_EQ(page.status, 200);

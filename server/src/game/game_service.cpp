@@ -2,6 +2,8 @@
 // fit it (no match, no gold, a word not in the dictionary) on the player's error queue.
 #include "game/game_service.h"
 
+#include <algorithm>
+
 #include "common/utf8.h"
 #include "game/bot_player.h"
 #include "game/hints.h"
@@ -123,11 +125,24 @@ std::optional<std::vector<SeatRecord>> GameService::TakeEntryFees(int league, co
   return paid;
 }
 
-std::unique_ptr<Match> GameService::DrawMatch(int league) {
+std::unique_ptr<Match> GameService::DrawMatch(int league, const std::vector<AccountId>& players,
+                                              const std::vector<bool>& is_bot) {
+  // A player who meets the same word again soon has learnt nothing: the answers of each person's
+  // last matches are left out, unless that leaves no answer at all.
+  constexpr int kRecentMatches = 30;
   const auto& answers = d_.dictionary.Answers();
+  std::vector<std::string> recent;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    if (is_bot[i]) continue;
+    auto theirs = d_.records.RecentAnswers(players[i], kRecentMatches);
+    recent.insert(recent.end(), theirs.begin(), theirs.end());
+  }
+  std::vector<const std::string*> fresh;
+  for (const auto& answer : answers)
+    if (std::find(recent.begin(), recent.end(), answer) == recent.end()) fresh.push_back(&answer);
   auto match = std::make_unique<Match>();
   match->league = league;
-  match->answer_text = answers[d_.random.Below(answers.size())];
+  match->answer_text = fresh.empty() ? answers[d_.random.Below(answers.size())] : *fresh[d_.random.Below(fresh.size())];
   match->answer = *utf8::decode(match->answer_text);
   match->created = d_.clock.Now();
   match->deadline = match->created + MatchLength(league);
@@ -147,7 +162,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   }
   auto paid = TakeEntryFees(league, players, is_bot);
   if (!paid) return;
-  auto match = DrawMatch(league);
+  auto match = DrawMatch(league, players, is_bot);
   auto id = d_.records.Create(league, match->answer_text, match->created, *paid, d_.bus.node(), match->deadline);
   if (!id) {
     TellNotReady(players, is_bot);

@@ -96,11 +96,12 @@ class GameService {
   void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
   // The steps of BeginMatch: the people seated are told it cannot start; each person's entry
   // fee inside the caller's transaction (nothing when the match cannot go ahead, everyone told);
-  // a match drawn for the league, not yet recorded.
+  // a match drawn for the league, not yet recorded, its answer none of the people's recent ones
+  // while the answer list has others.
   void TellNotReady(const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
   std::optional<std::vector<SeatRecord>> TakeEntryFees(int league, const std::vector<AccountId>& players,
                                                        const std::vector<bool>& is_bot);
-  std::unique_ptr<Match> DrawMatch(int league);
+  std::unique_ptr<Match> DrawMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
   TimePoint::duration MatchLength(int league);  // the league's setting, five minutes when unset
   // A seat of a match taken up from the store, with its rows; nothing when a row is unreadable.
   std::optional<Seat> SeatFromStore(const StoredSeat& stored_seat, const std::vector<StoredRow>& rows, TimePoint now);

@@ -14,6 +14,16 @@ HttpResponse JsonResponse(const HttpRequest& request, http::status status, const
   return response;
 }
 
+HttpResponse HtmlResponse(const HttpRequest& request, http::status status, const std::string& body) {
+  HttpResponse response{status, request.version()};
+  response.set(http::field::content_type, "text/html; charset=utf-8");
+  response.set(http::field::cache_control, "no-store");
+  response.keep_alive(request.keep_alive());
+  response.body() = body;
+  response.prepare_payload();
+  return response;
+}
+
 HttpResponse ErrorResponse(const HttpRequest& request, http::status status, const std::string& message) {
   return JsonResponse(request, status, nlohmann::json{{"error", message}}.dump());
 }

@@ -83,6 +83,9 @@ class RestApi {
   HttpResponse GoogleAuthenticate(Call& call);
   HttpResponse ConsentPage(Call& call);
   HttpResponse ConsentChoice(Call& call);
+  HttpResponse StorePage(Call& call);
+  HttpResponse RecoveryCode(Call& call);
+  HttpResponse RecoverAccount(Call& call);
 
   // Boards, history, news, avatars, packages and other players (rest_catalog.cpp).
   HttpResponse WeeklyLeaderboard(Call& call);
@@ -106,6 +109,8 @@ class RestApi {
 // Response helpers shared by the endpoint files.
 HttpResponse JsonResponse(const HttpRequest& request, http::status status, const std::string& body);
 HttpResponse ErrorResponse(const HttpRequest& request, http::status status, const std::string& message);
+// A page for a browser: HTML in UTF-8, never cached.
+HttpResponse HtmlResponse(const HttpRequest& request, http::status status, const std::string& body);
 // The request body as JSON; nullopt when it is not JSON.
 std::optional<nlohmann::json> JsonBody(const HttpRequest& request);
 std::optional<long long> IntegerField(const nlohmann::json& value);

@@ -29,9 +29,17 @@ HttpResponse RestApi::Leaderboard(Call& call, long long week) {
 
 HttpResponse RestApi::History(Call& call) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  for (const auto& row : d_.records.History(call.account->id, 50))
-    rows.push_back({std::to_string(row.opponent), row.opponent_name, row.opponent_avatar, row.opponent_level,
-                    row.answer, row.outcome});
+  const Account& me = *call.account;
+  for (const auto& row : d_.records.History(call.account->id, 50)) {
+    if (!row.solo) {
+      rows.push_back({std::to_string(row.opponent), row.opponent_name, row.opponent_avatar, row.opponent_level,
+                      row.answer, row.outcome});
+      continue;
+    }
+    // A solo match has no opponent: the row names the kind of game, shows the player's own
+    // avatar and level, and carries a seventh cell "solo" (readers of six cells ignore it).
+    rows.push_back({"", "بازی تک‌نفره", me.avatar, me.level, row.answer, row.outcome, "solo"});
+  }
   return JsonResponse(call.request, http::status::ok, rows.dump());
 }
 

@@ -15,6 +15,9 @@ const RestApi::Route RestApi::kRoutes[] = {
     {verb::post, "/api/google-authenticate", Access::OptionalToken, &RestApi::GoogleAuthenticate},
     {verb::get, "/api/account", Access::Token, &RestApi::GetAccount},
     {verb::post, "/api/account", Access::Token, &RestApi::UpdateAccount},
+    // Moving an account to another device: the code is made on the old one, spent on the new one.
+    {verb::post, "/api/account/recovery-code", Access::Token, &RestApi::RecoveryCode},
+    {verb::post, "/api/account/recover", Access::Open, &RestApi::RecoverAccount},
     {verb::post, "/api/settings/list", Access::Token, &RestApi::SettingsList},
     {verb::get, "/api/leaderboard/user-weekly/compound", Access::Token, &RestApi::WeeklyLeaderboard},
     {verb::get, "/api/leaderboard/user-total/compound", Access::Token, &RestApi::AllTimeLeaderboard},
@@ -28,6 +31,8 @@ const RestApi::Route RestApi::kRoutes[] = {
     {verb::get, "/api/products", Access::Token, &RestApi::Products},
     {verb::get, "/api/products/*/claim", Access::Token, &RestApi::ClaimProduct},
     {verb::get, "/api/users/*", Access::Token, &RestApi::OtherUser},
+    // The page the rating prompt opens in the browser (the client's "storePage").
+    {verb::get, "/store/*", Access::Open, &RestApi::StorePage},
 };
 
 std::optional<std::string> MatchRoutePath(std::string_view pattern, std::string_view path) {

@@ -48,6 +48,8 @@ void NetHandler::actions(Actions& a) {
   a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
   a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
   a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
+  a("RecoveryCode", [this] { RecoveryCode(); });
+  a("RecoverAccount", [this](const ActionArg& x) { RecoverAccount(x.asString()); });
   a("ChangeScene", [this](const ActionArg& x) {
     std::string name = x.asString();
     startRoutine([this, name] { return ChangeScene(name); });

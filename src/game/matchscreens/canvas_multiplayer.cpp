@@ -130,13 +130,17 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
   if (!panel) return;
   showLoading(false);  // the result answers whatever was pending
   switch (fill) {
+    // Once the match is lost, guessing on never makes the shared outcome anything but a loss.
     case Fill::Win: lastOutcome_ = ShareOutcome::Win; break;
     case Fill::Draw: lastOutcome_ = ShareOutcome::Draw; break;
-    case Fill::NoMoreTries: lastOutcome_ = ShareOutcome::NoMoreTries; break;
-    case Fill::FindWord:
-    case Fill::WinAfterLoss: lastOutcome_ = ShareOutcome::FoundWord; break;
+    case Fill::NoMoreTries: lastOutcome_ = lost_ ? ShareOutcome::Loss : ShareOutcome::NoMoreTries; break;
+    case Fill::FindWord: lastOutcome_ = lost_ ? ShareOutcome::LossThenFound : ShareOutcome::FoundWord; break;
+    case Fill::WinAfterLoss: lastOutcome_ = ShareOutcome::LossThenFound; break;
     case Fill::Lose:
-    case Fill::Lose2: lastOutcome_ = ShareOutcome::Loss; break;
+    case Fill::Lose2:
+      lost_ = true;
+      lastOutcome_ = ShareOutcome::Loss;
+      break;
   }
   OpentPanelStackPush(panel);
   panel->setActive(true);
@@ -245,7 +249,8 @@ void Canvas_MultiPlayer::ShareResult() {
     engine().log().line("Canvas_MultiPlayer: nothing to share the match with");
     return;
   }
-  clipboard->setText(shareText(lastOutcome_, link->activeLeagueIndex() != kSoloLeague, link->ownRows()));
+  const ShareFacts facts{lastOutcome_, link->activeLeagueIndex() != kSoloLeague, engine().screen().highContrast};
+  clipboard->setText(shareText(facts, link->ownRows()));
   engine().log().line("Canvas_MultiPlayer: the match was copied to the clipboard");
 }
 

@@ -88,8 +88,9 @@ void UI_State::LoginBtn() {
 void UI_State::OpenAvatarShop() {
   ObjectRef canvas = engine().find("Canvas_MainMenu");
   MainMenuHandler* menu = canvas ? canvas->get<MainMenuHandler>() : nullptr;
-  if (menu == nullptr) return;
-  setShown(menu->UI_Header, true);
+  if (menu == nullptr || !menu->AllowOpenMenu) return;
+  // The shop keeps the header the profile took out: back in its open look, not just shown.
+  menu->headerIn();
   menu->OpenUI_Shop();
   if (menu->UI_Shop) {
     if (auto tab = invokeAction(*menu->UI_Shop, "Shop", "EnablePanel", ActionArg(1)); !tab.ok())
