@@ -149,7 +149,10 @@ TEST(HttpExchanges, StandardClientsGetStandardAnswers) {
     std::vector<bool> heads;
     for (const auto& expected : exchange.responses) heads.push_back(expected.head);
     auto responses = SplitResponses(answer, heads);
-    ASSERT_EQ(responses.size(), exchange.responses.size()) << answer;
+    if (responses.size() != exchange.responses.size()) {
+      ADD_FAILURE() << responses.size() << " responses, not " << exchange.responses.size() << ": " << answer;
+      continue;
+    }
     for (std::size_t i = 0; i < responses.size(); ++i) {
       const auto& got = responses[i];
       const auto& expected = exchange.responses[i];

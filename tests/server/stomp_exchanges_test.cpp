@@ -87,30 +87,41 @@ TEST(StompExchanges, StandardClientsGetStandardAnswers) {
     SCOPED_TRACE(exchange.what);
     StompTestClient client(server.port(), server.ca_file(), token);
     for (const auto& frame : exchange.frames) client.SendText(frame);
+    bool answered = true;
     for (const auto& expected : exchange.answers) {
       auto got = client.Next();
-      ASSERT_TRUE(got) << "no " << expected.command;
+      if (!got) {
+        ADD_FAILURE() << "no " << expected.command;
+        answered = false;
+        break;
+      }
       EXPECT_EQ(got->command, expected.command) << got->text;
       for (const auto& [name, value] : expected.headers) {
-        ASSERT_TRUE(got->headers.count(name)) << name << " missing: " << got->text;
-        if (value != "*") {
+        if (!got->headers.count(name)) {
+          ADD_FAILURE() << name << " missing: " << got->text;
+        } else if (value != "*") {
           EXPECT_EQ(got->headers[name], value) << got->text;
         }
       }
       if (!expected.body_type.empty()) {
-        EXPECT_EQ(got->Json()["type"], expected.body_type) << got->text;
+        auto body = got->Json();
+        EXPECT_EQ(body.is_object() ? body.value("type", "") : "", expected.body_type) << got->text;
       }
       if (got->headers.count("ack")) {
         EXPECT_EQ(got->headers["ack"], got->headers["message-id"]);
       }
     }
+    if (!answered) continue;
     if (exchange.closes) {
       EXPECT_TRUE(client.Closed()) << "the server closes after an ERROR";
     } else {
       // Nothing else was sent: the next frame is the receipt of this one.
       client.SendText(Frame("UNSUBSCRIBE", "id:none\nreceipt:end\n"));
       auto last = client.Next();
-      ASSERT_TRUE(last);
+      if (!last) {
+        ADD_FAILURE() << "no receipt";
+        continue;
+      }
       EXPECT_EQ(last->command + ":" + last->headers["receipt-id"], "RECEIPT:end") << last->text;
     }
   }
