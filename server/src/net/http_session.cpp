@@ -51,7 +51,6 @@ void HttpSession::OnHandshake(beast::error_code ec) {
   ReadRequest();
 }
 
-
 bool HttpSession::BytesWaiting() {
   if (buffer_.size() > 0) return true;
   // Bytes the TLS layer has read already (decrypted, or still in its input) would never wake a
@@ -92,7 +91,8 @@ void HttpSession::OnHeader(beast::error_code ec, std::size_t) {
   if (ec) return OnRead(ec, 0);
   auto& request = parser_->get();
   // HTTP/1.1 names its host exactly once; a request without it is refused, and so the connection.
-  if (request.version() >= 11 && request.count(http::field::host) != 1) return Refuse(http::status::bad_request, "a request needs one Host header");
+  if (request.version() >= 11 && request.count(http::field::host) != 1)
+    return Refuse(http::status::bad_request, "a request needs one Host header");
   // The client waits for this before it sends the body; a body over the limit has been refused
   // already (the parser checks Content-Length against it with the header).
   if (beast::iequals(request[http::field::expect], "100-continue") && !parser_->is_done()) {
@@ -120,7 +120,8 @@ void HttpSession::OnRead(beast::error_code ec, std::size_t) {
   if (ec == http::error::end_of_stream) return Close();
   if (ec) {
     // A request the parser refuses is answered before the connection closes.
-    if (ec == http::error::header_limit) return Refuse(http::status::request_header_fields_too_large, "header too large");
+    if (ec == http::error::header_limit)
+      return Refuse(http::status::request_header_fields_too_large, "header too large");
     if (ec == http::error::body_limit) return Refuse(http::status::payload_too_large, "body too large");
     if (ec.category() == http::make_error_code(http::error::bad_target).category() && ec != http::error::partial_message)
       return Refuse(http::status::bad_request, "malformed request");
