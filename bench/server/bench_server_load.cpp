@@ -244,7 +244,12 @@ int main(int argc, char** argv) {
       std::cerr << "the idle TLS helper did not open its connections\n";
     } else {
       WaitUntil([&] { return srv.connections().Open() >= static_cast<std::size_t>(idle_tls); }, std::chrono::seconds(30));
+      long untrimmed = ResidentKiB();
+      // What the handshakes freed but the allocator still holds is not what the connections cost.
+      malloc_trim(0);
       long with = ResidentKiB();
+      std::cout << "idle TLS connections " << idle_tls << ": " << static_cast<double>(untrimmed - before) / idle_tls
+                << " KiB each before the allocator hands back freed memory\n";
       std::cout << "idle TLS connections " << idle_tls << ": RSS " << before / 1024 << " MiB before, " << with / 1024
                 << " MiB with them (" << static_cast<double>(with - before) / idle_tls << " KiB each)\n";
     }
