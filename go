@@ -14,6 +14,7 @@ PACKAGES=(
   libpng-dev libfreetype-dev
   fonts-noto-core myspell-fa xvfb xauth
   clang libclang-rt-14-dev
+  haproxy
 )
 
 # Registers wordgame:// links for this user: a desktop entry that runs the built client with the
@@ -144,6 +145,16 @@ case "$cmd" in
     exit $status
     ;;
   fuzz) setup; fuzz "$@" ;;
+  package)
+    setup; build
+    out=$BUILD/packages
+    rm -rf "$out"
+    (cd "$BUILD" && cpack -G DEB -B "$out" >/dev/null)
+    for deb in "$out"/*.deb; do
+      echo "== $deb"
+      dpkg-deb --contents "$deb" | awk '{print $NF}'
+    done
+    ;;
   sanitize)
     setup; build_in "$ROOT/build-asan" -DWORDGAME_SANITIZE=ON
     # UBSan findings fail the test instead of scrolling past; leaks inside system libraries that
@@ -171,6 +182,7 @@ usage: ./go COMMAND
   test    setup, build and run every test (ctest)
   play    setup, build, start the local game server and open the game window
   bench   setup, build and run the benchmarks
+  package build the Debian packages wordgame and wordgame-server into build/packages/
   fuzz [SECONDS]  build the libFuzzer targets with clang (build-fuzz/) and run each SECONDS
                   (default 30); crashes are printed and kept in build-fuzz/crashes/
   sanitize        build with ASan+UBSan (build-asan/) and run every test there

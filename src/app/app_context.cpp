@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/game_components.h"
+#include "app/install_layout.h"
 #include "app/unavailable_http_client.h"
 #include "platform/platform_services.h"
 
@@ -29,7 +30,10 @@ std::filesystem::path deepLinkSocketFor(const AppFlags& flags) {
 }
 
 Result<AppSettings> resolveSettings(const AppFlags& flags) {
-  auto settings = readAppSettings(flags.configFile.value_or(WORDGAME_CONFIG_FILE));
+  // An installed client reads the system's settings file; the build's client reads the build's.
+  const auto installed = installedPaths(runningExecutable());
+  const std::filesystem::path defaultFile = installed ? installed->settingsFile : WORDGAME_CONFIG_FILE;
+  auto settings = readAppSettings(flags.configFile.value_or(defaultFile));
   if (!settings.ok()) return settings.error();
   AppSettings resolved = std::move(settings.value());
   if (flags.server) {
@@ -62,7 +66,11 @@ Result<std::unique_ptr<AppContext>> AppContext::create(const AppFlags& flags,
   Engine& engine = *context->engine_;
   context->gate_ = std::make_shared<PostGate>();
   context->gate_->engine = &engine;
-  if (flags.assetsDir) engine.assets().setRoot(*flags.assetsDir);
+  if (flags.assetsDir) {
+    engine.assets().setRoot(*flags.assetsDir);
+  } else if (auto installed = installedPaths(runningExecutable())) {
+    engine.assets().setRoot(installed->assetsDir);
+  }
   registerGameComponents(engine.registry());
   engine.provide<AppSettings>(&context->settings_);
   context->providePlatformServices();

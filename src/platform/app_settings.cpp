@@ -162,7 +162,11 @@ std::filesystem::path defaultServerCaFile() {
 }
 
 void resolveDefaults(AppSettings& settings) {
-  if (settings.caFile.empty()) settings.caFile = defaultServerCaFile().string();
+  if (settings.caFile == kSystemTrustStore) {
+    settings.caFile.clear();
+  } else if (settings.caFile.empty()) {
+    settings.caFile = defaultServerCaFile().string();
+  }
 }
 
 }  // namespace wordgame

@@ -20,11 +20,16 @@ struct AdvertSettings {
   double failureRate = 0.0;
 };
 
+// The settings file's caFile for "trust what the system trusts" (the installed client's).
+inline constexpr std::string_view kSystemTrustStore = "system";
+
 struct AppSettings {
   // REST base address: scheme https, always ends in "/".
   std::string serverBaseUrl = "https://127.0.0.1:8443/";
   // PEM file of the CA that signs the server's certificate. Empty in the file means the CA the
-  // local server generated (see defaultServerCaFile); after resolveDefaults it is never empty.
+  // local server generated (see defaultServerCaFile); kSystemTrustStore means the system's trust
+  // store, which resolveDefaults turns into an empty caFile (what the TLS clients read as "the
+  // system store").
   std::string caFile;
   std::string storePageUrl;
   int versionCode = 1;
@@ -51,7 +56,8 @@ Result<AppSettings> readAppSettings(const std::filesystem::path& file);
 // $XDG_DATA_HOME/wordgame-server/ca.pem, else ~/.local/share/wordgame-server/ca.pem.
 std::filesystem::path defaultServerCaFile();
 
-// Fills the values whose empty form means "the default" (today only caFile).
+// Fills the values whose empty form means "the default" (today only caFile) and turns
+// kSystemTrustStore into the empty caFile of the system's store.
 void resolveDefaults(AppSettings& settings);
 
 }  // namespace wordgame

@@ -1,5 +1,6 @@
 #include "platform/curl_http_client.h"
 
+#include <cstdlib>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -146,6 +147,11 @@ struct CurlHttpClient::Worker {
     if (!options.caFile.empty()) {
       curl_blob bundle{transfer.caBundle.data(), transfer.caBundle.size(), CURL_BLOB_COPY};
       curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &bundle);
+    } else {
+      // The system store as OpenSSL finds it, so HTTPS and the WebSocket (which asks OpenSSL for
+      // its default paths) trust the same certificates: SSL_CERT_FILE and SSL_CERT_DIR move it.
+      if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) curl_easy_setopt(easy, CURLOPT_CAINFO, file);
+      if (const char* dir = std::getenv("SSL_CERT_DIR"); dir && *dir) curl_easy_setopt(easy, CURLOPT_CAPATH, dir);
     }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText.data());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);

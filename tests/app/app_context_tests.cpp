@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "app/app_context.h"
+#include "app/install_layout.h"
 #include "platform/http_client.h"
 #include "platform/os_services.h"
 #include "platform/reachability.h"
@@ -154,6 +158,41 @@ TEST(AppFlagsTest, ParsesEveryFlagAndRefusesMistakes) {
     ASSERT_FALSE(r.ok()) << c.args[0];
     EXPECT_NE(r.error().message.find(c.mentions), std::string::npos) << r.error().message;
   }
+}
+
+}  // namespace
+}  // namespace wordgame::app
+
+namespace wordgame::app {
+namespace {
+
+// An installed binary finds its assets beside it and its settings in the system's folder; one in
+// the build tree (or anywhere without PREFIX/share/wordgame/assets) is not an installed one.
+TEST(InstalledLayout, FindsAssetsAndSettingsFromTheBinarysPlace) {
+  const auto root = std::filesystem::temp_directory_path() / ("wordgame-layout-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "usr/share/wordgame/assets");
+  std::filesystem::create_directories(root / "opt/wg/share/wordgame/assets");
+  std::filesystem::create_directories(root / "usr/lib/wordgame/share/wordgame/assets");
+  struct Case {
+    std::filesystem::path binary;
+    std::optional<std::filesystem::path> settings;
+  };
+  const Case cases[] = {
+      {root / "usr/bin/wordgame", root / "etc/wordgame/client.json"},
+      {root / "opt/wg/bin/wordgame", root / "opt/wg/etc/wordgame/client.json"},
+      {root / "usr/lib/wordgame/wordgame", std::nullopt},  // not in a bin folder
+      {root / "build/src/app/wordgame", std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto paths = installedPaths(c.binary);
+    ASSERT_EQ(paths.has_value(), c.settings.has_value()) << c.binary;
+    if (!paths) continue;
+    EXPECT_EQ(paths->settingsFile, *c.settings);
+    EXPECT_EQ(paths->assetsDir, c.binary.parent_path().parent_path() / "share/wordgame/assets");
+  }
+  EXPECT_FALSE(installedPaths(runningExecutable())) << "the test binary is in the build tree";
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -113,6 +113,17 @@ TEST(AppSettings, ReadsTheShippedFileAndResolvesTheLocalCa) {
   EXPECT_TRUE(resolved.caFile.ends_with("wordgame-server/ca.pem")) << resolved.caFile;
 }
 
+// The installed client's settings: the packaged file names a server and the system's store.
+TEST(AppSettings, ThePackagedFileTrustsTheSystemStore) {
+  auto settings = readAppSettings(std::filesystem::path(WORDGAME_SOURCE_DIR) / "packaging" / "client.json");
+  ASSERT_TRUE(settings.ok()) << settings.error().message;
+  EXPECT_EQ(settings.value().caFile, kSystemTrustStore);
+  auto resolved = settings.value();
+  resolveDefaults(resolved);
+  EXPECT_EQ(resolved.caFile, "") << "empty: the TLS clients use the system's trust store";
+  EXPECT_TRUE(resolved.serverBaseUrl.starts_with("https://")) << resolved.serverBaseUrl;
+}
+
 TEST(AppSettings, MissingFileIsAnErrorNamingThePath) {
   auto r = readAppSettings("/nonexistent/wordgame/client.json");
   ASSERT_FALSE(r.ok());

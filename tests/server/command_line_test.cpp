@@ -1,5 +1,9 @@
 // The server's command line and the admin sub-commands: good and bad calls as tables.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/admin.h"
 #include "app/command_line.h"
@@ -78,12 +82,60 @@ TEST(ServerCommandLine, RefusesMistakes) {
       {{"--data-dir", "/d", "--listen"}, "--listen needs a value"},
       {{"admin", "--data-dir", "/d"}, "admin needs a command"},
       {{"admin", "settings"}, "--data-dir is required"},
+      {{"--data-dir", "/d", "--log-format", "xml"}, "--log-format is plain or json"},
+      {{"--data-dir", "/d", "--admin-listen", "9464"}, "--admin-listen needs HOST:PORT, e.g. 127.0.0.1:9464"},
+      {{"--data-dir", "/d", "--admin-listen", "localhost:9464"}, "--admin-listen: bad address localhost"},
+      {{"--data-dir", "/d", "--admin-listen", "127.0.0.1:70000"}, "--admin-listen: bad port in 127.0.0.1:70000"},
+      {{"--data-dir", "/d", "--config", "/nonexistent/server.conf"}, "cannot read /nonexistent/server.conf"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseCommandLine(c.args);
     ASSERT_FALSE(parsed) << c.error;
     EXPECT_EQ(parsed.error().message, c.error);
   }
+}
+
+// The packaged settings file: the same flags, one a line; flags after --config override it, and
+// the admin command reads the same file for its data directory.
+TEST(ServerCommandLine, ReadsFlagsFromASettingsFile) {
+  auto dir = std::filesystem::temp_directory_path() / ("wordgame-config-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto good = (dir / "server.conf").string();
+  {
+    std::ofstream out(good);
+    out << "# the node\n\n  --data-dir /var/lib/w  \nport 9443\n--admin-listen [::1]:9464\n--log-format json\n"
+        << "--set bot.wait.seconds=3\n";
+  }
+  auto parsed = ParseCommandLine({"--config", good, "--port", "8443"});
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  EXPECT_EQ(parsed->options.data_dir, "/var/lib/w");
+  EXPECT_EQ(parsed->options.port, 8443) << "the later flag wins";
+  EXPECT_EQ(parsed->options.admin_listen, "[::1]:9464");
+  EXPECT_EQ(parsed->options.log_format, LogFormat::Json);
+  ASSERT_EQ(parsed->options.overrides.size(), 1u);
+  auto admin = ParseCommandLine({"admin", "--config", good, "settings"});
+  ASSERT_TRUE(admin) << admin.error().message;
+  EXPECT_EQ(admin->options.data_dir, "/var/lib/w");
+  EXPECT_EQ(admin->admin_args, (Args{"settings"}));
+
+  struct Case {
+    const char* line;
+    std::string error;
+  };
+  const Case bad[] = {
+      {"--bogus 1", ":1: unknown flag --bogus"},
+      {"--data-dir /d\n--port", ":2: --port needs a value"},
+      {"--port 99999", ":1: --port: not a number in range: 99999"},
+      {"--config other.conf", ":1: unknown flag --config"},
+  };
+  for (const auto& c : bad) {
+    const auto path = (dir / "bad.conf").string();
+    std::ofstream(path) << c.line << "\n";
+    auto refused = ParseCommandLine({"--config", path});
+    ASSERT_FALSE(refused) << c.line;
+    EXPECT_EQ(refused.error().message, path + c.error);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AdminCommands, AnswerEachCallWithItsUsageOrItsResult) {

@@ -1,8 +1,8 @@
 // End to end across two server nodes: two wordgame-server processes share one PostgreSQL
 // database and one Redis bus, and two real clients, driven through the control protocol, play
-// one league match with a player on each node. Then a node is killed mid-match: its client
-// comes back through the other node (a forwarding port stands for the load balancer in front
-// of the nodes) and plays on with its rows intact.
+// one league match with a player on each node. Then a node is killed mid-match behind HAProxy:
+// the load balancer's health check on the node's /readyz sees it go, its client comes back
+// through HAProxy to the other node and plays on with its rows intact.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -26,6 +29,7 @@
 #include "local_server.h"
 #include "store/database.h"
 #include "support/control_client.h"
+#include "support/haproxy_front.h"
 #include "support/test_database.h"
 #include "support/test_redis.h"
 #include "words/curated_answers.h"
@@ -34,92 +38,6 @@ namespace wordgame::testing {
 namespace {
 
 using Json = nlohmann::json;
-
-// One address in front of the nodes: every connection it accepts is carried to the node it
-// points at when the connection comes; pointing it elsewhere moves the next connections.
-class Forwarder {
- public:
-  Forwarder() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 64);
-    socklen_t size = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] { Accept(); });
-  }
-  ~Forwarder() {
-    stopping_ = true;
-    shutdown(listener_, SHUT_RDWR);
-    acceptor_.join();
-    close(listener_);
-    std::lock_guard lock(mutex_);
-    for (auto& pump : pumps_) pump.join();
-  }
-  int port() const { return port_; }
-  void pointAt(int port) { target_ = port; }
-
- private:
-  void Accept() {
-    while (!stopping_) {
-      pollfd fd{listener_, POLLIN, 0};
-      if (poll(&fd, 1, 100) <= 0) continue;
-      int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      int upstream = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      address.sin_port = htons(static_cast<uint16_t>(target_.load()));
-      if (connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(client);
-        close(upstream);
-        continue;
-      }
-      std::lock_guard lock(mutex_);
-      pumps_.emplace_back([this, client, upstream] { Pump(client, upstream); });
-    }
-  }
-  // Carries bytes both ways until either side ends, or the forwarder stops.
-  void Pump(int a, int b) {
-    char buffer[16384];
-    while (!stopping_) {
-      pollfd fds[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
-      if (poll(fds, 2, 100) < 0) break;
-      bool ended = false;
-      for (int i = 0; i < 2 && !ended; ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-        if (n <= 0) {
-          ended = true;
-          break;
-        }
-        for (ssize_t sent = 0; sent < n;) {
-          ssize_t m = write(fds[1 - i].fd, buffer + sent, static_cast<std::size_t>(n - sent));
-          if (m <= 0) {
-            ended = true;
-            break;
-          }
-          sent += m;
-        }
-      }
-      if (ended) break;
-    }
-    close(a);
-    close(b);
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<int> target_{0};
-  std::atomic<bool> stopping_{false};
-  std::thread acceptor_;
-  std::mutex mutex_;
-  std::vector<std::thread> pumps_;
-};
 
 // One real client, up to the main menu as a registered guest with its link subscribed.
 class Client {
@@ -211,12 +129,22 @@ class NodesEndToEnd : public ::testing::Test {
   }
   std::unique_ptr<LocalServer> node(const std::string& name, const LocalServer* certificateOf) {
     std::string error;
+    const auto adminPortFile = std::filesystem::temp_directory_path() /
+                               ("wordgame-e2e-admin-" + name + "-" + std::to_string(::getpid()));
     auto started = LocalServer::startNode({"bot.wait.seconds=1000"},
-                                          {"--database", database->address(), "--bus", redis.url(), "--node", name},
+                                          {"--database", database->address(), "--bus", redis.url(), "--node", name,
+                                           "--admin-listen", "127.0.0.1:0", "--admin-port-file", adminPortFile.string()},
                                           certificateOf, &error);
     EXPECT_NE(started, nullptr) << error;
+    // The admin port file is in place before the port file the start waited for.
+    int adminPort = 0;
+    std::ifstream(adminPortFile) >> adminPort;
+    std::filesystem::remove(adminPortFile);
+    EXPECT_GT(adminPort, 0);
+    adminPorts[name] = adminPort;
     return started;
   }
+  std::map<std::string, int> adminPorts;
   std::string base(int port) { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
   // The newest match in the shared store: its id and answer.
   std::pair<long long, std::string> newestMatch() {
@@ -276,11 +204,19 @@ class NodesEndToEnd : public ::testing::Test {
 };
 
 TEST_F(NodesEndToEnd, AClientOnEachNodePlayOneLeagueMatchToAResult) {
+  if (server::testing::HaproxyFront::Program().empty()) GTEST_SKIP() << "haproxy is missing (./go setup installs it)";
   auto a = node("e2e-a", nullptr);
   auto b = node("e2e-b", a.get());
   ASSERT_TRUE(a && b);
-  Client p(base(a->port()), a->caFile().string());
-  Client q(base(b->port()), a->caFile().string());
+  // Both players through HAProxy, p's port preferring node a and q's node b, so each plays on
+  // a node of its own.
+  const server::testing::HaproxyBackend na{"a", a->port(), adminPorts["e2e-a"]};
+  const server::testing::HaproxyBackend nb{"b", b->port(), adminPorts["e2e-b"]};
+  std::string error;
+  auto front = server::testing::HaproxyFront::Start({{na, nb}, {nb, na}}, "first", &error);
+  ASSERT_NE(front, nullptr) << error;
+  Client p(base(front->port(0)), a->caFile().string());
+  Client q(base(front->port(1)), a->caFile().string());
   const std::string answer = startMatch(p, q);
   ASSERT_FALSE(answer.empty());
   const auto wrong = misses(answer);
@@ -292,15 +228,22 @@ TEST_F(NodesEndToEnd, AClientOnEachNodePlayOneLeagueMatchToAResult) {
   p.ok("wait live " + Client::kCanvas + "/UI_ResultLose2 30 0.002");
   EXPECT_EQ(count("SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", lastMatch), 3);
   EXPECT_EQ(count("SELECT COUNT(*) FROM match_players WHERE match_id = ?1 AND outcome = 'victory'", lastMatch), 1);
+  // q's node paired them, so it held the match and p's rows crossed the bus.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM matches WHERE id = ?1 AND node = 'e2e-b'", lastMatch), 1);
 }
 
 TEST_F(NodesEndToEnd, AKilledNodesClientComesBackThroughTheOtherNodeWithItsRows) {
+  if (server::testing::HaproxyFront::Program().empty()) GTEST_SKIP() << "haproxy is missing (./go setup installs it)";
   auto a = node("e2e-a", nullptr);
   auto b = node("e2e-b", a.get());
   ASSERT_TRUE(a && b);
-  Forwarder front;
-  front.pointAt(a->port());
-  Client p(base(front.port()), a->caFile().string());  // through the front, to node a
+  // "first": every connection goes to node a while it is up, so the test knows that a holds
+  // the match; otherwise the configuration docs/server.md gives.
+  std::string error;
+  auto front = server::testing::HaproxyFront::Start(
+      {{"a", a->port(), adminPorts["e2e-a"]}, {"b", b->port(), adminPorts["e2e-b"]}}, "first", &error);
+  ASSERT_NE(front, nullptr) << error;
+  Client p(base(front->port()), a->caFile().string());  // through HAProxy, to node a
   Client q(base(b->port()), a->caFile().string());
   // q queues first, so p's node (a) pairs them and holds the match.
   const std::string answer = startMatch(q, p);
@@ -310,7 +253,6 @@ TEST_F(NodesEndToEnd, AKilledNodesClientComesBackThroughTheOtherNodeWithItsRows)
   q.guess(wrong[1], 1);
 
   p.markLog();
-  front.pointAt(b->port());
   a->kill();
   ASSERT_TRUE(p.runUntilLog("Connection closed!"));
   ASSERT_TRUE(p.runUntilLog("Connection open!"));
@@ -323,6 +265,7 @@ TEST_F(NodesEndToEnd, AKilledNodesClientComesBackThroughTheOtherNodeWithItsRows)
   q.ok("wait live " + Client::kCanvas + "/UI_ResultLose2 30 0.002");
   EXPECT_EQ(count("SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", lastMatch), 4);
   EXPECT_EQ(count("SELECT COUNT(*) FROM matches WHERE id = ?1 AND status = 'finished'", lastMatch), 1);
+  EXPECT_NE(front->Log().find("is DOWN"), std::string::npos) << "HAProxy's check saw node a go:\n" << front->Log();
 }
 
 }  // namespace

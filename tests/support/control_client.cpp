@@ -1,5 +1,6 @@
 #include "control_client.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,13 +45,20 @@ std::vector<char*> cStrings(std::vector<std::string>& strings) {
 }
 
 // Spawns the binary with the given fds as its stdin/stdout and stderr sent to `errFile`.
-pid_t spawnWordgame(std::vector<std::string> args, int inFd, int outFd,
+pid_t spawnWordgame(const std::string& binary, std::vector<std::string> args, int inFd, int outFd,
                     const std::filesystem::path& errFile, const std::vector<std::string>& extraEnv,
                     std::string* error) {
-  std::vector<std::string> argv{wordgameBinary()};
+  std::vector<std::string> argv{binary.empty() ? wordgameBinary() : binary};
   argv.insert(argv.end(), args.begin(), args.end());
+  // The extra entries replace inherited ones of the same name (getenv would find the first).
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry(*e);
+    bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(),
+                                [&](const std::string& extra) { return nameOf(extra) == nameOf(entry); });
+    if (!replaced) env.push_back(std::move(entry));
+  }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
 
   posix_spawn_file_actions_t actions;
@@ -127,7 +135,7 @@ std::unique_ptr<ControlClient> ControlClient::start(std::vector<std::string> arg
     return nullptr;
   }
   client->socket_ = fds[0];
-  client->pid_ = spawnWordgame(std::move(args), fds[1], fds[1], client->tempDir_ / "stderr.txt",
+  client->pid_ = spawnWordgame(client->options_.binary, std::move(args), fds[1], fds[1], client->tempDir_ / "stderr.txt",
                                client->options_.environment, error);
   close(fds[1]);
   if (client->pid_ < 0) return nullptr;
@@ -224,7 +232,7 @@ ProcessOutput runWordgame(std::vector<std::string> args, std::chrono::millisecon
   int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   std::string error;
-  pid_t pid = spawnWordgame(std::move(args), in, out, dir / "stderr.txt", {}, &error);
+  pid_t pid = spawnWordgame({}, std::move(args), in, out, dir / "stderr.txt", {}, &error);
   close(in);
   close(out);
   if (pid >= 0) {

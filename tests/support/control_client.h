@@ -33,6 +33,8 @@ struct ControlClientOptions {
   std::chrono::milliseconds replyTimeout{15000};
   // Extra environment entries ("NAME=value") on top of the test's environment.
   std::vector<std::string> environment;
+  // Another wordgame binary (an installed one); empty: the build tree's.
+  std::string binary;
 };
 
 class ControlClient {

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 #include "app/admin.h"
+#include "core/log.h"
+#include "net/admin_listener.h"
 #include "store/database.h"
 
 namespace wordgame::server {
@@ -82,6 +86,26 @@ Result<void> AddOverride(ServerOptions& options, const std::string& value) {
   return {};
 }
 
+Result<void> SetLogFormat(ServerOptions& options, const std::string& value) {
+  if (value == "plain") {
+    options.log_format = LogFormat::Plain;
+  } else if (value == "json") {
+    options.log_format = LogFormat::Json;
+  } else {
+    return Error{"--log-format is plain or json"};
+  }
+  return {};
+}
+
+Result<void> SetAdminListen(ServerOptions& options, const std::string& value) {
+  if (auto endpoint = ParseListenAddress(value); !endpoint) return endpoint.error();
+  options.admin_listen = value;
+  return {};
+}
+
+// Read by the parser itself (the file's flags go in where --config stands); never called.
+Result<void> NoSetter(ServerOptions&, const std::string&) { return {}; }
+
 // A setter that takes any text into one member.
 template <std::string ServerOptions::*member>
 Result<void> SetText(ServerOptions& options, const std::string& value) {
@@ -114,6 +138,18 @@ const Flag kFlags[] = {
     {"--dictionary", "PATH", Scope::ServeOnly, "hunspell word list (default /usr/share/hunspell/fa_IR.dic)",
      SetText<&ServerOptions::dictionary_path>},
     {"--threads", "N", Scope::ServeOnly, "I/O threads (default: one per core)", SetThreads},
+    {"--admin-listen", "HOST:PORT", Scope::ServeOnly,
+     "plain HTTP for /healthz, /readyz and /metrics, off the public port\n"
+     "(default: not served), e.g. 127.0.0.1:9464",
+     SetAdminListen},
+    {"--admin-port-file", "FILE", Scope::ServeOnly, "write the admin port and a newline to FILE once listening",
+     SetText<&ServerOptions::admin_port_file>},
+    {"--log-format", "FORMAT", Scope::ServeOnly, "plain (default) or json: one JSON object a line", SetLogFormat},
+    {"--config", "FILE", Scope::Everywhere,
+     "read flags from FILE, one \"--flag value\" a line (# starts a comment);\n"
+     "flags after --config override it. Default: /etc/wordgame-server/server.conf\n"
+     "when no --data-dir is given and that file exists",
+     NoSetter},
 };
 
 // The flags' lines of --help: name and value, then the help text from the 22nd column.
@@ -144,7 +180,9 @@ Usage:
   wordgame-server --data-dir DIR [--listen 127.0.0.1] [--port 8443] [--port-file FILE]
                   [--database postgresql://...] [--database-pool N] [--bus redis://...]
                   [--node NAME] [--set KEY=VALUE ...] [--dictionary PATH] [--threads N]
+                  [--admin-listen HOST:PORT] [--log-format plain|json] [--config FILE]
   wordgame-server admin --data-dir DIR [--database postgresql://...] COMMAND ...
+  wordgame-server admin --config FILE COMMAND ...
   wordgame-server --help
 
 Server options:
@@ -154,6 +192,35 @@ Admin commands (work on the database while the server runs; it sees changes with
 )" + AdminHelp();
 }
 
+namespace {
+// The flags of a settings file: every line "--flag value" (or "flag value"), blank lines and
+// lines starting with "#" skipped. Every flag of the server may stand there, also under admin,
+// which uses only the ones it needs (--data-dir, --database).
+Result<void> ReadConfigFile(const std::string& path, ServerOptions& options) {
+  std::ifstream in(path);
+  if (!in) return Error{"cannot read " + path};
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    auto last = line.find_last_not_of(" \t\r");
+    line = line.substr(first, last - first + 1);
+    auto space = line.find_first_of(" \t");
+    std::string name = line.substr(0, space);
+    std::string value = space == std::string::npos ? "" : line.substr(line.find_first_not_of(" \t", space));
+    if (name.rfind("--", 0) != 0) name = "--" + name;
+    const Flag* flag = FindFlag(name, CommandLine::Mode::Serve);
+    std::string where = path + ":" + std::to_string(number) + ": ";
+    if (!flag || name == "--config") return Error{where + "unknown flag " + Printable(name, 64)};
+    if (space == std::string::npos) return Error{where + name + " needs a value"};
+    if (auto set = flag->set(options, value); !set) return Error{where + set.error().message};
+  }
+  return {};
+}
+}  // namespace
+
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   std::size_t i = 0;
@@ -161,8 +228,17 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     cl.mode = CommandLine::Mode::Admin;
     i = 1;
   }
+  bool data_dir_or_config = false;
+  for (const auto& arg : args) data_dir_or_config = data_dir_or_config || arg == "--data-dir" || arg == "--config";
+  if (!data_dir_or_config && std::filesystem::exists(kSystemConfigFile)) {
+    if (auto read = ReadConfigFile(kSystemConfigFile, cl.options); !read) return read.error();
+  }
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--config" && i + 1 < args.size()) {
+      if (auto read = ReadConfigFile(args[++i], cl.options); !read) return read.error();
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       cl.mode = CommandLine::Mode::Help;
       return cl;

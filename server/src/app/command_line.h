@@ -9,6 +9,9 @@
 
 namespace wordgame::server {
 
+// Read when neither --data-dir nor --config is given (the packaged server's settings).
+constexpr const char* kSystemConfigFile = "/etc/wordgame-server/server.conf";
+
 struct CommandLine {
   enum class Mode { Serve, Admin, Help } mode = Mode::Serve;
   ServerOptions options;

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   // Signals are caught by a private context before any thread starts, so they reach it only.
   boost::asio::io_context signals_io;
   boost::asio::signal_set signals(signals_io, SIGINT, SIGTERM);
-  Log log([](std::string_view line) { std::cerr << line << '\n'; });
+  Log log([](std::string_view line) { std::cerr << line << '\n'; }, parsed->options.log_format);
   SystemClock clock;
   auto server = Server::Create(parsed->options, clock, log);
   if (!server) {

@@ -62,7 +62,7 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   if (auto words = server->LoadDictionary(); !words) return words.error();
   if (auto bus = server->JoinBus(); !bus) return bus.error();
   if (auto closed = server->CloseOrphanedMatches(); !closed)
-    log.Line("cannot close matches left open: " + closed.error().message);
+    log.Error("cannot close matches left open: " + closed.error().message);
   server->WireServices();
   if (auto tls = server->LoadTls(); !tls) return tls.error();
   return server;
@@ -109,12 +109,15 @@ Result<void> Server::JoinBus() {
 
 void Server::WireServices() {
   records_->UseWriter(writer_.get());
+  db_->TimeRoundTrips(&metrics_.database_round_trip);
+  bus_->TimeRoundTrips(&metrics_.redis_round_trip);
+  writer_->CountGroupSizes(&metrics_.group_commit_rows);
   broker_.OnPresence([bus = bus_.get()](AccountId player, bool arrived) {
     arrived ? bus->PlayerArrived(player) : bus->PlayerLeft(player);
   });
   outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_);
   game_ = std::make_unique<GameService>(GameDeps{*db_, *accounts_, *records_, *leaderboard_, *settings_, dictionary_,
-                                                 clock_, random_, log_, *outbox_, *bus_});
+                                                 clock_, random_, log_, *outbox_, *bus_, &metrics_});
   router_ = std::make_unique<CommandRouter>(*game_, *bus_, clock_, log_);
   bus_->OnCommand([router = router_.get()](const std::string& command) { router->Forwarded(command); });
   bus_->OnReconnect([game = game_.get()] { return game->HoldAgain(); });
@@ -137,6 +140,22 @@ Result<void> Server::LoadTls() {
   return {};
 }
 
+namespace {
+// FILE gets TEXT by a rename, so a reader never sees it half-written.
+Result<void> WriteAtomically(const std::string& file, const std::string& text) {
+  std::string temp = file + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << text;
+    if (!out) return Error{"cannot write " + file};
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) return Error{"cannot write " + file + ": " + ec.message()};
+  return {};
+}
+}  // namespace
+
 Result<void> Server::Start() {
   boost::system::error_code ec;
   auto address = asio::ip::make_address(options_.listen, ec);
@@ -149,15 +168,11 @@ Result<void> Server::Start() {
   if (!ec) acceptor_->listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return Error{"cannot listen on " + options_.listen + ":" + std::to_string(options_.port) + ": " + ec.message()};
   port_ = acceptor_->local_endpoint().port();
+  // The admin port first: whoever reads the port file finds the admin port file in place.
+  if (auto admin = StartAdmin(); !admin) return admin.error();
   if (!options_.port_file.empty()) {
-    std::string temp = options_.port_file + ".tmp";
-    {
-      std::ofstream out(temp, std::ios::trunc);
-      out << port_ << "\n";
-      if (!out) return Error{"cannot write " + options_.port_file};
-    }
-    // Renamed into place so a reader never sees a half-written file.
-    std::filesystem::rename(temp, options_.port_file);
+    if (auto written = WriteAtomically(options_.port_file, std::to_string(port_) + "\n"); !written)
+      return written.error();
   }
   rlimit files{};
   constexpr rlim_t kReservedDescriptors = 64;
@@ -217,8 +232,9 @@ void Server::Admit(asio::ip::tcp::socket socket) {
   socket.set_option(asio::ip::tcp::no_delay(true), ec);
   auto wait = std::chrono::milliseconds(
       static_cast<long long>(std::clamp(settings_->Number("connections.first.bytes.seconds"), 0.05, 600.0) * 1000));
-  std::make_shared<HttpSession>(std::move(socket), tls_, SessionServices{*rest_, *accounts_, *router_, broker_, log_},
-                                std::move(*slot), wait)
+  std::make_shared<HttpSession>(std::move(socket), tls_,
+                                SessionServices{*rest_, *accounts_, *router_, broker_, log_, metrics_}, std::move(*slot),
+                                wait, ++next_connection_id_)
       ->Run();
 }
 
@@ -229,11 +245,54 @@ void Server::Tick() {
   if (now >= next_refusal_report_) {
     // One line a few seconds at most, however many connections a flood brings.
     if (auto refused = limiter_.TakeRefused(); refused > 0)
-      log_.Line("refused " + std::to_string(refused) + " connections over the caps");
+      log_.Warn("refused " + std::to_string(refused) + " connections over the caps");
     next_refusal_report_ = now + std::chrono::seconds(5);
   }
   game_->Tick();
   router_->Tick();
+}
+
+
+Result<void> Server::StartAdmin() {
+  if (options_.admin_listen.empty()) return {};
+  auto endpoint = ParseListenAddress(options_.admin_listen);
+  if (!endpoint) return endpoint.error();
+  admin_ = std::make_unique<AdminListener>(
+      io_, AdminHandlers{[this] { return Readiness(); }, [this] { return metrics_.Render(Gauges()); }});
+  if (auto listening = admin_->Listen(endpoint.value()); !listening) return listening.error();
+  if (!options_.admin_port_file.empty()) {
+    if (auto written = WriteAtomically(options_.admin_port_file, std::to_string(admin_->port()) + "\n"); !written)
+      return written.error();
+  }
+  log_.Line("health and metrics on http://" + endpoint.value().address().to_string() + ":" +
+            std::to_string(admin_->port()) + "/");
+  return {};
+}
+
+AdminAnswer Server::Readiness() {
+  // Ready when a statement runs on the store and the bus answers for this node.
+  std::string problems;
+  {
+    auto lock = db_->Lock();
+    if (!db_->Prepare(lock, "SELECT 1").Run()) problems += "database: " + Printable(db_->LastError()) + "\n";
+  }
+  if (bus_->Shared()) {
+    auto alive = bus_->NodeAlive(bus_->node());
+    if (!alive) problems += "bus: " + Printable(alive.error().message) + "\n";
+  }
+  if (!problems.empty()) return {503, "text/plain; charset=utf-8", problems};
+  return {200, "text/plain; charset=utf-8", "ready\n"};
+}
+
+std::vector<Gauge> Server::Gauges() {
+  double open = static_cast<double>(limiter_.Open());
+  double realtime = static_cast<double>(broker_.Sessions());
+  return {
+      {"wordgame_connections", "Open connections by state (http also counts those still in the TLS handshake).",
+       {{"state=\"realtime\"", realtime}, {"state=\"http\"", std::max(0.0, open - realtime)}}},
+      {"wordgame_matches_live", "Matches held in this node's memory.", {{"", static_cast<double>(game_->LiveMatches())}}},
+      {"wordgame_players_waiting", "Players waiting for a rival.", {{"", static_cast<double>(game_->Waiting())}}},
+  };
 }
 
 Result<void> Server::CloseOrphanedMatches() {
@@ -280,7 +339,8 @@ void Server::ScheduleTick() {
     try {
       Tick();
     } catch (const std::exception& e) {
-      log_.Line(std::string("tick: internal error: ") + e.what());
+      metrics_.errors.Add("internal");
+      log_.Error(std::string("tick: internal error: ") + e.what());
     }
     ScheduleTick();
   });
@@ -292,6 +352,7 @@ void Server::Stop() {
   asio::post(io_, [this] {
     boost::system::error_code ec;
     if (acceptor_) acceptor_->close(ec);
+    if (admin_) admin_->Close();
     if (ticker_) ticker_->cancel();
   });
   io_.stop();

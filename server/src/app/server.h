@@ -16,11 +16,13 @@
 #include "common/result.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/metrics.h"
 #include "core/random.h"
 #include "bus/bus.h"
 #include "game/command_router.h"
 #include "game/commit_ordered_outbox.h"
 #include "game/game_service.h"
+#include "net/admin_listener.h"
 #include "net/broker.h"
 #include "net/connection_limiter.h"
 #include "net/rest_api.h"
@@ -53,6 +55,10 @@ struct ServerOptions {
   std::vector<std::string> answers;  // empty: the curated list
   int threads = 0;          // 0: one per core, at least 2
   bool auto_tick = true;    // false in tests, which call Tick() after moving the manual clock
+  // "HOST:PORT" of the plain-HTTP health and metrics port; empty: not served.
+  std::string admin_listen;
+  std::string admin_port_file;  // the admin port and a newline, written once it listens
+  LogFormat log_format = LogFormat::Plain;
 };
 
 // Where the database is: DATABASE when set, else the SQLite file in DATA_DIR.
@@ -75,6 +81,9 @@ class Server {
   Database& database() { return *db_; }
   const ConnectionLimiter& connections() const { return limiter_; }
   const Dictionary& dictionary() const { return dictionary_; }
+  Metrics& metrics() { return metrics_; }
+  // The admin listener's port (0 when it is not served).
+  unsigned short admin_port() const { return admin_ ? admin_->port() : 0; }
 
  private:
   Server(const ServerOptions& options, const Clock& clock, Log& log);
@@ -90,11 +99,15 @@ class Server {
   void ScheduleTick();
   void GiveMemoryBack();
   Result<void> CloseOrphanedMatches();
+  Result<void> StartAdmin();
+  AdminAnswer Readiness();
+  std::vector<Gauge> Gauges();
 
   ServerOptions options_;
   const Clock& clock_;
   Log& log_;
   Random random_;
+  Metrics metrics_;  // outlives everything that counts into it
   std::unique_ptr<Database> db_;
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<AccountStore> accounts_;
@@ -120,6 +133,8 @@ class Server {
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_server};
   std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
   std::unique_ptr<boost::asio::steady_timer> ticker_;
+  std::unique_ptr<AdminListener> admin_;
+  std::atomic<std::uint64_t> next_connection_id_{0};
   std::vector<std::thread> threads_;
   unsigned short port_ = 0;
   std::atomic<bool> stopped_{false};

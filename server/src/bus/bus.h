@@ -4,6 +4,7 @@
 // this interface: every failure of the shared service arrives as an error text.
 #pragma once
 
+#include "core/metrics.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +72,8 @@ class Bus : public Outbox {
 
   // Stops taking commands from other nodes (the node is stopping); delivery goes on.
   virtual void StopListening() {}
+  // Round trips to the bus's server are timed into `timing` (a bus in memory has none).
+  virtual void TimeRoundTrips(Histogram*) {}
 
   // Returns once this node listens for the player's messages (bounded): before a player is
   // queued, since a rival's node may tell it "started" at once. Called without the game's lock.

@@ -29,6 +29,10 @@ class RedisBus final : public Bus {
   // Connects and claims the node's heartbeat; fails when Redis is unreachable or a live node
   // already runs under this name.
   static Result<std::unique_ptr<RedisBus>> Create(const std::string& url, std::string node, Broker& broker, Log& log);
+  void TimeRoundTrips(Histogram* timing) override {
+    commands_.TimeRoundTrips(timing);
+    publisher_link_.TimeRoundTrips(timing);
+  }
   ~RedisBus() override;
 
   const std::string& node() const override { return node_; }

@@ -172,6 +172,14 @@ Result<std::vector<RedisReply>> RedisLink::Pipeline(const std::vector<std::vecto
   std::lock_guard lock(mutex_);
   std::string why;
   if (!EnsureConnected(why)) return Error{why};
+  // Timed from the first command written to the last reply read (or the link lost).
+  struct Timer {
+    Histogram* timing;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    ~Timer() {
+      if (timing) timing->ObserveSince(started);
+    }
+  } timer{timing_.load(std::memory_order_relaxed)};
   for (const auto& args : commands) {
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;

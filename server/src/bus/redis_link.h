@@ -5,6 +5,7 @@
 // logged once each.
 #pragma once
 
+#include "core/metrics.h"
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,8 @@ class RedisLink {
   // Sends every command before reading any reply: one round trip for the lot.
   Result<std::vector<RedisReply>> Pipeline(const std::vector<std::vector<std::string>>& commands);
   bool Up();
+  // Commands and pipelines are timed into `timing` from now on (null: not timed).
+  void TimeRoundTrips(Histogram* timing) { timing_ = timing; }
 
  private:
   bool EnsureConnected(std::string& why);  // under mutex_
@@ -66,6 +69,7 @@ class RedisLink {
   std::string last_error_;
   std::chrono::steady_clock::time_point next_attempt_{};
   std::chrono::steady_clock::time_point last_used_{};
+  std::atomic<Histogram*> timing_{nullptr};
 };
 
 }  // namespace wordgame::server

@@ -24,6 +24,7 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
     auto event = ApplyOutcome(match, seat, outcome, stored);
     if (!seat.bot) told.emplace_back(seat.account, std::move(event));
   }
+  if (match.Decided() && d_.metrics) d_.metrics->matches_ended.Add(std::to_string(match.league));
   if (stored && match.Decided()) {
     auto ended = d_.records.End(match.id, "finished", d_.clock.Now());
     if (!ended) {
@@ -88,8 +89,7 @@ nlohmann::ordered_json GameService::ApplyOutcome(Match& match, Seat& seat, Outco
   account->level = after.level;
   account->xp = after.xp;
   if (stored) check(d_.accounts.SaveProgress(*account), "save progress");
-  d_.log.Line("match " + std::to_string(match.id) + ": player " + std::to_string(seat.account) + " " +
-              OutcomeName(outcome));
+  d_.log.Line(LogLevel::Info, OutcomeName(outcome), {.match = match.id, .player = seat.account});
   return event;
 }
 

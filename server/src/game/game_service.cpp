@@ -56,7 +56,7 @@ void GameService::ForfeitOpenMatch(AccountId player) {
   Seat* seat = match->SeatOf(player);
   LeaveCurrent(player);  // the player has moved on: results of that match are not "current"
   if (!seat || seat->outcome != Outcome::None) return;
-  d_.log.Line("match " + std::to_string(match->id) + ": player " + std::to_string(player) + " left; forfeit");
+  d_.log.Line(LogLevel::Info, "player left; forfeit", {.match = match->id, .player = player});
   Verdicts verdicts{{static_cast<std::size_t>(seat - match->seats.data()), Outcome::Defeat}};
   for (std::size_t i = 0; i < match->seats.size(); ++i)
     if (match->seats[i].account != player && match->seats[i].outcome == Outcome::None)
@@ -174,7 +174,8 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     match->seats.push_back(std::move(seat));
     current_[players[i]] = match->id;
   }
-  d_.log.Line("match " + std::to_string(match->id) + " started in league " + std::to_string(league));
+  d_.log.Line(LogLevel::Info, "match started in league " + std::to_string(league), {.match = match->id});
+  if (d_.metrics) d_.metrics->matches_started.Add(std::to_string(league));
   MatchId mid = match->id;
   // The match goes on here either way; a bus that was away records it again when it is back.
   if (auto held = d_.bus.Hold(mid, people, Seconds(match->deadline - d_.clock.Now()) + Seconds(kKeepAfterDeadlineSeconds));

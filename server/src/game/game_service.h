@@ -13,6 +13,7 @@
 #include "bus/bus.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/metrics.h"
 #include "core/random.h"
 #include "game/match.h"
 #include "game/outbox.h"
@@ -37,6 +38,7 @@ struct GameDeps {
   Log& log;
   Outbox& outbox;  // to the players, after the rows before it are committed
   Bus& bus;        // matchmaking queues and which node holds which match
+  Metrics* metrics = nullptr;  // matches started and ended, by league; null: not counted
 };
 
 class GameService {

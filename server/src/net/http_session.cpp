@@ -13,9 +13,9 @@ constexpr const char* kRealtimePath = "/websocket/app/websocket";
 }  // namespace
 
 HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl::context& tls, SessionServices services,
-                         ConnectionLimiter::Slot slot, std::chrono::milliseconds first_bytes_wait)
+                         ConnectionLimiter::Slot slot, std::chrono::milliseconds first_bytes_wait, std::uint64_t id)
     : tcp_(std::move(socket)), tls_(tls), idle_timer_(tcp_.get_executor()), first_bytes_wait_(first_bytes_wait),
-      slot_(std::move(slot)), services_(services) {
+      slot_(std::move(slot)), services_(services), id_(id) {
   beast::error_code ec;
   auto remote = tcp_.socket().remote_endpoint(ec);
   loopback_ = !ec && remote.address().is_loopback();
@@ -139,25 +139,29 @@ void HttpSession::Upgrade() {
   HttpRequest request = parser_->release();
   auto [path, query] = SplitTarget(request.target());
   if (path != kRealtimePath) {
-    services_.log.Line("404 upgrade " + Printable(path));
+    services_.log.Line(LogLevel::Info, "404 upgrade " + Printable(path), {.connection = id_});
     return Reply(ErrorResponse(request, http::status::not_found, "no realtime channel here"));
   }
   auto found = services_.accounts.FindByToken(QueryValue(query, "access_token"));
   if (auto refusal = RefuseCaller(request, found)) {
     // The token itself is never logged, not even a part of it: it may be someone's real one.
-    services_.log.Line(std::to_string(refusal->result_int()) + " upgrade " + path + ": " +
-                       (found ? "missing or unknown token" : found.error().message));
+    services_.log.Line(found ? LogLevel::Info : LogLevel::Error,
+                       std::to_string(refusal->result_int()) + " upgrade " + path + ": " +
+                           (found ? "missing or unknown token" : found.error().message),
+                       {.connection = id_});
     refusal->keep_alive(false);
     return Reply(std::move(*refusal));
   }
   auto& account = found.value();
-  services_.log.Line("realtime connection for account " + std::to_string(account->id));
-  std::make_shared<StompSession>(std::move(*stream_), account->id, services_.game, services_.broker, services_.log,
-                                std::move(slot_))
+  services_.log.Line(LogLevel::Info, "realtime connection", {.connection = id_, .player = account->id});
+  std::make_shared<StompSession>(std::move(*stream_), account->id,
+                                 StompServices{services_.game, services_.broker, services_.log, services_.metrics},
+                                 std::move(slot_), id_)
       ->Run(std::move(request));
 }
 
 void HttpSession::Reply(HttpResponse response) {
+  if (response.result_int() >= 500) services_.metrics.errors.Add("http_" + std::to_string(response.result_int()));
   bool keep_alive = response.keep_alive();
   response.set(http::field::date, HttpDate(std::chrono::system_clock::now()));
   pending_ = std::make_shared<HttpResponse>(std::move(response));

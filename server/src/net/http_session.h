@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/metrics.h"
 #include "net/connection_limiter.h"
 #include "net/rest_api.h"
 #include "net/stomp_session.h"
@@ -24,12 +25,13 @@ struct SessionServices {
   CommandRouter& game;
   Broker& broker;
   Log& log;
+  Metrics& metrics;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(boost::asio::ip::tcp::socket&& socket, boost::asio::ssl::context& tls, SessionServices services,
-              ConnectionLimiter::Slot slot, std::chrono::milliseconds first_bytes_wait);
+              ConnectionLimiter::Slot slot, std::chrono::milliseconds first_bytes_wait, std::uint64_t id);
   void Run();
 
  private:
@@ -63,6 +65,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::shared_ptr<http::response<http::empty_body>> continue_;                     // "100 Continue"
   bool head_ = false;  // the request being answered is a HEAD
   bool loopback_ = false;
+  std::uint64_t id_;  // the connection's number in log lines
 };
 
 }  // namespace wordgame::server

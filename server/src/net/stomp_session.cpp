@@ -7,6 +7,16 @@
 namespace wordgame::server {
 
 namespace {
+// "entity_type" of an error-queue message, for the error counter: the server's own words, and
+// "other" for anything that is not plainly one.
+std::string ErrorKind(const std::string& json_body) {
+  auto body = nlohmann::json::parse(json_body, nullptr, false);
+  if (!body.is_object()) return "other";
+  std::string kind = body.value("entity", std::string()) + "_" + body.value("type", std::string());
+  bool plain = kind.size() <= 48 && kind.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
+  return plain ? kind : "other";
+}
+
 constexpr std::size_t kMaxMessageBytes = 64 * 1024;
 // A client that does not read its messages is dropped rather than allowed to grow the queue:
 // past this many frames, or this many bytes (a frame may be up to 64 KiB).
@@ -16,9 +26,16 @@ constexpr std::size_t kMaxQueuedBytes = 1024 * 1024;
 constexpr std::string_view kStompSubprotocol = "v12.stomp";
 }  // namespace
 
-StompSession::StompSession(TlsStream&& stream, AccountId account, CommandRouter& game, Broker& broker, Log& log,
-                           ConnectionLimiter::Slot slot)
-    : ws_(std::move(stream)), slot_(std::move(slot)), account_(account), game_(game), broker_(broker), log_(log) {}
+StompSession::StompSession(TlsStream&& stream, AccountId account, StompServices services,
+                           ConnectionLimiter::Slot slot, std::uint64_t id)
+    : ws_(std::move(stream)),
+      slot_(std::move(slot)),
+      account_(account),
+      game_(services.game),
+      broker_(services.broker),
+      log_(services.log),
+      metrics_(services.metrics),
+      id_(id) {}
 
 StompSession::~StompSession() { broker_.Detach(account_, this); }
 
@@ -42,7 +59,7 @@ void StompSession::Fail(beast::error_code ec, const char* stage) {
   if (ec == websocket::error::closed || ec == boost::asio::error::operation_aborted ||
       ec == boost::asio::error::eof || ec == beast::error::timeout)
     return;
-  log_.Line(std::string("realtime ") + stage + ": " + ec.message());
+  log_.Warn(std::string("realtime ") + stage + ": " + ec.message(), {.connection = id_, .player = account_});
 }
 
 void StompSession::OnAccept(beast::error_code ec) {
@@ -62,6 +79,7 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
   auto frame = ParseStompFrame(text);
+  if (!frame || !frame->command.empty()) metrics_.frames_in.Add();
   if (!frame) {
     // A client that listens on its error queue is told there and keeps the connection, so one
     // bad frame does not cost the player the match; any other gets an ERROR and the close.
@@ -72,7 +90,8 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
     try {
       HandleFrame(frame.value());
     } catch (const std::exception& e) {
-      log_.Line(std::string("realtime: internal error: ") + e.what());
+      metrics_.errors.Add("internal");
+      log_.Error(std::string("realtime: internal error: ") + e.what(), {.connection = id_, .player = account_});
     }
   }
   if (!closing_) ReadNext();
@@ -182,8 +201,14 @@ bool StompSession::RouteSend(const std::string& destination, const nlohmann::jso
   } else if (destination == "/topic/match/submit" || destination == "/topic/match/validate") {
     auto word = text("word");
     if (!word) return refuse("bad_body", "word must be a text");
-    if (destination == "/topic/match/submit") game_.Submit(account_, *word);
-    else game_.Validate(account_, *word);
+    if (destination == "/topic/match/submit") {
+      constexpr std::size_t kMostTimedSubmits = 64;
+      if (submits_waiting_.size() >= kMostTimedSubmits) submits_waiting_.pop_front();
+      submits_waiting_.push_back(std::chrono::steady_clock::now());
+      game_.Submit(account_, *word);
+    } else {
+      game_.Validate(account_, *word);
+    }
   } else if (destination == "/topic/match/hint") {
     auto kind = integer("type");
     if (!kind) return refuse("bad_body", "type must be a small integer");
@@ -213,6 +238,7 @@ void StompSession::SendReceipt(const StompFrame& frame) {
 void StompSession::SendError(const std::string& message, const StompFrame* cause,
                              std::vector<std::pair<std::string, std::string>> extra) {
   if (closing_) return;
+  metrics_.errors.Add("stomp_error_frame");
   StompFrame error{"ERROR", {{"message", message}}, ""};
   if (cause)
     if (const std::string* receipt = cause->Header("receipt")) error.headers.emplace_back("receipt-id", *receipt);
@@ -228,7 +254,23 @@ void StompSession::SendError(const std::string& message, const StompFrame* cause
   if (outgoing_.empty()) CloseNow();
 }
 
-void StompSession::SendFrame(StompFrame frame) { Write(SerialiseStompFrame(frame)); }
+void StompSession::SendFrame(StompFrame frame) {
+  metrics_.frames_out.Add();
+  Write(SerialiseStompFrame(frame));
+}
+
+void StompSession::Observe(Queue queue, const std::string& json_body) {
+  if (queue == Queue::Error) {
+    metrics_.errors.Add(ErrorKind(json_body));
+    // A refused word answers its submit: that submit is no longer waiting.
+    if (json_body.find("\"wrong_word\"") != std::string::npos && !submits_waiting_.empty()) submits_waiting_.pop_front();
+    return;
+  }
+  if (json_body.rfind(R"({"event":"submitted","me":true)", 0) == 0 && !submits_waiting_.empty()) {
+    metrics_.submit_latency.ObserveSince(submits_waiting_.front());
+    submits_waiting_.pop_front();
+  }
+}
 
 void StompSession::Deliver(Queue queue, const std::string& json_body) {
   boost::asio::post(ws_.get_executor(), [self = shared_from_this(), queue, json_body] {
@@ -236,6 +278,7 @@ void StompSession::Deliver(Queue queue, const std::string& json_body) {
                               : self->user_queue_sub_.id.empty() ? self->shared_queue_sub_
                                                                  : self->user_queue_sub_;
     if (!self->connected_ || sub.id.empty()) return;
+    self->Observe(queue, json_body);
     std::string destination = queue == Queue::Error ? "/user/" + std::to_string(self->account_) + "/queue/error"
                               : &sub == &self->user_queue_sub_
                                   ? "/user/" + std::to_string(self->account_) + "/queue/match"
@@ -263,7 +306,7 @@ void StompSession::Write(std::string text) {
   if (dropped_) return;
   if (outgoing_.size() >= kMaxQueuedFrames || queued_bytes_ + text.size() > kMaxQueuedBytes) {
     // Closed like any other end of the connection: no more reads, no more deliveries.
-    log_.Line("realtime: dropping a client that does not read");
+    log_.Warn("realtime: dropping a client that does not read", {.connection = id_, .player = account_});
     dropped_ = closing_ = true;
     connected_ = false;
     broker_.Detach(account_, this);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/metrics.h"
 #include "game/command_router.h"
 #include "net/broker.h"
 #include "net/connection_limiter.h"
@@ -23,10 +24,17 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
+struct StompServices {
+  CommandRouter& game;
+  Broker& broker;
+  Log& log;
+  Metrics& metrics;
+};
+
 class StompSession final : public QueueSink, public std::enable_shared_from_this<StompSession> {
  public:
-  StompSession(TlsStream&& stream, AccountId account, CommandRouter& game, Broker& broker, Log& log,
-               ConnectionLimiter::Slot slot);
+  StompSession(TlsStream&& stream, AccountId account, StompServices services, ConnectionLimiter::Slot slot,
+               std::uint64_t id);
   ~StompSession() override;
   void Run(HttpRequest upgrade);
   void Deliver(Queue queue, const std::string& json_body) override;
@@ -41,6 +49,8 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   // Hands a SEND's command to the game; false when it was refused (and the refusal sent).
   bool RouteSend(const std::string& destination, const nlohmann::json& body, const StompFrame& frame);
   void SendFrame(StompFrame frame);
+  // Counts an outgoing message (errors by kind) and times the "submitted" of a waiting submit.
+  void Observe(Queue queue, const std::string& json_body);
   // An ERROR frame (with the receipt-id of the frame that caused it, when it asked for a
   // receipt), after which the connection closes.
   void SendError(const std::string& message, const StompFrame* cause = nullptr,
@@ -62,6 +72,8 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   CommandRouter& game_;
   Broker& broker_;
   Log& log_;
+  Metrics& metrics_;
+  std::uint64_t id_;  // the connection's number in log lines
   beast::flat_buffer buffer_;
   std::deque<std::string> outgoing_;
   std::size_t queued_bytes_ = 0;
@@ -74,6 +86,8 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   };
   Subscription user_queue_sub_, shared_queue_sub_, error_queue_sub_;
   std::uint64_t next_message_id_ = 0;
+  // When each submit not yet answered was read, oldest first: its "submitted" is timed from it.
+  std::deque<std::chrono::steady_clock::time_point> submits_waiting_;
 };
 
 }  // namespace wordgame::server

@@ -143,18 +143,20 @@ void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
   std::string error;
   while (rows > 0 && !WriteRows(group, error)) {
     std::string count = std::to_string(rows);
-    if (!failed_before) log_.Line("cannot record " + count + " rows, trying again: " + error);
+    if (!failed_before) log_.Error("cannot record " + count + " rows, trying again: " + error);
     failed_before = true;
     stalled_ = true;
     std::unique_lock lock(mutex_);
     if (stopping_) {
-      log_.Line("stopping: " + count + " rows were not recorded");
+      log_.Error("stopping: " + count + " rows were not recorded");
       gave_up = true;
       break;
     }
     wake_.wait_for(lock, kRetryPause, [this] { return stopping_; });
   }
   stalled_ = false;
+  if (rows > 0 && !gave_up)
+    if (auto* sizes = group_sizes_.load(std::memory_order_relaxed)) sizes->Observe(static_cast<double>(rows));
   if (failed_before && !gave_up) log_.Line("recorded " + std::to_string(rows) + " rows after a failed write");
   // The messages leave in order after the commit.
   for (auto& entry : group) {

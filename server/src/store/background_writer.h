@@ -7,6 +7,7 @@
 // fsync of a checkpoint never runs while the game waits on the database.
 #pragma once
 
+#include "core/metrics.h"
 #include <sqlite3.h>
 
 #include <atomic>
@@ -44,6 +45,8 @@ class BackgroundWriter {
   void AfterQueued(std::function<void()> action);
   // Returns once everything queued so far is written and run.
   void Flush();
+  // The rows of each committed group are counted into `sizes` from now on (null: not counted).
+  void CountGroupSizes(Histogram* sizes) { group_sizes_ = sizes; }
   // True while a group waits for a database that refused it.
   bool Stalled() const { return stalled_; }
 
@@ -69,6 +72,7 @@ class BackgroundWriter {
   bool flush_requested_ = false;
   std::atomic<bool> stalled_{false};
   std::thread thread_;
+  std::atomic<Histogram*> group_sizes_{nullptr};
 };
 
 }  // namespace wordgame::server

@@ -24,7 +24,13 @@ Statement& Statement::BindNull(int index) {
 
 bool Statement::Step() {
   if (!stmt_ || failed_) return false;
-  switch (stmt_->Step()) {
+  auto started = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+  StepResult result = stmt_->Step();
+  if (timing_) {
+    timing_->ObserveSince(started);
+    timing_ = nullptr;
+  }
+  switch (result) {
     case StepResult::Row:
       return true;
     case StepResult::Done:
@@ -166,7 +172,7 @@ std::string Database::LastError() {
 
 Statement Database::Prepare(const DbLock& lock, std::string_view sql) {
   if (!Holds(lock) || lock.slot_->refusing > 0) return Statement(nullptr);
-  return Statement(lock.slot_->conn->Prepare(sql));
+  return Statement(lock.slot_->conn->Prepare(sql), timing_.load(std::memory_order_relaxed));
 }
 
 bool Database::Exec(const DbLock& lock, std::string_view sql) {
@@ -185,13 +191,24 @@ sqlite3* Database::native_handle() {
   return sqlite ? sqlite->handle() : nullptr;
 }
 
+namespace {
+template <typename Call>
+bool TimedCall(Histogram* timing, Call call) {
+  if (!timing) return call();
+  auto started = std::chrono::steady_clock::now();
+  bool ok = call();
+  timing->ObserveSince(started);
+  return ok;
+}
+}  // namespace
+
 Transaction::Transaction(Database& db) : db_(db), lock_(db.Lock()), state_(State::Own) {
   PooledConnection& slot = *lock_.slot_;
   if (slot.refusing > 0) {
     state_ = State::Failed;
   } else if (slot.conn->InTransaction()) {
     state_ = State::Joined;
-  } else if (!slot.conn->Begin()) {
+  } else if (!TimedCall(db.round_trip_timing(), [&] { return slot.conn->Begin(); })) {
     state_ = State::Failed;
     slot.refusal = "cannot begin a transaction: " + slot.conn->LastError();
   }
@@ -208,7 +225,7 @@ bool Transaction::Commit() {
   if (state_ == State::Failed) return false;
   if (state_ == State::Joined || state_ == State::Done) return true;
   // A COMMIT that fails may leave the transaction open; the destructor then rolls it back.
-  if (!lock_.slot_->conn->Commit()) return false;
+  if (!TimedCall(db_.round_trip_timing(), [&] { return lock_.slot_->conn->Commit(); })) return false;
   state_ = State::Done;
   return true;
 }

@@ -4,6 +4,7 @@
 // callers must remember.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "core/metrics.h"
 #include "store/sql_connection.h"
 
 struct sqlite3;
@@ -26,7 +28,8 @@ namespace wordgame::server {
 class Statement {
  public:
   // A null statement is one that could not be made; it fails without running.
-  explicit Statement(std::unique_ptr<SqlStatement> stmt) : stmt_(std::move(stmt)), failed_(!stmt_) {}
+  explicit Statement(std::unique_ptr<SqlStatement> stmt, Histogram* timing = nullptr)
+      : stmt_(std::move(stmt)), failed_(!stmt_), timing_(timing) {}
 
   bool valid() const { return stmt_ != nullptr; }
   Statement& Bind(int index, std::int64_t value);
@@ -45,6 +48,7 @@ class Statement {
  private:
   std::unique_ptr<SqlStatement> stmt_;
   bool failed_;
+  Histogram* timing_;  // the first step runs the statement: that one is timed
 };
 
 class Database;
@@ -113,6 +117,9 @@ class Database {
   // The raw SQLite connection (null for PostgreSQL), for the checkpoints and for tests that
   // install SQLite hooks (an authorizer that refuses BEGIN).
   sqlite3* native_handle();
+  // Statements, BEGIN and COMMIT are timed into `timing` from now on (null: not timed).
+  void TimeRoundTrips(Histogram* timing) { timing_ = timing; }
+  Histogram* round_trip_timing() const { return timing_; }
 
  private:
   friend class DbLock;
@@ -132,6 +139,7 @@ class Database {
   int opening_ = 0;
   std::chrono::steady_clock::time_point next_growth_;  // after a failed open, wait before the next
   std::string last_error_;  // why the last connection could not be opened
+  std::atomic<Histogram*> timing_{nullptr};
 };
 
 // One unit of work: takes a connection (the one this thread holds, if any), then BEGIN (IMMEDIATE

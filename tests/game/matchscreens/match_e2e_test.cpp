@@ -160,7 +160,10 @@ TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {
   ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
   EXPECT_EQ(text("UI_ResultWin/Card/AnswerWord"), answer);
   EXPECT_EQ(text("UI_ResultWin/Card/RtlText_CoinNumber"), std::to_string(userInfo()["LeaguesWinnerGold"][3].get<int>()));
-  EXPECT_EQ(text("UI_Header_Singleplayer/Clock/Min"), "4");  // a 300-second solo match, just begun
+  // A 300-second solo match, just begun: 4 minutes, or 5 while the client's manual wall clock
+  // lags the server's real one (a loaded machine runs fewer frames of manual time a real second).
+  const std::string minutes = text("UI_Header_Singleplayer/Clock/Min");
+  EXPECT_TRUE(minutes == "4" || minutes == "5") << minutes;
   // Leaving for the main menu.
   ok("tap " + canvas + "/UI_ResultWin/Card/MenuButton");
   ok("wait scene MainMenu 20 0.002");

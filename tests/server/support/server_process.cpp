@@ -8,11 +8,14 @@
 
 namespace wordgame::server::testing {
 
-ServerProcess::ServerProcess(const std::string& data_dir, const std::vector<std::string>& extra)
+ServerProcess::ServerProcess(const std::string& data_dir, const std::vector<std::string>& extra,
+                             const std::vector<std::string>& command)
     : data_dir_(data_dir) {
   std::string port_file = data_dir + ".port";
-  std::vector<std::string> args = {WORDGAME_SERVER_BINARY, "--data-dir", data_dir, "--port", "0",
-                                   "--port-file", port_file};
+  std::vector<std::string> args = command.empty() ? std::vector<std::string>{WORDGAME_SERVER_BINARY} : command;
+  for (const std::string& arg : {std::string("--data-dir"), data_dir, std::string("--port"), std::string("0"),
+                                 std::string("--port-file"), port_file})
+    args.push_back(arg);
   args.insert(args.end(), extra.begin(), extra.end());
   child_ = Spawn(args);
   reader_ = std::thread([this] {

@@ -17,7 +17,10 @@ class ServerProcess {
  public:
   // Starts the server on a free port with DATA_DIR and the EXTRA arguments; it does not wait, so
   // several can start at the same moment.
-  ServerProcess(const std::string& data_dir, const std::vector<std::string>& extra);
+  // COMMAND is the binary and the arguments before --data-dir (another build's server, a
+  // --config file that the later flags override); empty: the build tree's server.
+  ServerProcess(const std::string& data_dir, const std::vector<std::string>& extra,
+                const std::vector<std::string>& command = {});
   ~ServerProcess();  // a server still running is killed
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

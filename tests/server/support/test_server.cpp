@@ -63,6 +63,7 @@ void TestServer::Boot() {
   opts.threads = 2;
   opts.auto_tick = false;
   opts.overrides = options_.settings;
+  opts.admin_listen = options_.admin_listen;
   opts.answers = options_.answers;
   if (!options_.words.empty()) {
     opts.dictionary_path = data_dir_ + "/test-words.dic";

@@ -36,6 +36,7 @@ struct TestServerOptions {
   // Another node's database (its --database address) instead of a database of this test's own.
   std::string database;
   std::string bus;   // --bus; empty: the node plays alone
+  std::string admin_listen;  // --admin-listen; empty: no health and metrics port
   std::string node;  // --node
 };
 
