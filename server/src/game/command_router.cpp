@@ -121,19 +121,18 @@ CommandRouter::Delivery CommandRouter::TryDeliver(const PlayerCommand& command) 
     PlayerCommand sent = command;
     sent.from = bus_.node();
     {
+      // Noted before it is sent: the holder's word may come back before Forward returns.
       std::lock_guard lock(mutex_);
       sent.id = ++next_id_;
+      in_flight_.push_back({sent.id, command.player, clock_.Now() + ToDuration(kForwardAnswerSeconds)});
     }
     auto forwarded = bus_.Forward(route, EncodeCommand(sent));
+    if (!forwarded || !forwarded.value()) Settle(sent.id);  // nobody took it; answered below
     if (!forwarded) {
       Run(command);
       return Delivery::Done;
     }
-    if (forwarded.value()) {
-      std::lock_guard lock(mutex_);
-      in_flight_.push_back({sent.id, command.player, clock_.Now() + ToDuration(kForwardAnswerSeconds)});
-      return Delivery::Done;
-    }
+    if (forwarded.value()) return Delivery::Done;
     auto adopted = bus_.Adopt(route);
     if (!adopted || !adopted.value()) return Delivery::HolderSilent;
     log_.Line("match " + std::to_string(route.match) + ": node " + route.holder + " is gone; held here now");
@@ -165,15 +164,7 @@ void CommandRouter::Route(const PlayerCommand& command) {
 }
 
 void CommandRouter::Forwarded(const std::string& text) {
-  if (auto ran = DecodeRunNotice(text)) {
-    std::lock_guard lock(mutex_);
-    for (auto it = in_flight_.begin(); it != in_flight_.end(); ++it)
-      if (it->id == *ran) {
-        in_flight_.erase(it);
-        break;
-      }
-    return;
-  }
+  if (auto ran = DecodeRunNotice(text)) return Settle(*ran);
   auto command = DecodeCommand(text);
   if (!command) return log_.Line("bus: an unreadable forwarded command");
   // The holder runs it; when the match moved on meanwhile it is routed again (and that node
@@ -184,6 +175,15 @@ void CommandRouter::Forwarded(const std::string& text) {
   if (command->from.empty() || command->from == bus_.node()) return;
   auto told = bus_.Forward(MatchRoute{0, command->from}, EncodeRunNotice(command->id));
   if (!told) log_.Line("bus: cannot confirm a forwarded command to " + Printable(command->from, 64) + ": " + told.error().message);
+}
+
+void CommandRouter::Settle(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  for (auto it = in_flight_.begin(); it != in_flight_.end(); ++it)
+    if (it->id == id) {
+      in_flight_.erase(it);
+      return;
+    }
 }
 
 void CommandRouter::AnswerUnanswered(TimePoint now) {

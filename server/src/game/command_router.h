@@ -81,6 +81,8 @@ class CommandRouter {
     TimePoint give_up;
   };
   void AnswerUnanswered(TimePoint now);
+  // The forwarded command `id` needs no answer from here any more.
+  void Settle(std::uint64_t id);
 
   GameService& game_;
   Bus& bus_;
