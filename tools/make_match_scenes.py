@@ -266,6 +266,13 @@ def notice_panels(canvas):
         node("UI_WrongWord", top(HEADER_HEIGHT + 180, (520, 80)), [image(DANGER, 18)],
              [node("Label", FILL, [text("این کلمه در فهرست نیست", 30, TEXT_PRIMARY, bold=True, wrap=False)])],
              active=False),
+        # A guess or hint request that could not leave (the link is closed): the row stays typed.
+        node("UI_NotSent", top(HEADER_HEIGHT + 180, (600, 110)), [image(DANGER, 18)], [
+            node("NotSentGuess", FILL, [text("حدس فرستاده نشد. اتصال برقرار نیست؛ دوباره بفرست.", 28, TEXT_PRIMARY,
+                                             bold=True)], active=False),
+            node("NotSentHint", FILL, [text("کمک درخواست نشد. اتصال برقرار نیست؛ دوباره بخواه.", 28, TEXT_PRIMARY,
+                                            bold=True)], active=False),
+        ], active=False),
         notification,
         card_panel("UI_PanelExitMatch", "از مسابقه بیرون می‌روی؟", "اگر بروی، این مسابقه را از دست می‌دهی.",
                    [bottom_button("YesButton", "خروج", DANGER, [call(canvas, CONTROLLER, "MainMenuOpen")], x=140),
@@ -278,7 +285,7 @@ def notice_panels(canvas):
                    [bottom_button("CloseButton", "بستن", KEY_GENERAL, back)], height=420),
         card_panel("UI_Panel_NoConnection", "اتصال برقرار نیست", "اتصال اینترنت را بررسی کن.",
                    [bottom_button("RetryButton", "دوباره", ACCENT, [call(canvas, CONTROLLER, "OpenLoading")])], height=420),
-        node("UI_Loading", FILL, [image(SCRIM, 0, raycast=True)],
+        node("UI_Loading", FILL, [image(SCRIM, 0, raycast=True), {"type": "LoadingPanel", "fields": {}}],
              [node("Card", rect(size=(300, 120)), [image(PANEL, 24)],
                    [node("Label", FILL, [text("صبر کن…", 32, TEXT_PRIMARY, wrap=False)])])], active=False),
     ]
@@ -316,13 +323,15 @@ def scene(solo):
                    [node("Label", rect(size=(600, 60)), [text("در حال رفتن…", 32, TEXT_DIM, wrap=False)])],
                    active=False)]),
     ]
-    names = ["UI_Shop", "UI_WrongWord", "UI_MatchNotification", "UI_ResultWin", "UI_ResultLose2",
+    names = ["UI_Shop", "UI_WrongWord", "UI_NotSent", "UI_MatchNotification", "UI_ResultWin", "UI_ResultLose2",
              "UI_ResultLose", "UI_ResultDraw", "UI_OtherPlayerStats", "UI_Panel_ability", "UI_Panel_abilityNoCoin",
              "UI_PanelExitMatch", "UI_ResultNoMoreTries", "UI_ResultFindWord", "UI_Loading",
              "UI_Panel_GeneralError", "UI_Panel_NoConnection", "UI_SceneChange", "EnterAnim"]
     fields = {n: f"{canvas}/{n}" for n in names}
     fields.update({
         "UI_Header_Multiplayer": f"{canvas}/{header['name']}",
+        "NotSentGuess": f"{canvas}/UI_NotSent/NotSentGuess",
+        "NotSentHint": f"{canvas}/UI_NotSent/NotSentHint",
         "NotifWin": f"{canvas}/UI_MatchNotification/Card/NotifWin",
         "NotifLoss": f"{canvas}/UI_MatchNotification/Card/NotifLoss",
         "NotifDraw": f"{canvas}/UI_MatchNotification/Card/NotifDraw",

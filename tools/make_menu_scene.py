@@ -160,6 +160,14 @@ def main_panel():
         node("Title", top(34, (640, 60)), [text("یک لیگ انتخاب کن", 38, TEXT_PRIMARY, bold=True, wrap=False)]),
         league_selector(),
         node("SwipeHint", top(726, (640, 36)), [text("برای دیدن لیگ‌های دیگر بکش", 24, TEXT_DIM, wrap=False)]),
+        # Over the swipe hint while the match link is not open: a start pressed now waits for it.
+        node("LinkState", top(716, (660, 60)), [image(SURFACE, 20)], [
+            node("LinkConnecting", FILL, [text("در حال اتصال به سرور بازی…", 26, TEXT_PRIMARY, wrap=False)],
+                 active=False),
+            node("LinkNoServer", FILL, [text("اتصال به سرور بازی برقرار نیست؛ دوباره تلاش می‌کنیم", 26, DANGER,
+                                             wrap=False)], active=False),
+            node("LinkNoNetwork", FILL, [text("اینترنت در دسترس نیست", 26, DANGER, wrap=False)], active=False),
+        ], active=False),
         button("Button_Single", top(790, (460, 92)), "بازی تک‌نفره", KEY_GENERAL, [menu_call("StartSingle")], size=34),
         node("BottomBar", rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -24), size=(0, 110)), [image(SURFACE, 24)],
              buttons + [badge]),
@@ -259,7 +267,10 @@ def scene():
         "UI_PanelExit": p("UI_PanelExit"), "ImageNotification": badge_path, "UI_PanelNews": p("UI_PanelNews"),
         "UI_PanelRating": p("UI_PanelRating"), "AnimTime": ANIM_TIME,
         "Button_Mute": p("UI_Header/Button_Mute"), "Button_Unmute": p("UI_Header/Button_Unmute"),
-        "MatchMakingPanels": match_league_paths}}
+        "MatchMakingPanels": match_league_paths,
+        "LinkState": p("MainPanel/LinkState"), "LinkConnecting": p("MainPanel/LinkState/LinkConnecting"),
+        "LinkNoServer": p("MainPanel/LinkState/LinkNoServer"),
+        "LinkNoNetwork": p("MainPanel/LinkState/LinkNoNetwork")}}
     canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler],
                   [node("SafeArea", FILL, [{"type": "SafeArea", "fields": {}}], safe_children), loading, cover, enter])
     # The advert manager of this screen: the interstitial and rewarded placements.

@@ -125,7 +125,8 @@ def leaderboards():
         "BetScoreUserBtn": f"{base}/AllTimeRowTemplate", "ButtonPlayersScore": f"{base}/OwnAllTime",
         "BestWeeklyScoreUserLeaderboardParent": week_content, "BestWeeklyScoreUserList": f"{base}/WeeklyList",
         "BetWeekyScoreUserBtn": f"{base}/WeeklyRowTemplate", "ButtonWeeklyPlayersScore": f"{base}/OwnWeekly",
-        "Tbs": active, "DeTbs": inactive, "Listobj": [f"{base}/AllTimeList", f"{base}/WeeklyList"],
+        # ChangeTabs shows entry k of each list for tab k: DeTbs[k] is the other tab's inactive look.
+        "Tbs": active, "DeTbs": inactive[::-1], "Listobj": [f"{base}/AllTimeList", f"{base}/WeeklyList"],
         "Player": [f"{base}/OwnAllTime", f"{base}/OwnWeekly"]}}
     # Tab 0's looks start as not selected: the menu opens on the weekly board.
     tab_nodes[0]["children"][0]["active"], tab_nodes[0]["children"][1]["active"] = False, True
@@ -300,8 +301,13 @@ def shop():
     component = {"type": "Shop", "fields": {
         "Button_AvatarShopItem": f"{base}/AvatarItemTemplate", "list": content, "TabsActive": active,
         "TabsDeActive": inactive, "Panels": [coins, f"{base}/Avatars"],
-        "ShopItems": [f"{coins}/Package{i}" for i in range(4)]}}
-    return screen("UI_Shop", "فروشگاه", tab_nodes + [packages, avatars_list, template], [component])
+        "ShopItems": [f"{coins}/Package{i}" for i in range(4)],
+        "DailyLimitNotice": f"{base}/DailyLimit"}}
+    # Shown for a few seconds when the server refuses a claim for its daily limit.
+    daily_limit = node("DailyLimit", top(1050, (660, 90)), [image(DANGER, 18)],
+                       [label("Label", FILL, "سقف جایزه‌های امروز پر شده است؛ فردا دوباره سر بزن.", 26, TEXT_PRIMARY, True)],
+                       active=False)
+    return screen("UI_Shop", "فروشگاه", tab_nodes + [packages, avatars_list, template, daily_limit], [component])
 
 
 def buy_avatar():

@@ -1,6 +1,7 @@
 // The match link's per-message and per-frame costs:
 //   FromWireText        per MESSAGE frame, over the frames of a recorded solo match;
 //   ReceiveSubmitted    one "submitted" from its text to the raised flag (frame, JSON, state);
+//   ReceiveMegabyteOfLineBreaks  one 1 MB frame of line breaks, logged and handled;
 //   DispatchIdle        one dispatcher frame with no flag raised.
 // (bench_matchlink_loopback times the real client against the server over TLS.)
 // The frames are recorded first: a guest plays a solo match of ten wrong guesses against an
@@ -112,6 +113,20 @@ void ReceiveSubmitted(benchmark::State& state) {
   if (!link.socket->OwnsubmittedFlag.load()) state.SkipWithError("the flag was not raised");
 }
 BENCHMARK(ReceiveSubmitted);
+
+// One inbound MESSAGE of a megabyte of line breaks, from its text through the log line to the
+// handler: the link waits for this before it reads the next frame.
+void ReceiveMegabyteOfLineBreaks(benchmark::State& state) {
+  wordgame::TestLink link;
+  const std::string text = "MESSAGE\ndestination:/queue/match\n\n" + std::string(1u << 20, '\n') + '\0';
+  for (auto _ : state) {
+    link.socket->HandleReceivedMessage(text);
+    state.PauseTiming();
+    benchmark::DoNotOptimize(link.test.log.takeLines());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ReceiveMegabyteOfLineBreaks)->Unit(benchmark::kMillisecond);
 
 void DispatchIdle(benchmark::State& state) {
   wordgame::TestLink link;

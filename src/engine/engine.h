@@ -92,6 +92,9 @@ struct ScreenInfo {
   int width = 720;
   int height = 1280;
   Rect safeArea{0, 0, 720, 1280};  // in screen pixels
+  // The logical canvas every scene is laid out on, in canvas units: 720 wide, its height set by
+  // SafeArea from the screen's aspect ratio. Roots fill it; the front end fits it to the window.
+  Vec2 canvas{kCanvasWidth, kCanvasHeight};
   bool highContrast = false;       // the window draws the high-contrast palette
 };
 

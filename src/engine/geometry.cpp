@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 
 namespace wordgame {
@@ -21,7 +22,8 @@ struct Placed {
 };
 
 Placed place(const Object& object) {
-  Rect parentRect{0, 0, kCanvasWidth, kCanvasHeight};
+  const Vec2 canvas = object.engine().screen().canvas;
+  Rect parentRect{0, 0, canvas.x, canvas.y};
   Vec2 parentScale{1, 1};
   if (const Object* parent = object.parent()) {
     Placed p = place(*parent);

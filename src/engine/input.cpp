@@ -80,7 +80,7 @@ std::optional<Vec2> Input::pointerReleased() const {
 
 Object* Input::hitTest(Engine& engine, Vec2 position) {
   Object* hit = nullptr;
-  const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+  const Rect canvas{0, 0, engine.screen().canvas.x, engine.screen().canvas.y};
   for (Object* root : engine.roots()) hitWalk(*root, canvas, {1, 1}, position, hit);
   return hit;
 }

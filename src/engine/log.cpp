@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/utf8.h"
+
 namespace wordgame {
 namespace {
 
@@ -58,15 +60,41 @@ Log::~Log() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void Log::line(std::string_view text) {
-  std::string out(text);
-  // One call is one line: embedded line breaks are written as the two characters "\n".
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\n' || out[i] == '\r') {
-      out.replace(i, 1, out[i] == '\n' ? "\\n" : "\\r");
-      ++i;
+std::string escapeForLog(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const utf8::CodePoint read = utf8::next(text, at);
+    const std::size_t length = read.length == 0 ? 1 : read.length;
+    const char32_t c = read.valid ? read.value : utf8::kReplacement;
+    if (c == U'\n') {
+      out += "\\n";
+    } else if (c == U'\r') {
+      out += "\\r";
+    } else if (c == U'\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else if (c >= 0x80 && c <= 0x9F) {  // C1 controls: a terminal reads U+009B as CSI
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else if (!read.valid) {
+      out += utf8::encode(utf8::kReplacement);
+    } else {
+      out.append(text.substr(at, length));
     }
+    at += length;
   }
+  return out;
+}
+
+void Log::line(std::string_view text) {
+  // One call is one line, and a line never carries a byte that drives a terminal.
+  std::string out = escapeForLog(text);
   std::lock_guard lock(mutex_);
   out = redact(std::move(out), secrets_);
   if (options_.toStderr) {

@@ -17,6 +17,11 @@ namespace wordgame {
 // "Bearer " and after "access_token=" (up to a space, quote, '&', ',' or end) with "***".
 std::string redact(std::string text, const std::vector<std::string>& secrets);
 
+// `text` as one safe log line, in one pass: line breaks and tabs as "\n", "\r", "\t", every
+// other control byte as "\xHH", C1 controls as "\u00HH", and each malformed UTF-8 sequence as
+// U+FFFD.
+std::string escapeForLog(std::string_view text);
+
 struct LogOptions {
   bool toStderr = true;
   // Lines kept for takeLines(); the oldest are dropped beyond this.
@@ -30,8 +35,7 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Writes one line (a trailing newline is added; embedded newlines are kept as "\n" text so
-  // one call stays one line).
+  // Writes one line, escaped by escapeForLog (a trailing newline is added).
   void line(std::string_view text);
   // Also append lines to `path` (created with mode 0600).
   Result<void> openFile(const std::string& path);

@@ -97,6 +97,8 @@ class Object {
   // --- Engine bookkeeping. ---
   const std::shared_ptr<Liveness>& liveness() const { return life_; }
   bool destroying() const { return destroying_; }
+  // Engine::destroy was called; the object goes at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_; }
 
  private:
   friend class Engine;

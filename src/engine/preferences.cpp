@@ -241,6 +241,11 @@ Result<std::unique_ptr<FilePreferences>> FilePreferences::create(std::string pat
 
 Result<void> FilePreferences::save() {
   const std::string data = serialize(values_);
+  // A file the loader would refuse is never written: the next start would lose every value.
+  if (data.size() > kMaxStoreBytes) {
+    return fail("preferences \"" + path_ + "\": " + std::to_string(data.size()) + " bytes exceed the limit of " +
+                std::to_string(kMaxStoreBytes) + "; the last file is kept");
+  }
   std::string temp = path_ + ".tmp.XXXXXX";
   const int fd = ::mkstemp(temp.data());  // created with mode 0600
   if (fd < 0) return fail("preferences \"" + path_ + "\": cannot create a temp file: " + errnoText());
@@ -272,7 +277,27 @@ void FilePreferences::changed() {
     lastWriteError_.reset();
   } else {
     lastWriteError_ = saved.error().message;
+    oversized_ = serialize(values_).size() > kMaxStoreBytes;
   }
+}
+
+// A text that would make the store too large to read back is refused: the key keeps what it
+// held, in memory as in the file, and lastWriteError says why.
+void FilePreferences::setString(std::string_view key, std::string value) {
+  std::optional<std::string> oldText;
+  std::optional<int> oldInt;
+  std::optional<float> oldFloat;
+  if (auto it = values_.strings.find(key); it != values_.strings.end()) oldText = it->second;
+  if (auto it = values_.ints.find(key); it != values_.ints.end()) oldInt = it->second;
+  if (auto it = values_.floats.find(key); it != values_.floats.end()) oldFloat = it->second;
+  oversized_ = false;
+  MemoryPreferences::setString(key, std::move(value));
+  if (!oversized_) return;
+  oversized_ = false;
+  removeKey(key);
+  if (oldText) values_.strings[std::string(key)] = std::move(*oldText);
+  if (oldInt) values_.ints[std::string(key)] = *oldInt;
+  if (oldFloat) values_.floats[std::string(key)] = *oldFloat;
 }
 
 std::string defaultPreferencesPath() {

@@ -77,8 +77,10 @@ class FilePreferences final : public MemoryPreferences {
   // The last failure to write the file, if the latest write failed (values stay in memory and
   // the next change tries again).
   const std::optional<std::string>& lastWriteError() const { return lastWriteError_; }
-  // Writes the file now (also done after every change).
+  // Writes the file now (also done after every change). A store larger than the loader reads
+  // back (4 MiB) is not written; the last good file stays.
   Result<void> save();
+  void setString(std::string_view key, std::string value) override;
 
   // The store's JSON form and its parser (exposed for tests and the control protocol).
   static std::string serialize(const PreferenceValues& values);
@@ -90,6 +92,7 @@ class FilePreferences final : public MemoryPreferences {
 
   std::string path_;
   std::optional<std::string> lastWriteError_;
+  bool oversized_ = false;  // the last write was refused for the store's size
 };
 
 // $XDG_DATA_HOME/wordgame/prefs.json, or ~/.local/share/wordgame/prefs.json.

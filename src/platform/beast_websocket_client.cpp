@@ -294,7 +294,11 @@ struct BeastWebSocketClient::Impl {
   }
 
   void onReadEnded(const std::shared_ptr<Connection>& conn, beast::error_code ec) {
-    if (ec == websocket::error::closed) {
+    // A close frame was read even when the read ends with another error: a server that drops
+    // the connection right after its close leaves the answer to it unwritable ("Broken pipe").
+    // The close frame says how the connection ended.
+    const bool closeFrameRead = conn->ws.reason().code != websocket::close_code::none;
+    if (ec == websocket::error::closed || closeFrameRead) {
       const auto reason = conn->ws.reason();
       if (conn->closeWanted || reason.code == websocket::close_code::normal) return finish(conn, std::nullopt);
       return finish(conn, "closed by the server with code " + std::to_string(reason.code));

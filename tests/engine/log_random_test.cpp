@@ -49,6 +49,31 @@ TEST(LogTest, EveryLineIsRedactedAndBufferedAsOneLine) {
   EXPECT_EQ(shared.takeLines().size(), 4000u);
 }
 
+// A logged line can never drive a terminal: every control byte is escaped, and bytes that are
+// not UTF-8 become U+FFFD; Persian text passes as it is.
+TEST(LogTest, ControlBytesAreEscapedAndInvalidUtf8Replaced) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {"\x1b[31mred\x1b[0m", "\\x1B[31mred\\x1B[0m"},
+      {std::string("nul\0bell\a\x7f", 10), "nul\\x00bell\\x07\\x7F"},
+      {"\xc2\x9b" "2J", "\\u009B2J"},                // C1 CSI
+      {"bad \xff\xfe end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+      {"cut \xd8", "cut \xEF\xBF\xBD"},              // a sequence cut short
+      {"سلام، دنیا", "سلام، دنیا"},
+  };
+  Log log(LogOptions{false});
+  for (const Case& c : cases) {
+    log.line(c.in);
+    const auto lines = log.takeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], c.out) << c.in;
+  }
+}
+
 TEST(LogTest, FileSinkGetsRedactedLines) {
   char pattern[] = "/tmp/wordgame-log-XXXXXX";
   const std::string dir = ::mkdtemp(pattern);

@@ -89,6 +89,33 @@ TEST_F(PreferencesTest, FileStoreRoundTripsWithMode0600AndNoTempLeft) {
   EXPECT_TRUE(open()->keys().empty());
 }
 
+// A value that would make the file larger than the loader reads back is refused: the key keeps
+// its value, the last good file stays, and the next start reads every preference.
+TEST_F(PreferencesTest, AStoreTooLargeToReadBackIsNeverWritten) {
+  for (const bool keyExisted : {true, false}) {
+    SCOPED_TRACE(keyExisted);
+    std::filesystem::remove_all(dir + "/sub");
+    {
+      auto store = open();
+      ASSERT_TRUE(store);
+      store->setString("Token", "tok-1");
+      if (keyExisted) store->setString("Displayname", "سارا");
+      store->setString("Displayname", std::string(5u << 20, 'x'));
+      ASSERT_TRUE(store->lastWriteError());
+      EXPECT_NE(store->lastWriteError()->find("exceed"), std::string::npos) << *store->lastWriteError();
+      EXPECT_EQ(store->getString("Displayname", "none"), keyExisted ? "سارا" : "none");
+      // The store goes on: a later small change is written.
+      store->setInt("TotPas", 1);
+      EXPECT_FALSE(store->lastWriteError());
+    }
+    auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getString("Token"), "tok-1");
+    EXPECT_EQ(reopened->getString("Displayname", "none"), keyExisted ? "سارا" : "none");
+    EXPECT_EQ(reopened->getInt("TotPas"), 1);
+  }
+}
+
 TEST_F(PreferencesTest, CorruptOrWrongFilesAreErrorsAndAreNotOverwritten) {
   const std::string cases[] = {
       "{\"ints\": {\"a\": 1",                    // cut short

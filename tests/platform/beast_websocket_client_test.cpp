@@ -163,6 +163,23 @@ TEST_F(BeastWebSocketClientTest, OpensOverTls12DeliversMessagesOnItsIoThreadAndC
   EXPECT_EQ(log.find("access_token"), std::string::npos) << log;
 }
 
+// A normal close from a server that drops the connection right after it: the client's answer
+// to the close cannot be written, and that is still a normal close, not an error.
+TEST_F(BeastWebSocketClientTest, ANormalCloseAsTheStreamEndsIsReportedAsAClose) {
+  TestWssServer server(trust_->pki);
+  Recorder recorder;
+  auto socket = client(server.url(), recorder);
+  for (std::size_t round = 1; round <= 5; ++round) {
+    SCOPED_TRACE(round);
+    socket->connect();
+    ASSERT_TRUE(runUntilSeen(recorder, "open", round));
+    ASSERT_TRUE(server.waitForSessions(round));
+    server.closeAndDropAll(1000);
+    ASSERT_TRUE(runUntilSeen(recorder, "close", round));
+  }
+  for (const std::string& event : recorder.events) EXPECT_FALSE(startsWith(event, "error")) << event;
+}
+
 TEST_F(BeastWebSocketClientTest, AHostNameIsVerifiedAndSentAsServerName) {
   TestWssServer server(trust_->pki);
   Recorder recorder;

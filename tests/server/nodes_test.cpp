@@ -138,6 +138,34 @@ TEST_F(Nodes, PlayersOnTwoNodesPlayOneLeagueMatchToItsResult) {
   EXPECT_EQ(history[0][5], "victory");
 }
 
+TEST_F(Nodes, ANodeStartedAgainUnderItsNameTakesItsMatchUpAndBothPlayersPlayOn) {
+  TestServer a(NodeOptions("node-a", redis_.url(), database_.address()));
+  TestServer b(NodeOptions("node-b", redis_.url(), database_.address()));
+  HttpsClient http_a(a.port(), a.ca_file());
+  Player p = Join(a, http_a), q = Join(b, http_a);
+  StartAcross(p, q);  // node b holds the match
+  q.Submit(kWrongWords[0]);
+  q.link->Event("submitted");
+  p.link->Event("submitted");
+
+  q.link.reset();
+  b.Restart();  // p stays connected to node a all along
+  EXPECT_TRUE(b.log().Contains("took up 1 matches held before the restart"));
+  EXPECT_EQ(b.server().game().LiveMatches(), 1u);
+  q.Reconnect(b);
+  p.Submit(kWrongWords[1]);
+  EXPECT_EQ(p.link->Event("submitted")["me"], true) << "forwarded to the restarted node, which plays on";
+  q.link->Event("submitted");
+  q.Submit(kAnswer);
+  EXPECT_EQ(q.link->Event("victory")["current"], true);
+  EXPECT_EQ(p.link->Event("defeat")["current"], true);
+  EXPECT_EQ(http_a.Get("/api/account", q.token).Json()["gold"], 500 - 50 + 100);
+  p.Reconnect(a);
+  q.Reconnect(b);
+  EXPECT_TRUE(p.link->Sync().empty()) << "nothing kept: both were back before the outcome";
+  EXPECT_TRUE(q.link->Sync().empty());
+}
+
 TEST_F(Nodes, TheQueuesAreSharedAWaitCancelledOnOneNodeIsNotPairedOnAnother) {
   TestServer a(NodeOptions("node-a", redis_.url(), database_.address()));
   TestServer b(NodeOptions("node-b", redis_.url(), database_.address()));

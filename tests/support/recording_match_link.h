@@ -25,6 +25,7 @@ class RecordingMatchLink final : public Component, public MatchLink {
   int resets = 0;
   int fetches = 0;
   std::vector<std::string> sent;  // "submit WORD", "submitAfterLose WORD", "hint N"
+  bool open = true;                // false: every guess and hint fails and nothing is recorded
 
   int activeLeagueIndex() const override { return league; }
   std::string answerWord() const override { return answer; }
@@ -35,11 +36,17 @@ class RecordingMatchLink final : public Component, public MatchLink {
   bool defeat() const override { return lost; }
   LevelProgress levels() const override { return progress; }
   void raiseLoseFlag() override { ++loseRaised; }
-  void sendGuess(const std::string& word) override { sent.push_back("submit " + word); }
-  void sendGuessAfterLoss(const std::string& word) override { sent.push_back("submitAfterLose " + word); }
-  void requestHint(int type) override { sent.push_back("hint " + std::to_string(type)); }
+  bool sendGuess(const std::string& word) override { return record("submit " + word); }
+  bool sendGuessAfterLoss(const std::string& word) override { return record("submitAfterLose " + word); }
+  bool requestHint(int type) override { return record("hint " + std::to_string(type)); }
   void requestMatchState() override { ++fetches; }
   void clearMatch() override { ++resets; }
+
+ private:
+  bool record(std::string command) {
+    if (open) sent.push_back(std::move(command));
+    return open;
+  }
 };
 
 }  // namespace wordgame::testing

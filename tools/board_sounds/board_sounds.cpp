@@ -87,6 +87,11 @@ std::vector<Sound> boardSounds() {
                                          0.36)},
       // The wrong-letters hint: a low falling pair.
       {"board_wrong_hint.wav", render({{0, 0.16, 392, 370, 10, 0.5, 0.45}, {0.13, 0.25, 294, 262, 8, 0.5, 0.45}}, 0.38)},
+      // Gold spent: three quick falling coin chimes.
+      {"gold_spend.wav", render({{0, 0.09, 1318.5, 1318.5, 30, 0.6, 0.35},
+                                 {0.07, 0.09, 1174.66, 1174.66, 30, 0.6, 0.35},
+                                 {0.14, 0.16, 987.77, 987.77, 22, 0.6, 0.4}},
+                                0.3)},
   };
 }
 

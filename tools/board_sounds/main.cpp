@@ -1,4 +1,4 @@
-// board_sounds OUTPUT_DIR: writes the six board sounds as WAV files (assets/sounds is the home of
+// board_sounds OUTPUT_DIR: writes the game's sounds (the board's six and the gold chime) as WAV files (assets/sounds is the home of
 // the committed copies).
 #include <cstdio>
 

@@ -61,9 +61,9 @@ Result<std::unique_ptr<Server>> Server::Create(const ServerOptions& options, con
   if (auto stores = server->OpenStores(); !stores) return stores.error();
   if (auto words = server->LoadDictionary(); !words) return words.error();
   if (auto bus = server->JoinBus(); !bus) return bus.error();
-  if (auto closed = server->CloseOrphanedMatches(); !closed)
-    log.Error("cannot close matches left open: " + closed.error().message);
   server->WireServices();
+  if (auto taken = server->TakeUpOpenMatches(); !taken)
+    log.Error("cannot take up the matches left open: " + taken.error().message);
   if (auto tls = server->LoadTls(); !tls) return tls.error();
   return server;
 }
@@ -80,6 +80,7 @@ Result<void> Server::OpenStores() {
   if (auto seeded = catalog_->Seed(); !seeded) return Error{"cannot fill the catalogue: " + seeded.error().message};
   leaderboard_ = std::make_unique<LeaderboardStore>(*db_);
   records_ = std::make_unique<MatchRecords>(*db_);
+  held_ = std::make_unique<HeldNotices>(*db_);
   writer_ = std::make_unique<BackgroundWriter>(*db_, options_.data_dir + "/wordgame.db", log_);
   news_ = std::make_unique<NewsStore>(*db_);
   return {};
@@ -117,7 +118,7 @@ void Server::WireServices() {
   });
   outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_);
   game_ = std::make_unique<GameService>(GameDeps{*db_, *accounts_, *records_, *leaderboard_, *settings_, dictionary_,
-                                                 clock_, random_, log_, *outbox_, *bus_, &metrics_});
+                                                 clock_, random_, log_, *outbox_, *bus_, *held_, &metrics_});
   router_ = std::make_unique<CommandRouter>(*game_, *bus_, clock_, log_);
   bus_->OnCommand([router = router_.get()](const std::string& command) { router->Forwarded(command); });
   bus_->OnReconnect([game = game_.get()] { return game->HoldAgain(); });
@@ -252,7 +253,6 @@ void Server::Tick() {
   router_->Tick();
 }
 
-
 Result<void> Server::StartAdmin() {
   if (options_.admin_listen.empty()) return {};
   auto endpoint = ParseListenAddress(options_.admin_listen);
@@ -295,29 +295,54 @@ std::vector<Gauge> Server::Gauges() {
   };
 }
 
-Result<void> Server::CloseOrphanedMatches() {
-  // Alone, every open match is this node's from its last run. With other nodes, only the matches
-  // this node held before its restart, or whose holder no longer beats, are closed; a live
-  // node's matches are its own.
-  std::vector<std::optional<std::string>> closing;
+Result<void> Server::TakeUpOpenMatches() {
+  // Alone, every open match is this node's from its last run. With other nodes, this node takes
+  // up only the matches it held before its restart; those recorded without a node and those of
+  // nodes without a heartbeat are ended; a live node's matches are its own.
+  if (auto counted = held_->CountStored(); !counted) return counted;
+  std::vector<MatchId> own, ending;
+  auto add = [&](std::vector<MatchId>& to, const std::optional<std::string>& holder) -> Result<void> {
+    auto ids = records_->OpenMatches(holder);
+    if (!ids) return Error{ids.error().message};
+    to.insert(to.end(), ids.value().begin(), ids.value().end());
+    return {};
+  };
   if (!bus_->Shared()) {
-    closing.push_back(std::nullopt);
+    if (auto added = add(own, std::nullopt); !added) return added;
   } else {
     auto holders = records_->OpenMatchHolders();
     if (!holders) return Error{holders.error().message};
     for (const auto& holder : holders.value()) {
-      auto alive = holder == bus_->node() ? Result<bool>(false) : bus_->NodeAlive(holder);
-      if (holder.empty() || (alive && !alive.value())) closing.push_back(holder);
+      auto alive = holder == bus_->node() || holder.empty() ? Result<bool>(false) : bus_->NodeAlive(holder);
+      Result<void> added;
+      if (holder == bus_->node())
+        added = add(own, holder);
+      else if (alive && !alive.value())
+        added = add(ending, holder);
+      if (!added) return added;
     }
   }
-  for (const auto& holder : closing) {
-    auto aborted = records_->AbortUnfinished(clock_.Now(), holder);
-    if (!aborted) return Error{aborted.error().message};
-    if (aborted.value() > 0)
-      log_.Line("closed " + std::to_string(aborted.value()) + " matches left open by " +
-                (holder ? (holder->empty() ? std::string("an earlier run") : "node " + *holder) : "the last run") +
-                "; fees refunded");
+  std::size_t taken = 0;
+  for (MatchId id : own) {
+    if (game_->TakeUpAfterRestart(id))
+      ++taken;
+    else
+      ending.push_back(id);
   }
+  if (taken > 0) {
+    log_.Line("took up " + std::to_string(taken) + " matches held before the restart");
+    if (bus_->Shared() && !game_->HoldAgain()) log_.Line("bus: the matches taken up are not recorded there yet");
+  }
+  std::size_t ended = 0;
+  for (MatchId id : ending) {
+    auto seats = held_->EndUntakeable(id, clock_.Now());
+    if (!seats) return Error{"cannot end match " + std::to_string(id) + ": " + seats.error().message};
+    ++ended;
+    for (const auto& seat : seats.value())
+      log_.Warn("match ended: player refunded " + std::to_string(seat.refund) + " gold, told on return",
+                {.match = id, .player = seat.account});
+  }
+  if (ended > 0) log_.Line("closed " + std::to_string(ended) + " matches left open that cannot be taken up; fees refunded");
   return {};
 }
 

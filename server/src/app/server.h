@@ -98,7 +98,8 @@ class Server {
   ConnectionLimits Limits() const;
   void ScheduleTick();
   void GiveMemoryBack();
-  Result<void> CloseOrphanedMatches();
+  // The open matches left by earlier runs: this node's own are taken up again, the rest ended.
+  Result<void> TakeUpOpenMatches();
   Result<void> StartAdmin();
   AdminAnswer Readiness();
   std::vector<Gauge> Gauges();
@@ -115,6 +116,7 @@ class Server {
   std::unique_ptr<CatalogStore> catalog_;
   std::unique_ptr<LeaderboardStore> leaderboard_;
   std::unique_ptr<MatchRecords> records_;
+  std::unique_ptr<HeldNotices> held_;
   std::unique_ptr<BackgroundWriter> writer_;
   std::unique_ptr<NewsStore> news_;
   Dictionary dictionary_;

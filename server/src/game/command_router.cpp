@@ -83,6 +83,7 @@ CommandRouter::CommandRouter(GameService& game, Bus& bus, const Clock& clock, Lo
     : game_(game), bus_(bus), clock_(clock), log_(log) {}
 
 void CommandRouter::Run(const PlayerCommand& c) {
+  game_.NoteBack(c.player);
   switch (c.op) {
     case PlayerCommand::Op::Start:
       bus_.AwaitListening(c.player);

@@ -51,6 +51,8 @@ class CommandRouter {
   void SetPresence(AccountId player, bool present) {
     Route({present ? PlayerCommand::Op::Present : PlayerCommand::Op::Absent, player, 0, {}});
   }
+  // The player subscribed to the match queue here; what was kept for the player is told.
+  void Subscribed(AccountId player) { game_.DeliverHeld(player); }
   // An unreadable frame is answered by this node; nothing to route.
   void RejectCommand(AccountId player, const std::string& type) { game_.RejectCommand(player, type); }
 

@@ -12,8 +12,8 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
   // Every statement of the unit is checked: SQLite keeps a transaction open after a failed
   // statement, so a commit alone would store the rest without, say, the winner's gold. A unit
   // with any failure is rolled back whole. The outcome still stands in memory and is told to
-  // the players, without its prizes; the record stays open, so the next start closes it as
-  // "aborted" with the fees given back. The players hear of it only after the commit, so nobody
+  // the players, without its prizes; the record stays open, so the node's next start takes the
+  // match up again from what is stored. The players hear of it only after the commit, so nobody
   // is told of gold that is not stored.
   std::vector<std::pair<AccountId, nlohmann::ordered_json>> told;
   Transaction tx(d_.db);

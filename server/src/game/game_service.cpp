@@ -17,6 +17,7 @@ void GameService::SendError(AccountId to, const char* entity, const std::string&
 }
 
 void GameService::SendEvent(AccountId to, const nlohmann::ordered_json& body) {
+  if (any_away_ && HoldForAway(to, body)) return;
   d_.outbox.Send(to, Queue::Match, body.dump());
 }
 
@@ -273,7 +274,12 @@ void GameService::Hint(AccountId player, int kind) {
   if (prices.is_array() && league < prices.size() && prices[league].is_array() && index < prices[league].size() &&
       prices[league][index].is_number_integer())
     price = prices[league][index].get<std::int64_t>();
+  // The payment and the record of the hint in one unit, so a node that takes the match up later
+  // knows it was bought.
+  Transaction paid(d_.db);
   auto spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
+  if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(match->id, player, kind) || !paid.Commit()))
+    spent = AccountStore::Spend::Failed;
   // A database that did not answer is not a lack of gold.
   if (spent == AccountStore::Spend::Failed) return SendError(player, "room", "notready");
   if (spent == AccountStore::Spend::NotEnough) return SendError(player, "gold", "insufficient");

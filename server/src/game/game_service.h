@@ -3,10 +3,12 @@
 // everyone; the work under the lock is short (an evaluation and a few prepared statements).
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "game/outbox.h"
 #include "game/rules.h"
 #include "store/accounts.h"
+#include "store/held_notices.h"
 #include "store/leaderboard.h"
 #include "store/match_records.h"
 #include "store/settings.h"
@@ -38,6 +41,7 @@ struct GameDeps {
   Log& log;
   Outbox& outbox;  // to the players, after the rows before it are committed
   Bus& bus;        // matchmaking queues and which node holds which match
+  HeldNotices& held;  // events kept for players who were away when they happened
   Metrics* metrics = nullptr;  // matches started and ended, by league; null: not counted
 };
 
@@ -69,6 +73,14 @@ class GameService {
   Result<bool> Resume(MatchId id);
   // Records every match held here on the bus again (the bus may have lost it in an outage).
   bool HoldAgain();
+  // At start-up, a match this node held before it stopped: taken up as above, and until each of
+  // its people is back (subscribed or sending a command here) their outcomes are also kept in
+  // the store for their next subscription. False when the match cannot be taken up.
+  bool TakeUpAfterRestart(MatchId id);
+  // The player subscribes to the match queue here: the events kept for the player are told now.
+  void DeliverHeld(AccountId player);
+  // A command of the player reached this node: the player is back.
+  void NoteBack(AccountId player);
 
   std::size_t LiveMatches() const;
   std::size_t Waiting() const;
@@ -77,6 +89,9 @@ class GameService {
 
   void SendError(AccountId to, const char* entity, const std::string& type);
   void SendEvent(AccountId to, const nlohmann::ordered_json& body);
+  // Keeps an outcome for a player of a match taken up at start-up who is not back yet; true when
+  // it was kept and nobody here can be listening for it.
+  bool HoldForAway(AccountId to, const nlohmann::ordered_json& body);
   Match* CurrentMatch(AccountId player);
   void LeaveCurrent(AccountId player);
   void ForfeitOpenMatch(AccountId player);
@@ -108,6 +123,10 @@ class GameService {
   std::map<MatchId, std::unique_ptr<Match>> matches_;
   std::map<AccountId, MatchId> current_;
   long long paid_week_ = -1;
+  // People of matches taken up at start-up who have not been seen since.
+  std::mutex away_mutex_;
+  std::set<AccountId> away_;
+  std::atomic<bool> any_away_{false};
 };
 
 }  // namespace wordgame::server

@@ -54,8 +54,11 @@ Result<bool> GameService::Resume(MatchId id) {
     if (!seat) return Error{"match " + std::to_string(id) + " has an unreadable row"};
     match->seats.push_back(std::move(*seat));
   }
-  for (const auto& [player, kind] : d_.bus.HintsBought(id))
-    if (Seat* seat = match->SeatOf(player)) seat->hints_bought[static_cast<std::size_t>(kind)] = true;
+  auto hints = stored.hints;
+  for (const auto& bought : d_.bus.HintsBought(id)) hints.push_back(bought);
+  for (const auto& [player, kind] : hints)
+    if (Seat* seat = match->SeatOf(player); seat && kind >= 0 && kind < static_cast<int>(seat->hints_bought.size()))
+      seat->hints_bought[static_cast<std::size_t>(kind)] = true;
   if (auto held = d_.records.SetHolder(id, d_.bus.node()); !held)
     d_.log.Line("cannot record match " + std::to_string(id) + " as held here: " + held.error().message);
   for (const auto& seat : match->seats) {

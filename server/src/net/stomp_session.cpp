@@ -146,6 +146,11 @@ void StompSession::HandleSubscribe(const StompFrame& frame) {
   std::string ack = frame.HeaderOr("ack", "auto");
   if (ack != "auto" && ack != "client" && ack != "client-individual")
     return SendError("ack must be auto, client or client-individual", &frame);
+  bool match_queue = destination == own + "/queue/match" || destination == "/user/queue/match" ||
+                     destination == "/queue/match";
+  // What was kept for the player is handed over first: it is delivered on this strand after the
+  // subscription below is in place.
+  if (match_queue) game_.Subscribed(account_);
   Subscription* sub = nullptr;
   if (destination == own + "/queue/match" || destination == "/user/queue/match")
     sub = &user_queue_sub_;

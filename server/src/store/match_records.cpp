@@ -91,25 +91,25 @@ Result<void> MatchRecords::ClearUnseen(AccountId account) {
   return {};
 }
 
-Result<int> MatchRecords::AbortUnfinished(TimePoint now, const std::optional<std::string>& node) {
+Result<std::vector<MatchId>> MatchRecords::OpenMatches(const std::optional<std::string>& node) {
   if (writer_) writer_->Flush();
-  Transaction tx(db_);
-  if (!tx.ok()) return Error{db_.LastError()};
-  const auto& lock = tx.lock();
-  // ?2 = 1 closes every open match; otherwise only those whose holder is ?3.
-  std::int64_t every = node ? 0 : 1;
-  std::string holder = node.value_or("");
-  auto refund = db_.Prepare(lock,
-      "UPDATE accounts SET gold = gold + (SELECT COALESCE(SUM(p.fee), 0) FROM match_players p "
-      "JOIN matches m ON m.id = p.match_id WHERE m.ended IS NULL AND p.account_id = accounts.id "
-      "AND p.outcome IS NULL AND (?1 = 1 OR COALESCE(m.node, '') = ?2))");
-  if (!refund.Bind(1, every).Bind(2, holder).Run()) return Error{db_.LastError()};
-  auto close = db_.Prepare(lock,
-      "UPDATE matches SET ended = ?1, status = 'aborted' WHERE ended IS NULL AND (?2 = 1 OR COALESCE(node, '') = ?3)");
-  if (!close.Bind(1, UnixMillis(now)).Bind(2, every).Bind(3, holder).Run()) return Error{db_.LastError()};
-  int closed = db_.Changes();
-  if (!tx.Commit()) return Error{db_.LastError()};
-  return closed;
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare(lock,
+      "SELECT id FROM matches WHERE ended IS NULL AND (?1 = 1 OR COALESCE(node, '') = ?2) ORDER BY id");
+  stmt.Bind(1, std::int64_t{node ? 0 : 1}).Bind(2, node.value_or(""));
+  std::vector<MatchId> ids;
+  while (stmt.Step()) ids.push_back(stmt.Int(0));
+  if (stmt.failed()) return Error{db_.LastError()};
+  return ids;
+}
+
+Result<void> MatchRecords::AddHint(MatchId match, AccountId account, int kind) {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare(lock,
+      "INSERT INTO match_hints(match_id, account_id, kind) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+  if (!stmt.Bind(1, match).Bind(2, account).Bind(3, static_cast<std::int64_t>(kind)).Run())
+    return Error{db_.LastError()};
+  return {};
 }
 
 Result<std::vector<std::string>> MatchRecords::OpenMatchHolders() {
@@ -148,6 +148,10 @@ Result<std::optional<StoredMatch>> MatchRecords::Load(MatchId id) {
   while (rows.Step())
     match.rows.push_back({rows.Int(0), static_cast<int>(rows.Int(1)), rows.Text(2), rows.Text(3), rows.Int(4) != 0});
   if (rows.failed()) return Error{db_.LastError()};
+  auto hints = db_.Prepare(lock, "SELECT account_id, kind FROM match_hints WHERE match_id = ?1");
+  hints.Bind(1, id);
+  while (hints.Step()) match.hints.emplace_back(hints.Int(0), static_cast<int>(hints.Int(1)));
+  if (hints.failed()) return Error{db_.LastError()};
   return std::optional<StoredMatch>{std::move(match)};
 }
 

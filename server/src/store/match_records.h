@@ -41,6 +41,7 @@ struct StoredMatch {
   TimePoint deadline{};
   std::vector<StoredSeat> seats;  // in seat order
   std::vector<StoredRow> rows;    // per player in row order
+  std::vector<std::pair<AccountId, int>> hints;  // (player, kind) of every hint bought
 };
 
 struct HistoryRow {
@@ -69,9 +70,10 @@ class MatchRecords {
   std::vector<HistoryRow> History(AccountId account, int limit);
   long long UnseenCount(AccountId account);
   Result<void> ClearUnseen(AccountId account);
-  // Matches left open by a stopped server are closed as "aborted" and their fees refunded:
-  // every open match, or only those held by NODE ("" for matches recorded without a holder).
-  Result<int> AbortUnfinished(TimePoint now, const std::optional<std::string>& node = std::nullopt);
+  // The open matches: every one, or only those held by NODE ("" for those recorded without a holder).
+  Result<std::vector<MatchId>> OpenMatches(const std::optional<std::string>& node = std::nullopt);
+  // Records that the player bought the hint of KIND in the match.
+  Result<void> AddHint(MatchId match, AccountId account, int kind);
   // The nodes that hold open matches ("" for matches recorded without one).
   Result<std::vector<std::string>> OpenMatchHolders();
   // A playing or finished match with its seats and rows; nothing for an aborted or unknown one.

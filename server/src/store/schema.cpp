@@ -40,7 +40,18 @@ constexpr const char* kTables[] = {
          account_id INTEGER NOT NULL REFERENCES accounts(id), week INTEGER NOT NULL,
          points INTEGER NOT NULL, PRIMARY KEY (account_id, week)))",
     R"(CREATE TABLE IF NOT EXISTS weekly_awards (week INTEGER PRIMARY KEY, paid INTEGER NOT NULL))",
+    // The hints bought in a match, so a node that takes the match up (after a restart too)
+    // never sells one twice.
+    R"(CREATE TABLE IF NOT EXISTS match_hints (
+         match_id INTEGER NOT NULL REFERENCES matches(id), account_id INTEGER NOT NULL,
+         kind INTEGER NOT NULL, PRIMARY KEY (match_id, account_id, kind)))",
+    // Match events kept for a player who was not connected when they happened (a match ended
+    // while its node was down), handed over on the player's next match subscription.
+    R"(CREATE TABLE IF NOT EXISTS held_notices (
+         id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, match_id INTEGER NOT NULL,
+         body TEXT NOT NULL))",
     "CREATE INDEX IF NOT EXISTS scores_by_week ON scores(week, points DESC)",
+    "CREATE INDEX IF NOT EXISTS held_notices_by_account ON held_notices(account_id)",
     "CREATE INDEX IF NOT EXISTS players_by_account ON match_players(account_id)",
     "CREATE INDEX IF NOT EXISTS claims_by_account ON product_claims(account_id, product_id, at)",
 };

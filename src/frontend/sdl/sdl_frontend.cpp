@@ -139,16 +139,17 @@ void SdlFrontend::updateMapping() {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const CanvasMapping fitted = CanvasMapping::fit(std::max(1, w), std::max(1, h));
+  const CanvasMapping fitted = CanvasMapping::fit(std::max(1, w), std::max(1, h), engine_.screen().canvas);
   if (fitted == mapping_) return;
   mapping_ = fitted;
   dirty_ = true;
   ScreenInfo& screen = engine_.screen();
   screen.width = w;
   screen.height = h;
-  const PixelRect canvas = mapping_.canvasPixels();
-  screen.safeArea = Rect{static_cast<float>(canvas.x), static_cast<float>(canvas.y), static_cast<float>(canvas.w),
-                         static_cast<float>(canvas.h)};
+  // A desktop window has no cut-outs: the whole window is safe. (Reporting the letterboxed
+  // canvas here would inset SafeArea's panel a second time once the canvas takes the window's
+  // shape.)
+  screen.safeArea = Rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
 }
 
 Vec2 SdlFrontend::windowToCanvas(int x, int y) const {

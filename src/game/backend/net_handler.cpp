@@ -117,9 +117,9 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
     OpenErrorconnection();
     return;
   }
-  if (!parseResponse(answer, "launch")) return;
+  if (!parseStartupResponse(answer, "launch")) return;
   auto serverTime = readDateTime(response, "time");
-  if (!serverTime.ok()) return stopAt("launch", serverTime.error().message);
+  if (!serverTime.ok()) return stopStartup("launch", serverTime.error().message);
   // The round trip of the attempt that was answered: time spent on attempts that went
   // unanswered (a 5 s time-out before a retry) is no part of the server's clock.
   const double roundTrip =
@@ -130,21 +130,21 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
   prefs.setFloat(prefkeys::kServerTimeOffset, static_cast<float>(offset));
   if (hasField(response, "clearData")) {
     auto clear = readBool(response, "clearData");
-    if (!clear.ok()) return stopAt("launch", clear.error().message);
+    if (!clear.ok()) return stopStartup("launch", clear.error().message);
     if (clear.value()) {
       engine().log().line("Launch: clearData, erasing the preference store");
       prefs.eraseAll();
     }
   }
   auto maintenance = readBool(response, "maintenance");
-  if (!maintenance.ok()) return stopAt("launch", maintenance.error().message);
+  if (!maintenance.ok()) return stopStartup("launch", maintenance.error().message);
   auto outdated = readBool(response, "outdated");
-  if (!outdated.ok()) return stopAt("launch", outdated.error().message);
+  if (!outdated.ok()) return stopStartup("launch", outdated.error().message);
   if (!maintenance.value() && !outdated.value()) {
     auto retryLimit = readInt32(response, "httpRetryLimit");
-    if (!retryLimit.ok()) return stopAt("launch", retryLimit.error().message);
+    if (!retryLimit.ok()) return stopStartup("launch", retryLimit.error().message);
     auto timeout = readInt32(response, "httpTimeout");
-    if (!timeout.ok()) return stopAt("launch", timeout.error().message);
+    if (!timeout.ok()) return stopStartup("launch", timeout.error().message);
     if (!client) client = std::make_unique<Client>();
     client->retryLimit = retryLimit.value();
     client->timeoutMs = timeout.value();
@@ -166,11 +166,11 @@ void NetHandler::onRegister(const HttpResponse& answer) {
     OpenErrorconnection();
     return;
   }
-  if (!parseResponse(answer, "register")) return;
+  if (!parseStartupResponse(answer, "register")) return;
   auto token = readText(response, "id_token");
-  if (!token.ok()) return stopAt("register", token.error().message);
+  if (!token.ok()) return stopStartup("register", token.error().message);
   if (!isUsableToken(token.value()))
-    return stopAt("register", "field \"id_token\": not a usable bearer token");
+    return stopStartup("register", "field \"id_token\": not a usable bearer token");
   engine().prefs().setString(prefkeys::kToken, token.value());
   if (userInfo* info = holder()) info->Token = engine().prefs().getString(prefkeys::kToken);
   SetHttpeClient();
@@ -250,6 +250,19 @@ void NetHandler::logResponse(std::string_view path, const HttpResponse& answer) 
 
 void NetHandler::stopAt(std::string_view what, const std::string& problem) {
   engine().log().line("NetHandler: " + std::string(what) + " response: " + problem);
+}
+
+// On the loading screen nothing else would ever move on: an answer that cannot be read opens
+// the general error panel, whose button starts the loading screen again.
+void NetHandler::stopStartup(std::string_view what, const std::string& problem) {
+  stopAt(what, problem);
+  if (engine().activeSceneName() == "Loading") OpenErrorconnection();
+}
+
+bool NetHandler::parseStartupResponse(const HttpResponse& answer, std::string_view what) {
+  if (parseResponse(answer, what)) return true;
+  if (engine().activeSceneName() == "Loading") OpenErrorconnection();
+  return false;
 }
 
 }  // namespace wordgame

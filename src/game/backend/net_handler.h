@@ -76,6 +76,9 @@ class NetHandler : public Component {
   void UnlockAvatar(int id);
   void ChangeAvatar(int id);
   void CheckAdPackag(const std::string& productId);
+  // The claim of the shop's package row `row` (0-3): its counter is reset whatever screen is
+  // showing when the answer comes, and a refusal for the daily limit (429) is told as such.
+  void claimAdPackage(const std::string& productId, int row);
   void GetOtheruserProfile(const std::string& id);
 
   // The launch response's handler, also used by tests that feed a response directly.
@@ -92,6 +95,10 @@ class NetHandler : public Component {
   void logResponse(std::string_view path, const HttpResponse& answer);
   // Logs a handler stopping at a missing or unreadable field.
   void stopAt(std::string_view what, const std::string& problem);
+  // The same for a start-up answer (launch, registration, profile, settings): on the loading
+  // screen it also opens the general error panel, so the player can start again.
+  void stopStartup(std::string_view what, const std::string& problem);
+  bool parseStartupResponse(const HttpResponse& answer, std::string_view what);
   void destroyOtherManagers();
 
   void onRegister(const HttpResponse& answer);
@@ -106,7 +113,7 @@ class NetHandler : public Component {
   void onProducts(const HttpResponse& answer);
   void onUnlockAvatar(const HttpResponse& answer, int id);
   void onChangeAvatar(const HttpResponse& answer, int id);
-  void onClaim(const HttpResponse& answer);
+  void onClaim(const HttpResponse& answer, int row);
   void onOtherProfile(const HttpResponse& answer);
   void onSignIn(const HttpResponse& answer);
   void onDisplayName(const HttpResponse& answer, const std::string& sentName);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/common/preference_keys.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
 #include "game/backend/scene_controllers.h"
@@ -302,23 +303,36 @@ void NetHandler::onProducts(const HttpResponse& answer) {
   }
 }
 
-void NetHandler::CheckAdPackag(const std::string& productId) {
+void NetHandler::CheckAdPackag(const std::string& productId) { claimAdPackage(productId, -1); }
+
+void NetHandler::claimAdPackage(const std::string& productId, int row) {
   recordScene();
   // The overlay of the screen that asked; the scenes without one show nothing.
   if (sceneName == "MainMenu" || sceneName == "Multiplayer" || sceneName == "Singleplayer") {
     if (Object* loading = screenPanel(engine(), "UI_Loading")) loading->setActive(true);
   }
-  send(HttpMethod::Get, "api/products/" + productId + "/claim", "", &NetHandler::onClaim);
+  send(HttpMethod::Get, "api/products/" + productId + "/claim", "",
+       [row](NetHandler& me, const HttpResponse& answer) { me.onClaim(answer, row); });
 }
 
-void NetHandler::onClaim(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+void NetHandler::onClaim(const HttpResponse& answer, int row) {
+  constexpr long kTooManyRequests = 429;  // the server's daily limit of claims
+  if (answer.status != kTooManyRequests && !succeeded(answer)) return OpenErrorconnection();
   recordScene();
-  if (sceneName != "MainMenu" && sceneName != "Multiplayer" && sceneName != "Singleplayer") return;
-  Object* shop = screenPanel(engine(), "UI_Shop");
-  if (shop == nullptr) return stopAt("claim", "no \"UI_Shop\" in " + sceneName);
-  auto rewarded = invokeAction(*shop, "Shop", "GetReward");
-  if (!rewarded.ok()) engine().log().line(rewarded.error().message);
+  const bool shopScene = sceneName == "MainMenu" || sceneName == "Multiplayer" || sceneName == "Singleplayer";
+  Object* shop = shopScene ? screenPanel(engine(), "UI_Shop") : nullptr;
+  if (shop == nullptr) {
+    // The shop's screen has gone meanwhile: the claim is settled all the same, so the counter
+    // must not claim again (the server's gold arrives with the next profile).
+    if (row >= 0) engine().prefs().setInt(prefkeys::shopCounterKey(row), 0);
+    engine().log().line("NetHandler: claim answered " + std::to_string(answer.status) + " with no shop on screen; counter " +
+                        std::to_string(row) + " reset");
+    if (Object* loading = shopScene ? screenPanel(engine(), "UI_Loading") : nullptr) loading->setActive(false);
+    return;
+  }
+  const char* action = answer.status == kTooManyRequests ? "DailyLimitReached" : "GetReward";
+  auto handled = row >= 0 ? invokeAction(*shop, "Shop", action, ActionArg(row)) : invokeAction(*shop, "Shop", action);
+  if (!handled.ok()) engine().log().line(handled.error().message);
 }
 
 // --- Another player's profile ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "common/utf8.h"
 #include "engine/engine.h"
 #include "game/backend/friend_code.h"
 #include "game/backend/net_handler.h"
@@ -57,23 +58,50 @@ Result<std::vector<std::vector<int>>> hintCostsFromText(const Json& value, Json&
 
 // The profile members kept in the preferences, read in this order; userInfo copies them from
 // there. The friend code is the numeric tag written in base 36.
+// Texts from the server are bounded before they are kept: the display name is cut to
+// kMaxNameLetters letters (a name is a few dozen), an id longer than kMaxIdBytes is refused
+// (cut, it would name another player).
+constexpr std::size_t kMaxNameLetters = 64;
+constexpr std::size_t kMaxIdBytes = 128;
 struct StoredProfileField {
   std::string_view member;
   std::string_view key;
-  enum class As { Text, Int32, Base36 } as;
+  enum class As { Name, Id, Int32, Base36 } as;
 };
 constexpr StoredProfileField kStoredProfile[] = {
-    {"name", prefkeys::kDisplayName, StoredProfileField::As::Text},
-    {"id", prefkeys::kUserName, StoredProfileField::As::Text},
+    {"name", prefkeys::kDisplayName, StoredProfileField::As::Name},
+    {"id", prefkeys::kUserName, StoredProfileField::As::Id},
     {"gold", prefkeys::kGold, StoredProfileField::As::Int32},
     {"tag", prefkeys::kTag, StoredProfileField::As::Base36},
 };
 
-Result<void> storeProfileField(const Json& body, const StoredProfileField& field, Preferences& prefs) {
+// The first `letters` code points of `text` (invalid bytes count as one letter each).
+std::string firstLetters(const std::string& text, std::size_t letters) {
+  const std::u32string decoded = utf8::decodeLossy(text);
+  if (decoded.size() <= letters) return text;
+  return utf8::encode(std::u32string_view(decoded).substr(0, letters));
+}
+
+Result<void> storeProfileField(const Json& body, const StoredProfileField& field, Preferences& prefs,
+                               Log& log) {
   switch (field.as) {
-    case StoredProfileField::As::Text: {
+    case StoredProfileField::As::Name: {
       auto text = readText(body, field.member);
       if (!text.ok()) return text.error();
+      std::string name = firstLetters(text.value(), kMaxNameLetters);
+      if (name.size() != text.value().size()) {
+        log.line("NetHandler: profile: the name of " + std::to_string(text.value().size()) + " bytes is cut to " +
+                 std::to_string(kMaxNameLetters) + " letters");
+      }
+      prefs.setString(field.key, std::move(name));
+      break;
+    }
+    case StoredProfileField::As::Id: {
+      auto text = readText(body, field.member);
+      if (!text.ok()) return text.error();
+      if (text.value().size() > kMaxIdBytes) {
+        return fail("field \"" + std::string(field.member) + "\": longer than " + std::to_string(kMaxIdBytes) + " bytes");
+      }
       prefs.setString(field.key, text.value());
       break;
     }
@@ -184,24 +212,24 @@ void NetHandler::onProfile(const HttpResponse& answer) {
     OpenErrorconnection();
     return;
   }
-  if (!parseResponse(answer, "profile")) return;
-  if (!response.is_object()) return stopAt("profile", "body is not an object");
+  if (!parseStartupResponse(answer, "profile")) return;
+  if (!response.is_object()) return stopStartup("profile", "body is not an object");
   Preferences& prefs = engine().prefs();
   for (const StoredProfileField& field : kStoredProfile) {
-    if (Result<void> r = storeProfileField(response, field, prefs); !r.ok()) {
-      return stopAt("profile", r.error().message);
+    if (Result<void> r = storeProfileField(response, field, prefs, engine().log()); !r.ok()) {
+      return stopStartup("profile", r.error().message);
     }
   }
 
   userInfo* info = holder();
-  if (info == nullptr) return stopAt("profile", "no userInfo on the manager");
+  if (info == nullptr) return stopStartup("profile", "no userInfo on the manager");
   info->Displayname = prefs.getString(prefkeys::kDisplayName);
   info->Id = prefs.getString(prefkeys::kUserName);
   info->setServerGold(prefs.getInt(prefkeys::kGold));
   info->FriendCode = prefs.getString(prefkeys::kTag);
   for (const ProfileField& field : kProfileFields) {
     if (Result<void> r = readProfileField(response, field, *info); !r.ok()) {
-      return stopAt("profile", r.error().message);
+      return stopStartup("profile", r.error().message);
     }
   }
 
@@ -236,24 +264,26 @@ void NetHandler::onSettings(const HttpResponse& answer) {
     return;
   }
   userInfo* info = holder();
-  if (info == nullptr) return stopAt("settings", "no userInfo on the manager");
+  if (info == nullptr) return stopStartup("settings", "no userInfo on the manager");
   // Kept on purpose, for compatibility: only these three lists are emptied before the answer is
   // appended; the durations, weekly prizes and hint prices grow with every settings answer.
   info->LeaguesWinnerGold.clear();
   info->LeaguesGrail.clear();
   info->LeaguesEnteryGold.clear();
-  if (!parseResponse(answer, "settings")) return;
-  if (!response.is_array()) return stopAt("settings", "body is not an array");
+  if (!parseStartupResponse(answer, "settings")) return;
+  if (!response.is_array()) return stopStartup("settings", "body is not an array");
   for (const Json& element : response) {
     auto id = readText(element, "id");
-    if (!id.ok()) return stopAt("settings", id.error().message);
-    if (!hasField(element, "value")) return stopAt("settings", "field \"value\": missing");
+    if (!id.ok()) return stopStartup("settings", id.error().message);
     const std::string& key = id.value();
     const auto field = std::find_if(std::begin(kSettingFields), std::end(kSettingFields),
                                     [&](const SettingField& f) { return f.key == key; });
+    // A setting this client does not know is skipped whatever its shape: a server that adds one
+    // must not hold older clients on the loading screen.
     if (field == std::end(kSettingFields)) continue;
+    if (!hasField(element, "value")) return stopStartup("settings", "field \"value\": missing");
     if (Result<void> r = readSetting(element.at("value"), *field, *info, response1); !r.ok()) {
-      return stopAt("settings", "setting \"" + key + "\": " + r.error().message);
+      return stopStartup("settings", "setting \"" + key + "\": " + r.error().message);
     }
   }
   startRoutine([this] { return ChangeScene("MainMenu"); });

@@ -100,19 +100,28 @@ void GameHandler::RemoveWord() {
   play(RemoveKeyClip);
 }
 
+// A guess that cannot leave (the link is closed) stays typed on its row, shows no busy overlay
+// and plays no sound; the player is told and sends it again once the link is back. Nothing is
+// queued: a guess replayed later, unasked, could land in another match.
 void GameHandler::submit() {
   if (WatingMode || SubmitTimeEnd) return;
   findMatchParts();
-  showLoading(true);
   const std::string word = toLowerAscii(Words);
-  if (socket_) {
-    if (socket_->answerWord().empty()) {
-      socket_->sendGuess(word);
-    } else {
-      socket_->sendGuessAfterLoss(word);
-    }
+  bool sent = false;
+  if (socket_) sent = socket_->answerWord().empty() ? socket_->sendGuess(word) : socket_->sendGuessAfterLoss(word);
+  if (!sent) {
+    notSent(matchscreens::NotSent::Guess);
+    return;
   }
+  showLoading(true);
   play(SubmitClip);
+}
+
+void GameHandler::notSent(matchscreens::NotSent what) {
+  engine().log().line(std::string("GameHandler: the ") + (what == matchscreens::NotSent::Guess ? "guess" : "hint request") +
+                      " was not sent; the match link is closed");
+  showLoading(false);
+  if (Canvas_MultiPlayer_ && Canvas_MultiPlayer_->isLive()) Canvas_MultiPlayer_->OpenUI_NotSent(what);
 }
 
 void GameHandler::SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
@@ -185,8 +194,11 @@ void GameHandler::CorrectBtn() { hintButton(2); }
 void GameHandler::hintRequest(int type) {
   if (WatingMode || HintTimeEnd) return;
   findMatchParts();
+  if (!socket_ || !socket_->requestHint(type)) {
+    notSent(matchscreens::NotSent::Hint);
+    return;
+  }
   showLoading(true);
-  if (socket_) socket_->requestHint(type);
 }
 
 void GameHandler::wrongReq() { hintRequest(0); }

@@ -19,6 +19,7 @@ class MatchLink;
 class userInfo;
 namespace matchscreens {
 class Canvas_MultiPlayer;
+enum class NotSent;
 }
 
 class GameHandler : public Component {
@@ -91,6 +92,7 @@ class GameHandler : public Component {
   bool tutorial() const { return sceneName == "Tutorial"; }
   void findMatchParts();
   void showLoading(bool shown);
+  void notSent(matchscreens::NotSent what);
   void hintButton(int type);
   void hintRequest(int type);
   // Marks every key whose letter is in `letters` with `mark` (never lowering a key).

@@ -172,8 +172,11 @@ void TotorialsHandler::OpenUI_Tutorials03() { openPanel(UI_Tutorials03); }
 void TotorialsHandler::OpenUI_Panel_ability() { openPanel(UI_Panel_ability); }
 void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_abilityNoCoin); }
 
+// The first outcome stands: a clock that runs out after a win (or after the loss panel was
+// closed) decides nothing.
 void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
-  if (!panel) return;
+  if (!panel || decided_) return;
+  decided_ = true;
   OpentPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<matchscreens::Result>()) {

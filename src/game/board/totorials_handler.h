@@ -91,6 +91,7 @@ class TotorialsHandler : public Component, public TutorialAnswer {
 
   TutorialKnowledge known_;
   PanelStack stack_;
+  bool decided_ = false;  // a result panel has been opened; the game is over
 };
 
 }  // namespace wordgame

@@ -49,10 +49,12 @@ class MatchLink {
   // Raises the one-shot loss flag (the header, when the clock runs out after a loss).
   virtual void raiseLoseFlag() = 0;
   // The link's commands: `submit`, `submitAfterLose`, `Hint`, `fetch` and `ResetFlags`. Named
-  // apart from them so the link component can implement this interface beside its own.
-  virtual void sendGuess(const std::string& word) = 0;
-  virtual void sendGuessAfterLoss(const std::string& word) = 0;
-  virtual void requestHint(int type) = 0;
+  // apart from them so the link component can implement this interface beside its own. A guess
+  // or hint answers whether it left: while the link is closed nothing is sent or queued, and the
+  // screen must tell the player (nothing else will answer it).
+  [[nodiscard]] virtual bool sendGuess(const std::string& word) = 0;
+  [[nodiscard]] virtual bool sendGuessAfterLoss(const std::string& word) = 0;
+  [[nodiscard]] virtual bool requestHint(int type) = 0;
   virtual void requestMatchState() = 0;
   virtual void clearMatch() = 0;
 };

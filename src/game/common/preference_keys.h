@@ -1,5 +1,6 @@
 #pragma once
 // The keys of the stored preferences, in one place so every reader and writer spells them alike.
+#include <string>
 #include <string_view>
 
 namespace wordgame::prefkeys {
@@ -18,5 +19,6 @@ inline constexpr std::string_view kLastSeenRatePanel = "LastSeenRatePanel";
 inline constexpr std::string_view kNewsLastId = "NewsLastId";
 // Followed by the package index 0 to 3.
 inline constexpr std::string_view kShopPrefix = "Shop";
+inline std::string shopCounterKey(int index) { return std::string(kShopPrefix) + std::to_string(index); }
 
 }  // namespace wordgame::prefkeys

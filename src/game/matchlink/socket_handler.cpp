@@ -61,7 +61,7 @@ void SocketHandler::attachHandlers() {
     SocketHandler* me = self.get();
     if (me == nullptr) return;
     me->ConnectionLive.store(true);
-    ++me->opens_;
+    me->sessionOpen_.store(false);
     me->engine().log().line("Connection open!");
     (void)me->sendConnect();
   };
@@ -69,7 +69,10 @@ void SocketHandler::attachHandlers() {
     if (SocketHandler* me = self.get()) me->engine().log().line("Error! " + error);
   };
   handlers.onClose = [self] {
-    if (SocketHandler* me = self.get()) me->engine().log().line("Connection closed!");
+    SocketHandler* me = self.get();
+    if (me == nullptr) return;
+    me->sessionOpen_.store(false);
+    me->engine().log().line("Connection closed!");
   };
   handlers.onMessage = [this](const std::string& text) { HandleReceivedMessage(text); };
   websocket->setHandlers(std::move(handlers));
@@ -111,6 +114,11 @@ void SocketHandler::actions(Actions& a) {
   a("absent", [this] { (void)absent(); });
   a("present", [this] { (void)present(); });
   a("ResetFlags", [this] { ResetFlags(); });
+}
+
+bool SocketHandler::sessionOpen() const {
+  const WebSocketClient* client = link_.load();
+  return sessionOpen_.load() && client != nullptr && client->state() == WebSocketState::Open;
 }
 
 std::string SocketHandler::addressForLog() const {

@@ -118,7 +118,9 @@ class SocketHandler : public Component, public MatchLink {
   Result<void> present();
 
   // --- Inbound (receive thread). ---
-  // The client's message notification: logs the text, then Receive.
+  // Inbound frames longer than this are logged as their first kLoggedFrameBytes bytes.
+  static constexpr std::size_t kLoggedFrameBytes = 4096;
+  // The client's message notification: logs the text (a bounded prefix), then Receive.
   void HandleReceivedMessage(const std::string& text);
   void Receive(std::string_view message);
 
@@ -132,9 +134,9 @@ class SocketHandler : public Component, public MatchLink {
   bool defeat() const override;
   LevelProgress levels() const override;
   void raiseLoseFlag() override;
-  void sendGuess(const std::string& word) override;
-  void sendGuessAfterLoss(const std::string& word) override;
-  void requestHint(int type) override;
+  bool sendGuess(const std::string& word) override;
+  bool sendGuessAfterLoss(const std::string& word) override;
+  bool requestHint(int type) override;
   void requestMatchState() override;
   void clearMatch() override;
 
@@ -145,9 +147,14 @@ class SocketHandler : public Component, public MatchLink {
   Routine ping();           // every 6 s of real time, a probe
   void checkPingstatus();   // one probe: ping with a 5 s wait for the pong
 
-  // How many times the connection has opened (main thread), for the connectivity watch: a
-  // closed connection that has not opened since an attempt is a failed attempt.
-  int opens() const { return opens_; }
+  // How many STOMP sessions have opened (CONNECTED came back), for the connectivity watch: a
+  // closed connection without a session since an attempt is a failed attempt, so a server that
+  // answers CONNECT with ERROR is retried with the back-off, not at once.
+  int opens() const { return opens_.load(); }
+  // The current connection has a STOMP session: CONNECTED arrived and the subscriptions went
+  // out, and the connection is still open (a close asked for ends the session at once). Commands
+  // sent before that are lost.
+  bool sessionOpen() const;
   // The address without the token's value, as logged.
   std::string addressForLog() const;
 
@@ -161,6 +168,7 @@ class SocketHandler : public Component, public MatchLink {
 
   // Inbound, one function per kind (socket_receive.cpp).
   void onConnected(const LinkFrame& frame);
+  void onStompError(const LinkFrame& frame);
   Result<void> onMessage(const LinkFrame& frame);
   Result<void> onErrorQueue(const LinkFrame& frame, const Json& body);
   Result<void> onStarted(const Json& body);
@@ -185,7 +193,8 @@ class SocketHandler : public Component, public MatchLink {
   // The client as the io thread reaches it; cleared before the client is destroyed.
   std::atomic<WebSocketClient*> link_{nullptr};
   mutable GuidSource guids_;
-  int opens_ = 0;
+  std::atomic<int> opens_{0};
+  std::atomic<bool> sessionOpen_{false};
   // Set on the receive thread when an error-queue message needs the general-error panel; the
   // main thread takes it in update().
   std::atomic<bool> generalErrorRequested_{false};

@@ -24,10 +24,12 @@ LevelProgress SocketHandler::levels() const {
 }
 
 void SocketHandler::raiseLoseFlag() { Lose.store(true); }
-// A command that cannot be sent has been logged by the link; the screens go on.
-void SocketHandler::sendGuess(const std::string& word) { (void)submit(word); }
-void SocketHandler::sendGuessAfterLoss(const std::string& word) { (void)submitAfterLose(word); }
-void SocketHandler::requestHint(int type) { (void)Hint(type); }
+// A command that cannot be sent has been logged by the link; the screen that sent a guess or a
+// hint is told so it can tell the player. A lost match-state request is only logged: the next
+// opening of the expanded header asks again.
+bool SocketHandler::sendGuess(const std::string& word) { return submit(word).ok(); }
+bool SocketHandler::sendGuessAfterLoss(const std::string& word) { return submitAfterLose(word).ok(); }
+bool SocketHandler::requestHint(int type) { return Hint(type).ok(); }
 void SocketHandler::requestMatchState() { (void)fetch(); }
 void SocketHandler::clearMatch() { ResetFlags(); }
 

@@ -5,7 +5,9 @@
 
 #include <date/date.h>
 
+#include "common/utf8.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/upper_case.h"
 #include "platform/json_read.h"
@@ -67,10 +69,17 @@ void raise(std::atomic<bool>& flag) { flag.store(true, std::memory_order_release
 
 }  // namespace
 
+// A large frame is logged as a bounded prefix with its length: the link waits while the line is
+// written, and a whole megabyte in the log tells no more than its start.
 void SocketHandler::HandleReceivedMessage(const std::string& text) {
   std::string_view shown(text);
   while (!shown.empty() && shown.back() == '\0') shown.remove_suffix(1);
-  engine().log().line(shown);
+  if (shown.size() <= kLoggedFrameBytes) {
+    engine().log().line(shown);
+  } else {
+    const std::size_t cut = utf8::sequenceStart(shown, kLoggedFrameBytes);
+    engine().log().line(std::string(shown.substr(0, cut)) + "... (" + std::to_string(shown.size()) + " bytes)");
+  }
   Receive(text);
 }
 
@@ -80,7 +89,11 @@ void SocketHandler::Receive(std::string_view message) {
     onConnected(frame);
     return;
   }
-  if (frame.Command != "MESSAGE") return;  // RECEIPT, ERROR, heart-beats: nothing to do
+  if (frame.Command == "ERROR") {
+    onStompError(frame);
+    return;
+  }
+  if (frame.Command != "MESSAGE") return;  // RECEIPT, heart-beats: nothing to do
   auto handled = onMessage(frame);
   if (!handled.ok()) engine().log().line("Error! " + handled.error().message);
 }
@@ -90,9 +103,27 @@ void SocketHandler::Receive(std::string_view message) {
 void SocketHandler::onConnected(const LinkFrame& frame) {
   const std::string user(frame.header("user-name"));
   username.set(user);
+  sessionOpen_.store(true);
+  opens_.fetch_add(1);
   (void)subscribe("/user/" + user + "/queue/match", RECEIPT1);
   if (!subscribe("/queue/match", RECEIPT1).ok()) return;
   (void)subscribe("/user/" + user + "/queue/error", ErrorRecipte);
+}
+
+// An ERROR before CONNECTED refuses the session: the socket would stay open and answer pings
+// with nothing subscribed, so it is closed and the connectivity watch connects again after its
+// back-off. An ERROR inside a session is only logged; if the server closes after it, the usual
+// reconnection follows. The message is logged with the token's value left out.
+void SocketHandler::onStompError(const LinkFrame& frame) {
+  const std::size_t query = url_.find("access_token=");
+  const std::string token = query == std::string::npos ? std::string() : url_.substr(query + 13);
+  const std::string message = redact(std::string(frame.header("message")), {token});
+  if (sessionOpen_.load()) {
+    engine().log().line("socket: ERROR from the server: " + message);
+    return;
+  }
+  engine().log().line("Error! the server refused the STOMP session: " + message + "; closing the connection");
+  if (WebSocketClient* client = link_.load()) client->close();
 }
 
 Result<void> SocketHandler::onMessage(const LinkFrame& frame) {

@@ -46,6 +46,8 @@ void SocketHandler::fields(Fields& f) {
   bool live = ConnectionLive.load();
   int lost = connectionLostNumber.load(), league = ActiveLeagueIndex.load(), probes = pingCheck.load();
   f("ConnectionLive", live)("pingCheck", probes)("connectionLostNumber", lost)("ActiveLeagueIndex", league);
+  bool session = sessionOpen();
+  f("sessionOpen", session);
   const OtherPlayerInfo rival = OtherPlayer.get();
   std::string rivalId = rival.Id, rivalName = rival.Displayname, rivalTag = rival.FriendCode;
   int rivalLevel = rival.level, rivalWin = rival.win, rivalLoss = rival.loss, rivalAvatar = rival.Avatar;

@@ -81,7 +81,7 @@ void Canvas_MultiPlayer::OpenUI_Header_MultiplayerExtended() {
   UI_Header_MultiplayerExtended->setActive(true);
 }
 
-void Canvas_MultiPlayer::showLoading(bool shown) { setShown(UI_Loading, shown); }
+void Canvas_MultiPlayer::showLoading(bool shown) { setShown(UI_Loading, shown && !resultShowing()); }
 
 void Canvas_MultiPlayer::OpenUI_Panel_NoConnection() {
   showLoading(false);
@@ -105,6 +105,20 @@ void Canvas_MultiPlayer::OpenUI_WrongWord() {
 
 void Canvas_MultiPlayer::CloseUI_WrongWord() { setShown(UI_WrongWord, false); }
 
+void Canvas_MultiPlayer::OpenUI_NotSent(NotSent what) {
+  showLoading(false);
+  setShown(NotSentGuess, what == NotSent::Guess);
+  setShown(NotSentHint, what == NotSent::Hint);
+  setShown(UI_NotSent, true);
+  const int shown = ++notSentShown_;
+  // A notice shown again meanwhile keeps its full time.
+  invoke([this, shown] {
+    if (shown == notSentShown_) CloseUI_NotSent();
+  }, kWrongWordSeconds);
+}
+
+void Canvas_MultiPlayer::CloseUI_NotSent() { setShown(UI_NotSent, false); }
+
 void Canvas_MultiPlayer::OpenUI_MatchNotification(int Type) {
   prepareMatchNotice(engine(), Type, NotifWin, NotifLoss, NotifDraw);
   setShown(UI_MatchNotification, true);
@@ -112,6 +126,7 @@ void Canvas_MultiPlayer::OpenUI_MatchNotification(int Type) {
 
 void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
   if (!panel) return;
+  showLoading(false);  // the result answers whatever was pending
   switch (fill) {
     case Fill::Win: lastOutcome_ = ShareOutcome::Win; break;
     case Fill::Draw: lastOutcome_ = ShareOutcome::Draw; break;
@@ -240,6 +255,9 @@ void Canvas_MultiPlayer::fields(Fields& f) {
   f("UI_Header_Multiplayer", UI_Header_Multiplayer);
   f("UI_Header_MultiplayerExtended", UI_Header_MultiplayerExtended);
   f("UI_WrongWord", UI_WrongWord);
+  f("UI_NotSent", UI_NotSent);
+  f("NotSentGuess", NotSentGuess);
+  f("NotSentHint", NotSentHint);
   f("UI_MatchNotification", UI_MatchNotification);
   f("NotifWin", NotifWin);
   f("NotifLoss", NotifLoss);
@@ -279,6 +297,7 @@ void Canvas_MultiPlayer::actions(Actions& a) {
   a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
   a("OpenUI_WrongWord", [this] { OpenUI_WrongWord(); });
   a("CloseUI_WrongWord", [this] { CloseUI_WrongWord(); });
+  a("CloseUI_NotSent", [this] { CloseUI_NotSent(); });
   a("OpenUI_MatchNotification", [this](const ActionArg& type) { OpenUI_MatchNotification(type.asInt()); });
   a("CloseUI_MatchNotification", [this] { setShown(UI_MatchNotification, false); });
   a("OpenUI_ResultWin", [this] { OpenUI_ResultWin(); });

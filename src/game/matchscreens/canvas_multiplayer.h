@@ -18,12 +18,18 @@ class GameHandler;
 
 namespace wordgame::matchscreens {
 
+// What the player asked for that could not be sent.
+enum class NotSent { Guess, Hint };
+
 class Canvas_MultiPlayer : public Component {
  public:
   ObjectRef UI_Shop;
   ObjectRef UI_Header_Multiplayer;
   ObjectRef UI_Header_MultiplayerExtended;
   ObjectRef UI_WrongWord;
+  ObjectRef UI_NotSent;
+  ObjectRef NotSentGuess;  // the notice's line for a guess
+  ObjectRef NotSentHint;   // and for a hint request
   ObjectRef UI_MatchNotification;
   ObjectRef NotifWin;
   ObjectRef NotifLoss;
@@ -73,6 +79,10 @@ class Canvas_MultiPlayer : public Component {
   void OpenUI_WrongWord();
   void CloseUI_WrongWord();
   void OpenUI_MatchNotification(int Type);
+  // The notice that a guess or a hint request could not be sent (the link is closed); it hides
+  // itself like the wrong-word notice.
+  void OpenUI_NotSent(NotSent what);
+  void CloseUI_NotSent();
 
   // Results.
   void OpenUI_ResultWin();
@@ -103,7 +113,8 @@ class Canvas_MultiPlayer : public Component {
   // (the result panels' share button); no letter goes into it.
   void ShareResult();
 
-  // The busy overlay (other parts of the screen show and hide it).
+  // The busy overlay (other parts of the screen show and hide it). It is never shown over a
+  // result panel: a result answers whatever was pending.
   void showLoading(bool shown);
 
   void fields(Fields& f) override;
@@ -122,6 +133,7 @@ class Canvas_MultiPlayer : public Component {
   MatchLink* socket_ = nullptr;
   PanelStack stack_;
   ShareOutcome lastOutcome_ = ShareOutcome::Loss;  // of the result panel opened last
+  int notSentShown_ = 0;                           // showings of the not-sent notice
 };
 
 }  // namespace wordgame::matchscreens

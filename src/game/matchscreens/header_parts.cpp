@@ -51,7 +51,8 @@ void applyCutoffs(Engine& engine, const ClockFace& face) {
 int rowCount(const ObjectRef& list) {
   if (!list) return 0;
   int n = 0;
-  for (const auto& child : list->children()) n += child->destroying() ? 0 : 1;
+  // Rows of a rebuild are only queued for destruction; they must not count for what stays.
+  for (const auto& child : list->children()) n += child->destroying() || child->destroyQueued() ? 0 : 1;
   return n;
 }
 

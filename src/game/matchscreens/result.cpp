@@ -59,7 +59,9 @@ void Result::setInfo() {
   if (multiplayer()) writeText(RivalPlayerName, rival.Displayname);
   if (OwnTryNumber) {
     writeText(OwnTryNumber, std::to_string(link_ ? link_->ownRows().size() : 0));
-    if (multiplayer()) writeText(RivalTryNumber, std::to_string(link_ ? link_->rivalRows().size() : 0));
+    if (multiplayer()) {
+      writeText(RivalTryNumber, rivalPlaying_ ? std::string("؟") : std::to_string(link_ ? link_->rivalRows().size() : 0));
+    }
   }
   if (profile_) writeText(OwnLevel, std::to_string(profile_->level));
   if (multiplayer()) writeText(RivalLevel, std::to_string(rival.level));
@@ -74,6 +76,7 @@ void Result::showAvatars(AvatarFrame own, AvatarFrame rival) {
 
 void Result::win() {
   if (!prepare()) return;
+  rivalPlaying_ = false;
   if (profile_) {
     formulaX = profile_->formulaX;
     formulaY = profile_->formulaY;
@@ -95,25 +98,32 @@ void Result::win() {
 
 void Result::Lose(int type) {
   if (!prepare()) return;
+  rivalPlaying_ = false;
   if (type == 0) writeAnswer();  // with 1 the player may still guess for the word
   showAvatars(AvatarFrame::Loser, AvatarFrame::Winner);
 }
 
 void Result::Draw() {
   if (!prepare()) return;
+  rivalPlaying_ = false;
   writeAnswer();
   showAvatars(AvatarFrame::Unchanged, AvatarFrame::Unchanged);
 }
 
 void Result::ResultNoMoreTries() { Draw(); }
 
+// The rival is still playing: "؟" stands for the rival's rows, also when the panel's own start
+// fills the common texts a frame later.
 void Result::ResultFindWord() {
   Draw();
-  if (sceneName != kTutorialScene && multiplayer()) writeText(RivalTryNumber, "؟");
+  if (sceneName == kTutorialScene || !multiplayer()) return;
+  rivalPlaying_ = true;
+  writeText(RivalTryNumber, "؟");
 }
 
 void Result::WinAfterLoss() {
   if (!prepare()) return;
+  rivalPlaying_ = false;
   writeAnswer();
   showAvatars(AvatarFrame::Loser, AvatarFrame::Winner);
   writeText(OwnTryNumber, std::to_string(link_ ? link_->ownRows().size() : 0));

@@ -77,6 +77,7 @@ class Result : public Component {
 
   wordgame::userInfo* profile_ = nullptr;
   MatchLink* link_ = nullptr;
+  bool rivalPlaying_ = false;  // the found-word panel: the rival's outcome is still open
   RoutineId bar_ = 0;
 };
 

@@ -32,6 +32,7 @@ void LeaderBoard::fields(Fields& f) {
 
 void LeaderBoard::actions(Actions& a) {
   a("ChangeTabs", [this](const ActionArg& x) { ChangeTabs(x.asInt()); });
+  a("showTab", [this](const ActionArg& x) { showTab(x.asInt()); });
   a("createBestScoreUserLeaderboard", [this] { createBestScoreUserLeaderboard(); });
   a("createWeeklyBestScoreUserLeaderboard", [this] { createWeeklyBestScoreUserLeaderboard(); });
   a("checkBestScoreUserListPos", [this] { checkBestScoreUserListPos(); });
@@ -55,13 +56,18 @@ void LeaderBoard::update() {
   if (weeklyScroll_.moved(BestWeeklyScoreUserList)) checkWeeklyBestScoreUserListPos();
 }
 
-void LeaderBoard::ChangeTabs(int index) {
+void LeaderBoard::showTab(int index) {
   for (auto* group : {&Tbs, &Listobj, &DeTbs, &Player})
     for (const ObjectRef& entry : *group) setShown(entry, false);
   if (index < 0 || index >= static_cast<int>(Tbs.size())) return;
   const auto k = static_cast<std::size_t>(index);
   for (auto* group : {&Tbs, &Listobj, &DeTbs, &Player})
     if (k < group->size()) setShown((*group)[k], true);
+}
+
+void LeaderBoard::ChangeTabs(int index) {
+  showTab(index);
+  if (index < 0 || index >= static_cast<int>(Tbs.size())) return;
   NetHandler* net = managerPart<NetHandler>(engine());
   if (index != 0 && index != 1) return;
   showSceneLoading(engine(), "MainMenu", true);

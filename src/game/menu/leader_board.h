@@ -40,7 +40,11 @@ class LeaderBoard : public Component {
   // scroll view's change event would.
   void update() override;
 
+  // Shows tab `index` (its selected look, its list and the player's row; the other tab in its
+  // unselected look) and asks for its board.
   void ChangeTabs(int index);
+  // The same without a request: the board the opener asked for is the one shown.
+  void showTab(int index);
   void createBestScoreUserLeaderboard();
   void createWeeklyBestScoreUserLeaderboard();
   void AdduserleaderboardList(int start, int end);

@@ -38,6 +38,10 @@ void MainMenuHandler::fields(Fields& f) {
   f("UI_Shop", UI_Shop);
   f("MainPanel", MainPanel);
   f("UI_Matchmaking", UI_Matchmaking);
+  f("LinkState", LinkState);
+  f("LinkConnecting", LinkConnecting);
+  f("LinkNoServer", LinkNoServer);
+  f("LinkNoNetwork", LinkNoNetwork);
   f("UI_SceneChange", UI_SceneChange);
   f("ExitAnim", ExitAnim);
   f("EnterAnim", EnterAnim);
@@ -128,6 +132,7 @@ void MainMenuHandler::start() {
 }
 
 void MainMenuHandler::update() {
+  watchLink();
   if (!engine().input().backPressed()) return;
   if (shown(UI_Matchmaking)) Cancel();
   else BackBtn();
@@ -291,6 +296,7 @@ void MainMenuHandler::OpenUI_Leaderboards(int LeaderBoardIndex) {
   if (!mayOpen()) return;
   hideLoading();
   OpentPanelStackPush(UI_Leaderboards);
+  callOn(engine(), UI_Leaderboards, "LeaderBoard", "showTab", ActionArg(LeaderBoardIndex));
   if (LeaderBoardIndex == 1) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createWeeklyBestScoreUserLeaderboard");
   else if (LeaderBoardIndex == 0) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createBestScoreUserLeaderboard");
 }
@@ -333,18 +339,17 @@ void MainMenuHandler::StartMatchReq(int type) {
     return;
   }
   if (AllowOpenMenu) OpentPanelStackPush(UI_Matchmaking);
-  if (auto started = startMatchOnLink(engine(), type); !started.ok())
-    engine().log().line("MainMenuHandler: " + started.error().message);
+  sendOrHoldStart(type);
   for (std::size_t i = 0; i < MatchMakingPanels.size(); ++i) setShown(MatchMakingPanels[i], static_cast<int>(i) == type);
 }
 
 void MainMenuHandler::StartSingle() {
   setShown(UI_Loading, true);
-  if (auto started = startMatchOnLink(engine(), 3); !started.ok())
-    engine().log().line("MainMenuHandler: " + started.error().message);
+  sendOrHoldStart(3);
 }
 
 void MainMenuHandler::Cancel() {
+  if (dropHeldStart()) return;
   if (auto cancelled = cancelMatchOnLink(engine()); !cancelled.ok())
     engine().log().line("MainMenuHandler: " + cancelled.error().message);
 }

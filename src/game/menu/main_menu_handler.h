@@ -25,6 +25,12 @@ class MainMenuHandler : public Component {
   ObjectRef UI_Shop;
   ObjectRef MainPanel;
   ObjectRef UI_Matchmaking;
+  // The banner over the league cards and the solo button while the match link is not open, with
+  // one line per state: connecting, the game server not answering, no network.
+  ObjectRef LinkState;
+  ObjectRef LinkConnecting;
+  ObjectRef LinkNoServer;
+  ObjectRef LinkNoNetwork;
   ObjectRef UI_SceneChange;
   ObjectRef ExitAnim;
   ObjectRef EnterAnim;
@@ -121,7 +127,19 @@ class MainMenuHandler : public Component {
   Routine ChangeScene(std::string sceneName);
   void showSound(bool muted);
 
+  // A start pressed while the link is not open is held here and sent once when it opens (the
+  // link itself sends nothing while closed and queues nothing); held longer than
+  // kStartHoldSeconds it is dropped and the no-connection panel opens (main_menu_link.cpp).
+  static constexpr double kStartHoldSeconds = 10.0;
+  void sendOrHoldStart(int league);
+  // Drops a held start and closes what it opened; false when none was held.
+  bool dropHeldStart();
+  void watchLink();
+  void showLinkState();
+
   int buyAvatarId_ = 0;
+  int heldStart_ = -1;        // league of the held start, -1 for none
+  double heldSince_ = 0;      // real time it was pressed
 };
 
 }  // namespace wordgame

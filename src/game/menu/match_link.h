@@ -15,4 +15,13 @@ Result<void> startMatchOnLink(Engine& engine, int league);
 // Asks the link to leave matchmaking.
 Result<void> cancelMatchOnLink(Engine& engine);
 
+// What the menu shows of the link. A start sent before the session is open would be lost.
+enum class MenuLinkState {
+  Open,        // subscribed: a start goes out at once
+  Connecting,  // a connection or its STOMP session is being set up
+  NoServer,    // the device has a network but the game server does not answer
+  NoNetwork,   // the device reports no network at all
+};
+MenuLinkState menuLinkState(Engine& engine);
+
 }  // namespace wordgame

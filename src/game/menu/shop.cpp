@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kPackages = static_cast<int>(std::size(kAdvertPackages));
 
-std::string counterKey(int index) { return std::string(prefkeys::kShopPrefix) + std::to_string(index); }
+std::string counterKey(int index) { return prefkeys::shopCounterKey(index); }
+constexpr double kNoticeSeconds = 5.0;
 
 }  // namespace
 
@@ -27,6 +28,7 @@ void ShopItems::fields(Fields& f) {
 
 void Shop::fields(Fields& f) {
   f("protect_index", protect_index);
+  f("DailyLimitNotice", DailyLimitNotice);
   f("sceneName", sceneName);
   f("Button_AvatarShopItem", Button_AvatarShopItem);
   f("list", list);
@@ -42,8 +44,16 @@ void Shop::actions(Actions& a) {
   a("protecut", [this](const ActionArg& x) { protecut(x.asInt(-1)); });
   a("pay", [this] { pay(); });
   a("purchasedSuccessful", [this] { purchasedSuccessful(); });
-  a("GetReward", [this] { GetReward(); });
+  // The claim's answer names the package row it was for (the row shown may have changed).
+  a("GetReward", [this](const ActionArg& row) {
+    if (row.asInt(-1) >= 0) protect_index = row.asInt();
+    GetReward();
+  });
   a("DeactiveLoading", [this] { DeactiveLoading(); });
+  a("DailyLimitReached", [this](const ActionArg& row) {
+    if (row.asInt(-1) >= 0) protect_index = row.asInt();
+    DailyLimitReached();
+  });
   a("SetAvatarList", [this] { SetAvatarList(); });
 }
 
@@ -110,7 +120,7 @@ void Shop::purchasedSuccessful() {
       // Without the server's package the claim waits; the counter keeps its value.
       engine().log().line("Shop: no server package for row " + std::to_string(i) + " to claim");
     } else {
-      net->CheckAdPackag(offered->productsList[static_cast<std::size_t>(i)].id);
+      net->claimAdPackage(offered->productsList[static_cast<std::size_t>(i)].id, i);
     }
   }
   SetShopItems();
@@ -127,6 +137,20 @@ void Shop::GetReward() {
 }
 
 void Shop::DeactiveLoading() { showLoading(false); }
+
+// The server refused the claim for its daily limit: the package starts again from 0 (its
+// adverts were watched, but the gold will not come today), and the player is told why.
+void Shop::DailyLimitReached() {
+  const int i = protect_index;
+  if (i >= 0 && i < kPackages) engine().prefs().setInt(counterKey(i), 0);
+  SetShopItems();
+  DeactiveLoading();
+  setShown(DailyLimitNotice, true);
+  const int shown = ++noticesShown_;
+  invoke([this, shown] {
+    if (shown == noticesShown_) setShown(DailyLimitNotice, false);
+  }, kNoticeSeconds);
+}
 
 void Shop::SetAvatarList() {
   clearRows(list);

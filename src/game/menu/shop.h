@@ -39,6 +39,7 @@ class Shop : public Component {
   std::vector<ObjectRef> TabsDeActive;
   std::vector<ObjectRef> Panels;
   std::vector<ObjectRef> ShopItems;  // the four package rows, each carrying ShopItems
+  ObjectRef DailyLimitNotice;        // shown for a few seconds when the day's claims are used up
 
   void fields(Fields& f) override;
   void actions(Actions& a) override;
@@ -52,6 +53,7 @@ class Shop : public Component {
   void purchasedSuccessful();
   void GetReward();
   void DeactiveLoading();
+  void DailyLimitReached();
   void SetAvatarList();
 
   // The counter of package `index` ("Shop" + index; absent = 0).
@@ -59,6 +61,7 @@ class Shop : public Component {
 
  private:
   void showLoading(bool shown);
+  int noticesShown_ = 0;
 };
 
 }  // namespace wordgame

@@ -11,8 +11,11 @@ void LinkWatch::networkUp(Engine& engine, SocketHandler& socket) {
   if (client == nullptr) return;
   const WebSocketState state = client->state();
   if (state == WebSocketState::Open) {
-    attempting_ = false;
-    delay_ = 0;
+    // Only a STOMP session counts as a success: a server that refuses CONNECT keeps the back-off.
+    if (socket.sessionOpen()) {
+      attempting_ = false;
+      delay_ = 0;
+    }
     return;
   }
   if (state != WebSocketState::Closed) return;  // connecting or closing: never a second connect

@@ -3,8 +3,9 @@
 // is closed; while it reports one, a closed link is connected again. Two rules keep the link
 // from being hammered: no connect starts while one is in progress, and a connect that fails is
 // retried after a back-off that doubles from 0.5 s up to 8 s, with jitter (a random wait between
-// half and all of it, so many clients do not retry in step). A connection that opened and later
-// dropped is retried at once. Time is the engine's real time, so tests move it by hand.
+// half and all of it, so many clients do not retry in step). A connection whose STOMP session
+// opened (CONNECTED came back) and later dropped is retried at once; one the server refused with
+// ERROR counts as a failed attempt. Time is the engine's real time, so tests move it by hand.
 #include "engine/engine.h"
 
 namespace wordgame {

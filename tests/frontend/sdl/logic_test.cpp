@@ -129,6 +129,16 @@ TEST(PaletteTest, MalformedFilesAreRefusedWithTheEntryNamed) {
   EXPECT_FALSE(Palette::load("/nonexistent/palette.json").ok());
 }
 
+// Once SafeArea gives the canvas the window's shape, it fills the window: no bars.
+TEST(CanvasMappingTest, ACanvasOfTheWindowsShapeFillsIt) {
+  const CanvasMapping tall = CanvasMapping::fit(1080, 2400, Vec2{720, 1600});
+  EXPECT_FLOAT_EQ(tall.scale, 1.5f);
+  EXPECT_EQ(tall.canvasPixels(), (PixelRect{0, 0, 1080, 2400}));
+  const Vec2 bottom = tall.toCanvas(540, 2399);
+  EXPECT_NEAR(bottom.y, 2399.0f / 1.5f, 0.01f);
+  EXPECT_FALSE(tall == CanvasMapping::fit(1080, 2400));  // a new canvas size is a new mapping
+}
+
 TEST(CanvasMappingTest, LetterboxesThePortraitCanvas) {
   const CanvasMapping wide = CanvasMapping::fit(1000, 1280);  // bars left and right
   EXPECT_FLOAT_EQ(wide.scale, 1.0f);

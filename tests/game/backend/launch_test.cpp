@@ -119,14 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"time\":\"2030-01-01T00:00:01Z\",\"maintenance\":\"FALSE\",\"outdated\":\"False\","
                    "\"httpTimeout\":\"900\",\"httpRetryLimit\":\"3\"}",
                    {}, true, "api/register"},
-        LaunchCase{"MissingTime", 200, "{\"maintenance\":false,\"outdated\":false}", {}, false, nullptr},
+        // An answer that cannot be read opens the general error panel, whose button starts again.
+        LaunchCase{"MissingTime", 200, "{\"maintenance\":false,\"outdated\":false}", {"OpenUI_Panel_GeneralError"},
+                   false, nullptr},
         LaunchCase{"UnreadableFlag", 200,
-                   "{\"time\":\"2030-01-01T00:00:01Z\",\"maintenance\":\"no\",\"outdated\":false}", {}, true,
-                   nullptr},
+                   "{\"time\":\"2030-01-01T00:00:01Z\",\"maintenance\":\"no\",\"outdated\":false}",
+                   {"OpenUI_Panel_GeneralError"}, true, nullptr},
         LaunchCase{"LimitsMissing", 200,
-                   "{\"time\":\"2030-01-01T00:00:01Z\",\"maintenance\":false,\"outdated\":false}", {}, true,
-                   nullptr},
-        LaunchCase{"NotJson", 200, "<html>", {}, false, nullptr}),
+                   "{\"time\":\"2030-01-01T00:00:01Z\",\"maintenance\":false,\"outdated\":false}",
+                   {"OpenUI_Panel_GeneralError"}, true, nullptr},
+        LaunchCase{"NotJson", 200, "<html>", {"OpenUI_Panel_GeneralError"}, false, nullptr}),
     [](const ::testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BackendTest, ClearDataErasesTheStoreAndRegistersANewGuestInTheSameLaunch) {

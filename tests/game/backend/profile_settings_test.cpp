@@ -123,6 +123,8 @@ TEST_P(SettingsFailure, StopsThereAndKeepsTheLoadingScreen) {
   EXPECT_TRUE(info()->HintCost.empty());
   rig.run(1.0);
   EXPECT_EQ(rig.engine.activeSceneName(), "Loading");
+  // The player is not left on the loading screen with nothing to do.
+  EXPECT_EQ(panelCalls(), std::vector<std::string>{"OpenUI_Panel_GeneralError"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

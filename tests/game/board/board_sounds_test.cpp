@@ -15,9 +15,9 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(BoardSounds, SixAudibleShortSounds) {
+TEST(BoardSounds, SevenAudibleShortSounds) {
   const auto sounds = boardSounds();
-  ASSERT_EQ(sounds.size(), 6u);
+  ASSERT_EQ(sounds.size(), 7u);
   for (const Sound& s : sounds) {
     SCOPED_TRACE(s.fileName);
     const double seconds = static_cast<double>(s.pcm.size()) / kSampleRate;

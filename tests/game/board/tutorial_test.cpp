@@ -201,6 +201,28 @@ TEST_F(Tutorial, FindingTheAnswerOnTheFirstRowWins) {
   EXPECT_EQ(tutorial().Rows, 0);
 }
 
+// The first outcome stands: the five-minute clock ending later changes nothing, whether the
+// win is still showing or was closed; without an outcome the clock still ends the game.
+TEST_F(Tutorial, TheClockDecidesNothingAfterAWin) {
+  enum class Before { Nothing, Win, WinClosed };
+  for (const Before before : {Before::Nothing, Before::Win, Before::WinClosed}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    loadTutorial();
+    step(1.1);
+    closePanel(kPanels + "UI_Tutorials01");  // the first instruction, shown a second in
+    if (before != Before::Nothing) {
+      guess(kAnswer);
+      ASSERT_TRUE(live(kWin));
+    }
+    if (before == Before::WinClosed) tutorial().Back();
+    step(1.0);
+    wallClock.advance(std::chrono::seconds(301));
+    step(2.0);
+    EXPECT_EQ(live(kWin), before == Before::Win);
+    EXPECT_EQ(live(kLose), before == Before::Nothing);
+  }
+}
+
 TEST_F(Tutorial, TheTenthUnsuccessfulGuessLosesAndShowsTheAnswer) {
   loadTutorial();
   for (int g = 0; g < 9; ++g) guess("تاریک");

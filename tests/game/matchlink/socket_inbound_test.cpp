@@ -1,5 +1,6 @@
 // SocketHandler's inbound side: every event body → match state and raised flags, the failure
 // rules, collapsing events, the error queue, and frames that change nothing.
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -284,10 +285,27 @@ TEST_F(LinkTest, ReceiptsErrorFramesAndHeartBeatsChangeNothing) {
   }
   EXPECT_EQ(inspectFields(*socket()), state);
   EXPECT_TRUE(ws()->sent().empty());
-  // Only the arrival lines: no error line of their own.
+  // The arrival lines and the server's ERROR message; no error line of the client's own.
   const auto lines = rig.allLogLines();
-  EXPECT_EQ(lines.size(), logBefore + 5);
+  EXPECT_EQ(lines.size(), logBefore + 6);
   for (std::size_t i = logBefore; i < lines.size(); ++i) EXPECT_EQ(lines[i].find("Error!"), std::string::npos);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "socket: ERROR from the server: bad"), lines.end());
+  EXPECT_EQ(ws()->state(), WebSocketState::Open);
+}
+
+// A large inbound frame is logged as a bounded prefix with its length, cut between letters.
+TEST_F(LinkTest, ALargeFrameIsLoggedAsABoundedPrefix) {
+  openAndConnect();
+  const std::string body = "ب" + std::string(1u << 20, '\n');
+  const std::string frame = "MESSAGE\ndestination:/queue/match\n\n" + body + '\0';
+  const auto before = rig.allLogLines().size();
+  ws()->deliverMessage(frame);
+  const auto lines = rig.allLogLines();
+  ASSERT_GT(lines.size(), before);
+  const std::string& logged = lines[before];
+  EXPECT_LT(logged.size(), 2 * SocketHandler::kLoggedFrameBytes + 64);  // each break logged as two bytes
+  EXPECT_EQ(logged.rfind("MESSAGE\\n", 0), 0u) << logged.substr(0, 40);
+  EXPECT_NE(logged.find("... (" + std::to_string(frame.size() - 1) + " bytes)"), std::string::npos);
 }
 
 TEST_F(LinkTest, AReconnectionSubscribesAnewAndLeavesTheMatchStateAsItWas) {

@@ -113,6 +113,30 @@ TEST_F(HeaderTest, RowsShowMarksOnlyAndRebuildFromTheMatchState) {
             at("UI_Header_Multiplayer/OwnList")->children()[0]->rect().position.y);
 }
 
+// Rebuilds (each opening of the expanded header refills both headers) place the rows from the
+// rows that stay, so a verdict after them lands below the last row, not on an earlier one.
+TEST_F(HeaderTest, RowsAfterRebuildsStackFromTheTopWithoutGaps) {
+  link->start = now();
+  load("Multiplayer");
+  link->own = {Rows{{0, 0, 0, 0, 0}}, Rows{{1, 1, 1, 1, 1}}, Rows{{2, 2, 2, 2, 2}}};
+  for (int rebuild = 0; rebuild < 3; ++rebuild) {
+    header().SetOwnMatrixRows();
+    extended().SetOwnMatrixRows();
+  }
+  header().SetOwnRow(2, 1, 0, 0, 0);
+  engine.frame();
+  EXPECT_EQ(textOf("UI_Header_Multiplayer/OwnPlayerTrys"), "4");
+  for (const char* list : {"UI_Header_Multiplayer/OwnList", "UI_Header_MultiplayerExtended/Card/OwnList"}) {
+    SCOPED_TRACE(list);
+    const auto& rows = at(list)->children();
+    const std::size_t expected = std::string(list).find("Extended") == std::string::npos ? 4 : 3;
+    ASSERT_EQ(rows.size(), expected);
+    const float pitch = rows[0]->rect().size.y + 3;
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_FLOAT_EQ(rows[i]->rect().position.y, i * pitch) << i;
+  }
+  EXPECT_EQ(marks("UI_Header_Multiplayer/OwnList", 3), "CIWWW");
+}
+
 TEST_F(HeaderTest, SoloHeaderShowsGoldAndLevelAndNoRivalRows) {
   link->league = 3;  // 120 seconds
   link->start = now();

@@ -149,6 +149,182 @@ class MatchEndToEnd : public ::testing::Test {
   }
 };
 
+// The server killed without warning mid-match and started again on the same data and port:
+// the client's link reconnects and subscribes again (it sends no fetch), and the match goes on.
+class RestartEndToEnd : public MatchEndToEnd {
+ public:
+  // Runs frames (0.05 s of game time each) until a new log line holds `part`, within 30 s.
+  // Lines already read stay for the next call, from the one after the last match.
+  bool runUntilLog(const std::string& part) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (true) {
+      for (; next_ < lines_.size(); ++next_)
+        if (lines_[next_].find(part) != std::string::npos) {
+          ++next_;
+          return true;
+        }
+      if (std::chrono::steady_clock::now() >= until) return false;
+      client->send("wait scene __never__ 0.01 0.05");
+      for (auto& line : ok("log").value("lines", std::vector<std::string>{})) lines_.push_back(std::move(line));
+    }
+  }
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  // SIGKILL, then the same server again; with `breakStore` a stored row of the match is made
+  // unreadable in between, so the new process cannot take the match up. Returns once the
+  // client's link is subscribed again.
+  void killAndStartAgain(bool breakStore) {
+    ok("log");  // only lines from here on count
+    next_ = lines_.size();
+    server->kill();
+    if (breakStore) {
+      ASSERT_EQ(runOnStore("UPDATE match_rows SET marks = 'not marks'"), SQLITE_OK);
+    }
+    std::string error;
+    ASSERT_TRUE(server->restart(&error)) << error;
+    ASSERT_TRUE(runUntilLog("Connection open!"));
+    ASSERT_TRUE(runUntilLog("/queue/error"));  // the last of the three subscriptions is sent
+  }
+  int runOnStore(const std::string& sql) {
+    const auto db = server->caFile().parent_path() / "wordgame.db";
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    return rc;
+  }
+  // The player's gold as the server stores it.
+  long long storedGold() {
+    const auto db = server->caFile().parent_path() / "wordgame.db";
+    sqlite3* handle = nullptr;
+    long long gold = -1;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(handle, "SELECT gold FROM accounts WHERE id = ?1", -1, &statement, nullptr) == SQLITE_OK &&
+          sqlite3_bind_int64(statement, 1, std::stoll(userInfo()["Id"].get<std::string>())) == SQLITE_OK &&
+          sqlite3_step(statement) == SQLITE_ROW)
+        gold = sqlite3_column_int64(statement, 0);
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return gold;
+  }
+  // Plays on after the restart: a row that misses, then the answer, to the win panel; the gold
+  // shown and the gold stored are the balance before the match plus the prize, less the fee.
+  void playOnToTheWin(const std::string& answer, const std::string& miss, int rowsBefore, int goldAfter) {
+    guess(miss, rowsBefore + 1);
+    guess(answer, rowsBefore + 2);
+    ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
+    ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldAfter) + " 20 0.002");
+    EXPECT_EQ(storedGold(), goldAfter);
+  }
+};
+
+TEST_F(RestartEndToEnd, SoloMatchPlaysOnAfterTheServerIsKilled) {
+  toMenu({});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][3].get<int>();
+  const std::string answer = startSolo();
+  const auto misses = missingWords(answer, 2);
+  guess(misses[0], 1);
+  killAndStartAgain(false);
+  playOnToTheWin(answer, misses[1], 1, goldBefore + prize);
+}
+
+TEST_F(RestartEndToEnd, LeagueMatchPlaysOnAfterTheServerIsKilled) {
+  toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1000"});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const int fee = userInfo()["LeaguesEnteryGold"][0].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][0].get<int>();
+  const std::string answer = startLeague();
+  const auto misses = missingWords(answer, 2);
+  guess(misses[0], 1);
+  killAndStartAgain(false);
+  playOnToTheWin(answer, misses[1], 1, goldBefore - fee + prize);
+}
+
+TEST_F(RestartEndToEnd, LeagueMatchThatCannotBeTakenUpEndsInADrawWithTheFeeBack) {
+  toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1000"});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const std::string answer = startLeague();
+  guess(missingWords(answer, 1)[0], 1);
+  killAndStartAgain(true);
+  // Told on the new subscription, with no command sent: the draw panel and the fee back.
+  ok("wait live " + canvas + "/UI_ResultDraw 20 0.002");
+  EXPECT_EQ(text("UI_ResultDraw/Card/AnswerWord"), answer);
+  ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldBefore) + " 20 0.002");
+  EXPECT_EQ(storedGold(), goldBefore);
+}
+
+// The link cut for a second around a guess or a hint: the request cannot leave, the player is
+// told at once and keeps the keyboard, sends it again once the link is back, and the match ends
+// on a result whose buttons can be reached. Gold and rows are checked against the server.
+class CutLink : public MatchEndToEnd {
+ public:
+  const std::string submit() { return canvas + "/Keyboard/Controls/Submit"; }
+  void cutForASecond() {
+    ok("network off");
+    ok("wait value socket SocketHandler.sessionOpen false 1 0.02");  // the connectivity watch closes the link
+  }
+  void restore() {
+    ok("advance 0.9 0.02");
+    ok("network on");
+    ok("wait value socket SocketHandler.sessionOpen true 20 0.02");
+  }
+  void expectToldAndFree(const std::string& line) {
+    ok("expect " + canvas + "/UI_NotSent live true");
+    ok("expect " + canvas + "/UI_NotSent/" + line + " live true");
+    ok("expect " + canvas + "/UI_Loading live false");
+    ok("wait reachable " + canvas + "/Keyboard 2 0.02");
+  }
+  void winOn(const std::string& answer, int rowsBefore) {
+    guess(answer, rowsBefore + 1);
+    ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
+    ok("wait reachable " + canvas + "/UI_ResultWin/Card/MenuButton 5 0.02");
+  }
+};
+
+TEST_F(CutLink, AGuessSentWhileTheLinkIsCutIsToldAndSentAgainOnceItIsBack) {
+  toMenu({});
+  const std::string answer = startSolo();
+  const std::string miss = missingWords(answer, 1)[0];
+  ok("type " + miss);
+  ok("wait live " + submit() + " 5 0.002");
+  cutForASecond();
+  ok("tap " + submit());
+  expectToldAndFree("NotSentGuess");
+  EXPECT_EQ(componentFields("GameHandler", "GameHandler")["rowscount"], 0);
+  restore();
+  ok("tap " + submit());  // the row stayed typed
+  ok("wait value GameHandler GameHandler.rowscount 1 30 0.002");
+  expectBoardRow(0, marks(miss, answer));
+  winOn(answer, 1);
+  expectBoardRow(1, {2, 2, 2, 2, 2});
+  EXPECT_EQ(text("UI_ResultWin/Card/AnswerWord"), answer);  // the answer the server's store holds
+}
+
+TEST_F(CutLink, AHintAskedWhileTheLinkIsCutIsToldAndAskedAgainOnceItIsBack) {
+  toMenu({});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const int price = userInfo()["HintCost"][3][0].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][3].get<int>();
+  const std::string answer = startSolo();
+  cutForASecond();
+  ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
+  ok("advance 0.5 0.02");
+  ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
+  expectToldAndFree("NotSentHint");
+  restore();
+  ok("wait reachable " + canvas + "/HintBar/Button_Ability_WrongWords 5 0.02");
+  ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
+  ok("advance 0.5 0.02");
+  ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
+  ok("wait live " + canvas + "/HintBar/Image_Notactive_WrongWords 20 0.002");
+  winOn(answer, 0);
+  // The server charged the hint once: the refreshed profile holds its balance.
+  ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldBefore - price + prize) + " 20 0.002");
+}
+
 TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {
   toMenu({});
   const std::string answer = startSolo();

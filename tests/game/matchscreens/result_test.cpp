@@ -100,7 +100,8 @@ TEST_F(ResultTest, FirstShowingFillsPlayersAndTries) {
   EXPECT_EQ(textOf("UI_ResultFindWord/Card/OwnPlayerName"), "من");
   EXPECT_EQ(textOf("UI_ResultFindWord/Card/RivalPlayerName"), "حریف");
   EXPECT_EQ(textOf("UI_ResultFindWord/Card/OwnTryNumber"), "2");
-  EXPECT_EQ(textOf("UI_ResultFindWord/Card/RivalTryNumber"), "1");
+  // The rival is still playing: the common fill keeps "؟" for the rival's rows.
+  EXPECT_EQ(textOf("UI_ResultFindWord/Card/RivalTryNumber"), "؟");
   EXPECT_EQ(textOf("UI_ResultFindWord/Card/RivalLevel"), "7");
 }
 

@@ -102,6 +102,36 @@ TEST_F(LeaderboardTest, ChangingTabsShowsThatTabAndAsksForItsBoard) {
   EXPECT_EQ(sentTo("api/leaderboard/user-total/compound") + sentTo("api/leaderboard/user-weekly/compound"), 1u);
 }
 
+// Each switch leaves every tab with exactly one look: the chosen tab selected, the other not.
+TEST_F(LeaderboardTest, EverySwitchShowsOneLookOnEachTab) {
+  LeaderBoard& board = *at("UI_Leaderboards")->get<LeaderBoard>();
+  for (const int chosen : {1, 0, 1, 0}) {
+    SCOPED_TRACE(chosen);
+    board.ChangeTabs(chosen);
+    for (int tab = 0; tab < 2; ++tab) {
+      const std::string base = kBoard + "Tab" + std::to_string(tab);
+      EXPECT_EQ(at(base + "/Active")->activeSelf(), tab == chosen) << tab;
+      EXPECT_EQ(at(base + "/Inactive")->activeSelf(), tab != chosen) << tab;
+    }
+  }
+}
+
+// The menu's button asks for the weekly board; after a visit to the all-time tab its answer must
+// open on the weekly tab, where the fresh rows are built.
+TEST_F(LeaderboardTest, TheBoardOpensOnTheTabItsAnswerFilled) {
+  LeaderBoard& board = *at("UI_Leaderboards")->get<LeaderBoard>();
+  board.ChangeTabs(0);
+  fillWeekly(3);
+  menu().OpenUI_Leaderboards(1);
+  rig.step(0.5);
+  EXPECT_TRUE(live(kBoard + "WeeklyList"));
+  EXPECT_FALSE(at(kBoard + "AllTimeList")->activeSelf());
+  EXPECT_TRUE(live(kBoard + "OwnWeekly"));
+  EXPECT_TRUE(live(kBoard + "Tab1/Active"));
+  EXPECT_TRUE(live(kBoard + "Tab0/Inactive"));
+  EXPECT_EQ(rows(kBoard + "WeeklyList/Content").size(), 3u);
+}
+
 TEST_F(LeaderboardTest, TappingARowAsksForThatPlayersProfile) {
   fillWeekly(3);
   menu().OpenUI_Leaderboards(1);

@@ -197,6 +197,64 @@ TEST_F(MenuTest, TheStartIsSentEvenWhileATransitionRunsAndSoloSkipsTheFee) {
   EXPECT_EQ(stackNames(), std::vector<std::string>{"UI_Results"});
 }
 
+// A start pressed while the link is still connecting is held by the menu and sent once when the
+// link's session opens; the menu says meanwhile that it is connecting.
+TEST_F(MenuTest, AStartBeforeTheLinkOpensIsSentOnceWhenItOpens) {
+  struct Case {
+    const char* what;
+    void (*press)(MainMenuHandler&);
+    const char* call;
+    const char* busy;  // what shows that the start is under way
+  };
+  const Case cases[] = {
+      {"solo", [](MainMenuHandler& m) { m.StartSingle(); }, "start(3)", "UI_Loading"},
+      {"league", [](MainMenuHandler& m) { m.StartMatchReq(0); }, "start(0)", "UI_Matchmaking"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openMenuConnecting();
+    RecordingWebSocket* link = webSockets.last();
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(shown("LinkState"));
+    EXPECT_TRUE(shown("LinkState/LinkConnecting"));
+    c.press(menu());
+    rig.run(2.0);
+    EXPECT_TRUE(socketCalls().empty());
+    EXPECT_TRUE(shown(c.busy));
+    openSession(*link);  // clears what was sent before the session: nothing was
+    rig.run(0.1);
+    EXPECT_EQ(socketCalls(), std::vector<std::string>{c.call});
+    EXPECT_FALSE(shown("LinkState"));
+    rig.run(2.0);
+    EXPECT_EQ(socketCalls(), std::vector<std::string>{c.call});  // once
+  }
+}
+
+// A link that does not open within the hold: the start is dropped and the no-connection panel
+// opens; the menu names the failing game server meanwhile.
+TEST_F(MenuTest, AStartTheLinkNeverTakesOpensTheNoConnectionPanel) {
+  openMenuConnecting();
+  RecordingWebSocket* link = webSockets.last();
+  ASSERT_NE(link, nullptr);
+  link->failConnect("connection refused");
+  rig.step(0.0);
+  EXPECT_TRUE(shown("LinkState/LinkNoServer"));
+  EXPECT_FALSE(shown("LinkState/LinkConnecting"));
+  menu().StartSingle();
+  rig.run(9.5);
+  EXPECT_FALSE(shown("UI_Panel_NoConnection"));
+  rig.run(1.0);
+  EXPECT_TRUE(shown("UI_Panel_NoConnection"));
+  EXPECT_FALSE(shown("UI_Loading"));
+  link->connect();
+  openSession(*link);
+  rig.run(1.0);
+  EXPECT_TRUE(socketCalls().empty());  // the dropped start stays dropped
+  rig.reachability.up = false;
+  rig.step(0.0);
+  EXPECT_TRUE(shown("LinkState/LinkNoNetwork"));
+}
+
 TEST_F(MenuTest, TheBackKeyDuringMatchmakingSendsACancelAndLeavesThePanelOpen) {
   openMenu(100);
   menu().StartMatchReq(0);

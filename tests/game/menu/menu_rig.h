@@ -46,11 +46,28 @@ class MenuTest : public ::testing::Test {
     profile->LeaguesEnteryGold = {50, 100, 200, 0};
     rig.step(0.0);  // the menu starts and makes "socket"
     rig.step(0.0);  // the link starts and connects
-    if (RecordingWebSocket* link = webSockets.last()) {
-      link->deliverOpen();
+    if (RecordingWebSocket* link = webSockets.last()) openSession(*link);
+  }
+  // Loads the menu and leaves its link connecting: no session yet.
+  void openMenuConnecting(int gold = 100) {
+    if (ObjectRef socket = rig.engine.find("socket")) {  // a link left by an earlier case
+      rig.engine.destroy(socket);
       rig.step(0.0);
-      link->clearSent();
     }
+    auto loaded = rig.engine.loadSceneNow("MainMenu");
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    info()->Gold = gold;
+    info()->LeaguesEnteryGold = {50, 100, 200, 0};
+    rig.step(0.0);
+    rig.step(0.0);
+  }
+  // The connection opens and the server answers CONNECT: the link's session is open.
+  void openSession(RecordingWebSocket& link) {
+    link.deliverOpen();
+    rig.step(0.0);
+    link.deliverMessage(std::string("CONNECTED\nversion:1.2\nuser-name:u1\n\n") + '\0');
+    link.clearSent();  // CONNECT and the subscriptions
+    rig.step(0.0);
   }
 
   MainMenuHandler& menu() { return *rig.engine.findPath("Canvas_MainMenu")->get<MainMenuHandler>(); }

@@ -66,6 +66,49 @@ TEST_F(ShopTest, ARejectedClaimKeepsTheCounterSoTheNextAdvertClaimsAgain) {
   EXPECT_EQ(profile().Gold, 1000);
 }
 
+// The server's daily limit (429): the package starts again from 0 with its own notice, no gold
+// and no error panel, and the next advert counts afresh instead of claiming again.
+TEST_F(ShopTest, AClaimOverTheDailyLimitResetsThePackageWithItsOwnNotice) {
+  holder<products>().SetProductsValue("pkg-a", 1, 1);
+  rig.prefs.setInt("Shop0", 4);
+  openShop();
+  shop().protect_index = 0;
+  shop().purchasedSuccessful();
+  ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", 429, R"({"error":"daily-limit"})"));
+  EXPECT_EQ(rig.prefs.getInt("Shop0", -1), 0);
+  EXPECT_EQ(progress(0), "0/5");
+  EXPECT_TRUE(live("UI_Shop/DailyLimit"));
+  EXPECT_FALSE(loadingShown());
+  EXPECT_FALSE(live("UI_Panel_GeneralError"));
+  rig.step(0.05, 120);
+  EXPECT_EQ(profile().Gold, 1000);
+  shop().purchasedSuccessful();
+  EXPECT_EQ(progress(0), "1/5");
+  EXPECT_EQ(sentTo("api/products/pkg-a/claim"), 1u);
+  rig.run(5.5);
+  EXPECT_FALSE(live("UI_Shop/DailyLimit"));
+}
+
+// A claim answered after the player left the shop's screen still settles the package's counter,
+// whether the server paid or refused for the limit.
+TEST_F(ShopTest, AClaimAnsweredAfterTheScreenChangedStillResetsTheCounter) {
+  for (const long status : {200L, 429L}) {
+    SCOPED_TRACE(status);
+    holder<products>().productsList.clear();
+    holder<products>().SetProductsValue("pkg-a", 1, 1);
+    ASSERT_TRUE(rig.engine.loadSceneNow("MainMenu").ok());
+    rig.step(0.0);
+    rig.prefs.setInt("Shop0", 4);
+    openShop();
+    shop().protect_index = 0;
+    shop().purchasedSuccessful();
+    ASSERT_TRUE(rig.engine.loadSceneNow("Tutorial").ok());
+    rig.step(0.0);
+    ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", status, "{}"));
+    EXPECT_EQ(rig.prefs.getInt("Shop0", -1), 0);
+  }
+}
+
 TEST_F(ShopTest, APackageControlWithoutAnAdvertServiceLeavesNoOverlayBehind) {
   openShop();
   rig.engine.input().tap(at("UI_Shop/Coins/Package2/WatchButton"));

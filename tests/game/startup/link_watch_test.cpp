@@ -8,6 +8,8 @@
 namespace wordgame::testing {
 namespace {
 
+using namespace std::string_literals;
+
 class LinkWatchTest : public StartupTest {
  public:
   RecordingWebSocket* ws = nullptr;
@@ -68,12 +70,55 @@ TEST_F(LinkWatchTest, FailedConnectsBackOffFromHalfASecondDoublingToEightWithJit
     EXPECT_GE(waited, delay / 2 - 1e-9) << delay;
     EXPECT_LE(waited, delay + 0.1) << delay;
   }
-  // A connection that opens resets the back-off: its loss is retried at once.
+  // A connection that opens a session resets the back-off: its loss is retried at once.
   ws->deliverOpen();
+  rig.step(0.05);
+  ws->deliverMessage("CONNECTED\nversion:1.2\nuser-name:u1\n\n"s + '\0');
   rig.step(0.05);
   ws->deliverError("reset");
   ws->deliverClose();
   EXPECT_LE(untilNextConnect(1.0), 0.1);
+}
+
+// A server that answers CONNECT with ERROR: the connection is dropped (it would stay open and
+// answer pings with nothing subscribed) and the next one follows within the back-off; once the
+// server answers CONNECTED, the three subscriptions follow.
+TEST_F(LinkWatchTest, AnErrorAnswerToConnectDropsTheConnectionAndTheNextOneBacksOff) {
+  rig.prefs.setString(prefkeys::kToken, "tok-secret-1");
+  toMenuWithLink();
+  const std::string refusal = "ERROR\nmessage:bad token tok-secret-1\n\n"s + '\0';
+  // The first refusal (of the link's own connect) is retried at once, the next after 0.25-0.5 s.
+  for (const double delay : {0.0, 0.5}) {
+    SCOPED_TRACE(delay);
+    ws->deliverOpen();
+    rig.step(0.05);
+    ASSERT_EQ(ws->sentCount(), 1u);  // CONNECT
+    const int closesBefore = ws->closeCalls();
+    ws->deliverMessage(refusal);
+    EXPECT_EQ(ws->closeCalls(), closesBefore + 1);
+    EXPECT_EQ(ws->state(), WebSocketState::Closing);
+    ws->deliverClose();
+    ws->clearSent();
+    const double waited = untilNextConnect(20.0);
+    ASSERT_GE(waited, 0) << "no new connection after the refusal";
+    EXPECT_GE(waited, delay / 2 - 1e-9);
+    EXPECT_LE(waited, delay + 0.1);
+  }
+  ws->deliverOpen();
+  rig.step(0.05);
+  ws->deliverMessage("CONNECTED\nversion:1.2\nuser-name:u1\n\n"s + '\0');
+  const auto sent = ws->sent();
+  ASSERT_EQ(sent.size(), 4u);  // CONNECT and the three subscriptions
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(sent[i].rfind("SUBSCRIBE\n", 0), 0u) << sent[i];
+  // An ERROR inside the session is logged and keeps the connection.
+  ws->deliverMessage("ERROR\nmessage:bad frame\n\n"s + '\0');
+  EXPECT_EQ(ws->state(), WebSocketState::Open);
+  bool refusalLogged = false;
+  for (const auto& line : rig.allLogLines()) {
+    EXPECT_EQ(line.find("tok-secret-1"), std::string::npos) << line;
+    if (line.find("refused the STOMP session: bad token ***") != std::string::npos) refusalLogged = true;
+  }
+  EXPECT_TRUE(refusalLogged);
 }
 
 TEST_F(LinkWatchTest, TheJitterSpreadsTheWaits) {

@@ -227,6 +227,18 @@ void TestWssServer::closeAll(unsigned short code) {
   });
 }
 
+void TestWssServer::closeAndDropAll(unsigned short code) {
+  impl_->forEachSession([code](Session& session) {
+    if (!session.open) return;
+    // A server's frame is unmasked: FIN + close opcode, a two-byte payload holding the code.
+    auto frame = std::make_shared<std::string>(std::string{'\x88', '\x02', static_cast<char>(code >> 8),
+                                                           static_cast<char>(code & 0xFF)});
+    auto self = session.shared_from_this();
+    net::async_write(session.ws.next_layer(), net::buffer(*frame),
+                     [self, frame](beast::error_code, std::size_t) { self->drop(); });
+  });
+}
+
 void TestWssServer::stop() {
   Impl& impl = *impl_;
   if (!impl.thread.joinable()) return;

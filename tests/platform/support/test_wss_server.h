@@ -48,6 +48,9 @@ class TestWssServer {
   void sendToAll(const std::string& text);
   // Closes every open connection with a WebSocket close frame of `code`.
   void closeAll(unsigned short code = 1000);
+  // Sends a close frame of `code` and drops the connection at once, without waiting for the
+  // client's answer or ending TLS (a server that goes away right after its close).
+  void closeAndDropAll(unsigned short code = 1000);
   // Stops listening and drops every connection (no close frame); also done by the destructor.
   void stop();
 

@@ -78,14 +78,26 @@ void StompTestClient::Handshake() {
                                                       {error_sub_, "/user/" + user_name_ + "/queue/error"}};
   for (const auto& [id, destination] : subs)
     SendText("SUBSCRIBE\nid:" + id + "\nreceipt:" + id + "\ndestination:" + destination + "\n\n" + '\0');
+  std::deque<TestFrame> messages;
   for (const auto& [id, destination] : subs) {
     auto receipt = Next();
+    // Events kept for the player while it was away may come as soon as its match queue is there.
+    while (receipt && receipt->command == "MESSAGE") {
+      messages.push_back(std::move(*receipt));
+      receipt = Next();
+    }
     if (!receipt || receipt->command != "RECEIPT" || receipt->headers["receipt-id"] != id)
       throw std::runtime_error("no RECEIPT for " + destination);
   }
+  early_.insert(early_.end(), messages.begin(), messages.end());
 }
 
 std::optional<TestFrame> StompTestClient::Next(int wait_ms) {
+  if (!early_.empty()) {
+    TestFrame first = std::move(early_.front());
+    early_.pop_front();
+    return first;
+  }
   std::optional<TestFrame> frame;
   bool done = false;
   ws_->async_read(buffer_, [&](beast::error_code ec, std::size_t) {

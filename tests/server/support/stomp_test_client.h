@@ -8,6 +8,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <deque>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,7 @@ class StompTestClient {
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_client};
   std::unique_ptr<boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>> ws_;
   boost::beast::flat_buffer buffer_;
+  std::deque<TestFrame> early_;  // messages that came among the handshake's receipts
   std::string user_name_, match_sub_, shared_sub_, error_sub_, subprotocol_;
   int next_id_ = 0;
 };

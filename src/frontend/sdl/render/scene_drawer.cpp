@@ -119,7 +119,7 @@ void SceneDrawer::build(Engine& engine, const CanvasMapping& mapping, const Draw
   const PixelRect canvas = mapping.canvasPixels();
   push(DrawOp{DrawOp::Kind::PushClip, canvas});
   clips.push_back(canvas);
-  const Rect canvasRect{0, 0, kCanvasWidth, kCanvasHeight};
+  const Rect canvasRect{0, 0, mapping.canvasWidth, mapping.canvasHeight};
   for (Object* object : engine.roots()) drawObject(*object, canvasRect, Vec2{1, 1}, root);
   push(DrawOp{DrawOp::Kind::PopClip});
   reveal_.endFrame();
