@@ -28,6 +28,11 @@ void GameService::RejectCommand(AccountId player, const std::string& type) {
   SendError(player, "frame", type);
 }
 
+void GameService::RefuseUnanswered(AccountId player) {
+  std::lock_guard lock(mutex_);
+  SendError(player, "room", "notready");
+}
+
 Match* GameService::CurrentMatch(AccountId player) {
   auto it = current_.find(player);
   if (it == current_.end()) return nullptr;
@@ -188,7 +193,10 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   d_.log.Line(LogLevel::Info, "match started in league " + std::to_string(league), {.match = match->id});
   if (d_.metrics) d_.metrics->matches_started.Add(std::to_string(league));
   MatchId mid = match->id;
-  d_.bus.Hold(mid, people, Seconds(match->deadline - d_.clock.Now()) + Seconds(kKeepAfterDeadlineSeconds));
+  // The match goes on here either way; a bus that was away records it again when it is back.
+  if (auto held = d_.bus.Hold(mid, people, Seconds(match->deadline - d_.clock.Now()) + Seconds(kKeepAfterDeadlineSeconds));
+      !held)
+    d_.log.Line("bus: cannot record match " + std::to_string(mid) + " as held here: " + held.error().message);
   matches_[mid] = std::move(match);
   for (std::size_t i = 0; i < players.size(); ++i)
     if (!is_bot[i]) SendEvent(players[i], {{"event", "started"}, {"matchId", mid}, {"league", league}});

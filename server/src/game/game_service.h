@@ -58,6 +58,9 @@ class GameService {
   void SetPresence(AccountId player, bool present);
   // Reports a command the server could not read on the player's error queue.
   void RejectCommand(AccountId player, const std::string& type);
+  // A command this node handed to another that never ran it: answered as a command that
+  // cannot run now (room/notready), so the client may try again.
+  void RefuseUnanswered(AccountId player);
   // Bot arrivals, bot guesses, match clocks, weekly prizes. Called every 100 ms in production
   // and explicitly by tests after moving the manual clock.
   void Tick();
@@ -108,7 +111,8 @@ class GameService {
   void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
   void Apply(Match& match, const Verdicts& verdicts);
   // Records one outcome and returns what its player is to be told once it is committed.
-  nlohmann::ordered_json ApplyOutcome(Match& match, Seat& seat, Outcome outcome);
+  // Clears `stored` when a write fails (or the account cannot be read); the caller then rolls back.
+  nlohmann::ordered_json ApplyOutcome(Match& match, Seat& seat, Outcome outcome, bool& stored);
   void BotMoves(TimePoint now);
   void BotArrivals(TimePoint now);
   void Deadlines(TimePoint now);

@@ -111,7 +111,10 @@ HttpResponse RestApi::ClaimProduct(Call& call) {
                           nlohmann::ordered_json{{"id", product}, {"gold", account ? account->gold : 0}}.dump());
     }
     case ClaimOutcome::UnknownProduct: return ErrorResponse(call.request, http::status::not_found, "no such package");
-    case ClaimOutcome::LimitReached: return ErrorResponse(call.request, http::status::too_many_requests, "daily limit reached");
+    case ClaimOutcome::LimitReached:
+      // Told apart from other refusals by its "error", so the client keeps the watched adverts.
+      return JsonResponse(call.request, http::status::too_many_requests,
+                          nlohmann::ordered_json{{"error", "daily-limit"}, {"limit", limit}}.dump());
     case ClaimOutcome::Failed: break;
   }
   return ErrorResponse(call.request, http::status::internal_server_error, "cannot claim");

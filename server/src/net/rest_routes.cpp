@@ -49,16 +49,20 @@ std::optional<std::string> MatchRoutePath(std::string_view pattern, std::string_
 
 HttpResponse RestApi::Dispatch(Call& call) {
   const auto& request = call.request;
+  // HEAD is answered as the GET of the same path; the session sends its header only.
+  const http::verb method = request.method() == verb::head ? verb::get : request.method();
   const Route* on_path = nullptr;  // the first route of this path, whatever its method
   const Route* chosen = nullptr;
+  std::string allowed;  // the methods this path answers, for a 405's Allow
   for (const auto& route : kRoutes) {
     auto part = MatchRoutePath(route.path, call.path);
     if (!part) continue;
     if (!on_path) on_path = &route;
-    if (route.method == request.method()) {
+    allowed += (allowed.empty() ? "" : ", ") + std::string(http::to_string(route.method));
+    if (route.method == verb::get) allowed += ", HEAD";
+    if (!chosen && route.method == method) {
       chosen = &route;
       call.path_part = std::move(*part);
-      break;
     }
   }
   if (!on_path) return ErrorResponse(request, http::status::not_found, "no such endpoint");
@@ -75,7 +79,11 @@ HttpResponse RestApi::Dispatch(Call& call) {
       return std::move(*refusal);
     call.account = found.value();
   }
-  if (!chosen) return ErrorResponse(request, http::status::method_not_allowed, "method not allowed here");
+  if (!chosen) {
+    auto refusal = ErrorResponse(request, http::status::method_not_allowed, "method not allowed here");
+    refusal.set(http::field::allow, allowed);
+    return refusal;
+  }
   return (this->*chosen->handler)(call);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client_server_test.h"
+#include "support/https_client.h"
 #include "drawn_matches.h"
 
 namespace wordgame::testing {
@@ -63,6 +64,13 @@ TEST_F(MetaEndToEnd, FiveWatchedRewardedAdvertsClaimTheFirstPackageAndItsGoldArr
   ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber 5500 20 0.05");
   ok("wait text " + kSafe + "UI_Shop/Coins/Package0/RtlText_PriceNumber 0/5 5 0.05");
   ok("expect Canvas_MainMenu/UI_Loading active false");
+  // The server holds what the header shows: the first package is 5000 gold.
+  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
+  server::testing::HttpsClient http(static_cast<unsigned short>(server->port()), server->caFile().string());
+  EXPECT_EQ(http.Get("/api/account", token).Json()["gold"], 500 + 5000);
+  // And the next profile answer (a fresh start-up) brings the same figure back.
+  enterMenu();
+  ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber 5500 10 0.05");
 }
 
 // The profile's account transfer: the code this account shows, spent on another device (here

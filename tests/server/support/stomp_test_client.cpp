@@ -3,6 +3,7 @@
 #include <openssl/x509v3.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <functional>
 #include <stdexcept>
 
 namespace wordgame::server::testing {
@@ -115,6 +116,30 @@ std::optional<TestFrame> StompTestClient::Next(int wait_ms) {
     return std::nullopt;
   }
   return frame;
+}
+
+bool StompTestClient::Closed(int wait_ms) {
+  bool closed = false, done = false;
+  std::function<void()> read = [&] {
+    ws_->async_read(buffer_, [&](beast::error_code ec, std::size_t) {
+      buffer_.consume(buffer_.size());
+      if (ec) {
+        closed = ec != asio::error::operation_aborted;
+        done = true;
+        return;
+      }
+      read();
+    });
+  };
+  read();
+  io_.restart();
+  io_.run_for(std::chrono::milliseconds(wait_ms));
+  if (!done) {
+    beast::get_lowest_layer(*ws_).cancel();
+    io_.restart();
+    io_.run();
+  }
+  return closed;
 }
 
 nlohmann::json StompTestClient::Event(const std::string& name) {

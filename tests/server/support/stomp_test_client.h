@@ -42,6 +42,9 @@ class StompTestClient {
   // The next frame, or nullopt when none arrives within the wait (a stuck server fails the test
   // instead of hanging it).
   std::optional<TestFrame> Next(int wait_ms = 5000);
+  // True when the server ends the connection within the wait, after any frames still to come
+  // (which are read and dropped); false when it stays open.
+  bool Closed(int wait_ms = 5000);
   // Reads MESSAGE frames until one has "event" == name; returns its JSON body.
   nlohmann::json Event(const std::string& name);
   // The next MESSAGE on the error queue, skipping nothing: it must be the next frame.
