@@ -1,6 +1,7 @@
 #include "game/backend/browser_link.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/scene_controllers.h"
 #include "platform/os_services.h"
