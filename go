@@ -12,14 +12,15 @@ PACKAGES=(
   nlohmann-json3-dev libhowardhinnant-date-dev libboost-dev libssl-dev libsqlite3-dev libpq-dev postgresql libhiredis-dev redis-server libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfribidi-dev libharfbuzz-dev libfontconfig-dev
   libpng-dev libfreetype-dev
-  fonts-noto-core myspell-fa xvfb xauth
+  fonts-noto-core myspell-fa xvfb xauth python3 xdg-utils
   clang libclang-rt-14-dev
   haproxy
 )
 
 # Registers wordgame:// links for this user: a desktop entry that runs the built client with the
 # link (which hands it to a running game), made the handler of x-scheme-handler/wordgame.
-# Skipped quietly where xdg-mime is missing.
+# Only `./go play` does this, so building and testing (also from a temporary clone) never repoint
+# the user's handler. Skipped quietly where xdg-mime is missing.
 register_links() {
   command -v xdg-mime >/dev/null 2>&1 || return 0
   local apps=${XDG_DATA_HOME:-$HOME/.local/share}/applications
@@ -37,7 +38,6 @@ EOF
 }
 
 setup() {
-  register_links
   local missing=()
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -50,19 +50,12 @@ setup() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Parallel jobs for the heavier builds and their test runs: the machine's cores, at most 8, since
-# other builds may share the machine (a 2-core machine gets 2, not an oversubscribed 8).
+# Parallel jobs for every build and test run: the machine's cores, at most 8, since other builds
+# may share the machine (a 2-core machine gets 2, not an oversubscribed 8).
 jobs() {
   local cores
   cores=$(nproc 2>/dev/null || echo 2)
   echo $(( cores < 8 ? cores : 8 ))
-}
-
-build() {
-  if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  fi
-  cmake --build "$BUILD" -- -j"$(nproc)"
 }
 
 # Configures DIR (once) with the options before any --target and builds it (the targets after
@@ -79,6 +72,11 @@ build_in() {
   cmake --build "$dir" "${targets[@]}" -- -j"$(jobs)"
 }
 
+# The normal build (build/, or $WORDGAME_BUILD_DIR); arguments are configure options.
+build() {
+  build_in "$BUILD" "$@"
+}
+
 # Tests that hand work between threads (run under ThreadSanitizer by `./go tsan`).
 TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTheMainThread|^platform\.CurlHttpClient|^platform\.BeastWebSocketClient|^platform\.RecordingWebSocket|^platform\.PlatformServices|^platform\.DeepLinkSocket|^server\.|^matchlink\.LinkTest\.Stress'
 
@@ -89,11 +87,7 @@ TSAN_TESTS='^FrameOrder\.PostIsThreadSafe|^LogTest\.|^ObjectsTest\.MutatorsOffTh
 fuzz() {
   local seconds=${1:-30}
   local dir=$ROOT/build-fuzz
-  if [ ! -f "$dir/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DWORDGAME_FUZZ=ON >/dev/null
-  fi
-  cmake --build "$dir" --target fuzz_targets -- -j"$(jobs)"
+  CC=clang CXX=clang++ build_in "$dir" -DWORDGAME_FUZZ=ON --target fuzz_targets
   local status=0
   for bin in $(find "$dir/tests/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' | sort); do
     local name=${bin##*/fuzz_}
@@ -129,10 +123,10 @@ case "$cmd" in
   build) setup; build "$@" ;;
   test)
     setup; build
-    ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+    ctest --test-dir "$BUILD" --output-on-failure -j"$(jobs)" --timeout 600 "$@"
     ;;
   play)
-    setup; build
+    setup; build; register_links
     exec "$ROOT/tools/play.sh" "$BUILD" "$@"
     ;;
   bench)
@@ -180,7 +174,8 @@ usage: ./go COMMAND
   setup   install the Debian packages the project needs (quiet when all are present)
   build   configure and build everything into build/
   test    setup, build and run every test (ctest)
-  play    setup, build, start the local game server and open the game window
+  play    setup, build, make this build the wordgame:// handler, start the local game server
+          and open the game window
   bench   setup, build and run the benchmarks
   package build the Debian packages wordgame and wordgame-server into build/packages/
   fuzz [SECONDS]  build the libFuzzer targets with clang (build-fuzz/) and run each SECONDS

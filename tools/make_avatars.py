@@ -8,12 +8,11 @@ supersampling and written as RGBA PNG with the standard library only. Run it aft
 shape; the files it writes are committed.
 """
 import math
-import pathlib
 import struct
 import zlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "assets" / "sprites"
+import asset_root
+
 SIZE = 128
 SAMPLES = 3
 
@@ -161,16 +160,17 @@ def write_png(path, raw):
     path.write_bytes(png)
 
 
-def main():
-    OUT.mkdir(parents=True, exist_ok=True)
+def main(assets=asset_root.COMMITTED):
+    out = assets / "sprites"
+    out.mkdir(parents=True, exist_ok=True)
     for i, look in enumerate(AVATARS):
-        write_png(OUT / f"avatar_{i:02d}.png", render(avatar_layers(look)))
+        write_png(out / f"avatar_{i:02d}.png", render(avatar_layers(look)))
     frames = {"frame_general": ("#3E4766", None), "frame_win": ("#4CAF6A", None), "frame_lose": ("#E0565B", None),
               "frame_rank1": ("#F4C542", "#FFF1B8"), "frame_rank2": ("#C7CEDB", "#FFFFFF"),
               "frame_rank3": ("#C8864B", "#F1C9A0")}
     for name, (colour, notch) in frames.items():
-        write_png(OUT / f"{name}.png", render(ring_layers(colour, 8 if notch else 6, notch)))
+        write_png(out / f"{name}.png", render(ring_layers(colour, 8 if notch else 6, notch)))
 
 
 if __name__ == "__main__":
-    main()
+    main(asset_root.from_args(__doc__))

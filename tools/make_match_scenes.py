@@ -8,6 +8,8 @@ helpers and palette this script imports): a header with the players and the cloc
 board, the hint bar with prices and the keyboard below, and every panel of the match screen.
 Run it after changing the layout; the files it writes are committed.
 """
+import asset_root
+import make_meta_screens
 import make_tutorial_scene as t
 from make_menu_scene import avatar_view
 from make_tutorial_scene import (ACCENT, BACKGROUND, DANGER, FILL, GOLD, KEY_GENERAL, PANEL, SCRIM, SURFACE, TEXT_DIM,
@@ -69,6 +71,10 @@ def compact_header(canvas, solo):
             avatar("RivalPlayerAvatar", top(14, (72, 72), x=-300), base),
             node("RivalPlayerName", top(18, (200, 36), x=-160), [text("", 28, TEXT_PRIMARY, bold=True, wrap=False)]),
             node("RivalPlayerTrys", top(56, (200, 30), x=-160), [text("0", 22, TEXT_DIM, wrap=False)]),
+            # The rival's avatar and name open the rival's profile.
+            node("OpenRivalStats", top(10, (290, 80), x=-200),
+                 [image("#00000000", 0, raycast=True),
+                  {"type": "Button", "fields": {"onClick": [call(canvas, CONTROLLER, "OpenUI_OtherPlayerStats")]}}]),
             node("OwnList", top(120, (84, 10 * MARK_PITCH), x=200)),
             node("RivalList", top(120, (84, 10 * MARK_PITCH), x=-200)),
             node("Template", top(0, (84, MARK)), children=[{"prefab": "MarkRow", "name": "MarkRow", "rect": top(0, (84, MARK))}],
@@ -177,15 +183,19 @@ def result_panel(canvas, name, title, subtitle, title_color, buttons, solo, show
             node("ExperienceBar", top(550, (440, 20)), [image(TILE_FREE, 8), slider],
                  [node("Fill", FILL, [fill])]),
             node("RtlText_LevelNumberNext", top(546, (60, 30), x=260), [text("", 24, TEXT_PRIMARY, bold=True, wrap=False)]),
-            node("Text_CurrentLevelEffect", top(236, (300, 90)),
-                 [text("", 72, GOLD, bold=True, wrap=False), animator(),
+            # Below the bar, clear of the answer: the new level pops where the bar's labels are.
+            node("Text_CurrentLevelEffect", top(580, (200, 64)),
+                 [text("", 52, GOLD, bold=True, wrap=False), animator(),
                   {"type": "AudioSource", "fields": {"clip": "board_correct"}}], active=False),
         ]
         fields.update({"RtlText_CoinNumber": f"{card}/RtlText_CoinNumber", "slider": f"{card}/ExperienceBar",
                        "RtlText_LevelNumberNow": f"{card}/RtlText_LevelNumberNow",
                        "RtlText_LevelNumberNext": f"{card}/RtlText_LevelNumberNext",
                        "Text_CurrentLevelEffect": f"{card}/Text_CurrentLevelEffect"})
-        height = 740
+        result_fields_extra = {"Dur": 1.2}  # seconds a stage of the bar fills: long enough to follow
+        height = 780
+    if win:
+        fields.update(result_fields_extra)
     result = {"type": "Result", "fields": fields}
     panel = card_panel(name, title, "", buttons, title_color, height=height, extra=extra, components=[result])
     return panel
@@ -253,7 +263,7 @@ def ability_panel(canvas, name, title, enough):
     return card_panel(name, title, "", buttons, height=460, extra=sections + prices, components=[component])
 
 
-def notice_panels(canvas):
+def notice_panels(canvas, solo):
     back = [call(canvas, CONTROLLER, "BackBtn")]
     notification = node("UI_MatchNotification", FILL, [image(SCRIM, 0, raycast=True)], [
         node("Card", rect(size=(600, 360)), [image(PANEL, 24, raycast=True)], [
@@ -277,10 +287,9 @@ def notice_panels(canvas):
         card_panel("UI_PanelExitMatch", "از مسابقه بیرون می‌روی؟", "اگر بروی، این مسابقه را از دست می‌دهی.",
                    [bottom_button("YesButton", "خروج", DANGER, [call(canvas, CONTROLLER, "MainMenuOpen")], x=140),
                     bottom_button("NoButton", "ادامه", ACCENT, back, x=-140)], height=460),
-        card_panel("UI_OtherPlayerStats", "آمار حریف", "آمار حریف به‌زودی اینجا نشان داده می‌شود.",
-                   [bottom_button("CloseButton", "بستن", KEY_GENERAL, back)], height=420),
-        card_panel("UI_Shop", "فروشگاه", "فروشگاه به‌زودی باز می‌شود.",
-                   [bottom_button("CloseButton", "بستن", KEY_GENERAL, back)], height=420),
+        # The menu's own screens: the rival's profile (league matches only) and the shop's packages.
+        *([] if solo else [make_meta_screens.other_player(parent=canvas, back=back)]),
+        make_meta_screens.shop(parent=canvas, back=back, avatars=False),
         card_panel("UI_Panel_GeneralError", "خطا", "مشکلی پیش آمد. دوباره تلاش کن.",
                    [bottom_button("CloseButton", "بستن", KEY_GENERAL, back)], height=420),
         card_panel("UI_Panel_NoConnection", "اتصال برقرار نیست", "اتصال اینترنت را بررسی کن.",
@@ -316,7 +325,7 @@ def scene(solo):
         *result_panels(canvas, solo),
         ability_panel(canvas, "UI_Panel_ability", "کمک بخری؟", True),
         ability_panel(canvas, "UI_Panel_abilityNoCoin", "سکه کافی نیست", False),
-        *notice_panels(canvas),
+        *notice_panels(canvas, solo),
         node("EnterAnim", FILL, [animator()], [node("ImageBackEnter", FILL, [image(BACKGROUND, 0)])]),
         node("UI_SceneChange", FILL, [image(BACKGROUND, 0, raycast=True)],
              [node("ExitAnim", FILL, [animator()],
@@ -324,7 +333,7 @@ def scene(solo):
                    active=False)]),
     ]
     names = ["UI_Shop", "UI_WrongWord", "UI_NotSent", "UI_MatchNotification", "UI_ResultWin", "UI_ResultLose2",
-             "UI_ResultLose", "UI_ResultDraw", "UI_OtherPlayerStats", "UI_Panel_ability", "UI_Panel_abilityNoCoin",
+             "UI_ResultLose", "UI_ResultDraw", "UI_Panel_ability", "UI_Panel_abilityNoCoin",
              "UI_PanelExitMatch", "UI_ResultNoMoreTries", "UI_ResultFindWord", "UI_Loading",
              "UI_Panel_GeneralError", "UI_Panel_NoConnection", "UI_SceneChange", "EnterAnim"]
     fields = {n: f"{canvas}/{n}" for n in names}
@@ -339,20 +348,21 @@ def scene(solo):
         "AnimTime": 0.3,
     })
     if not solo:
+        fields["UI_OtherPlayerStats"] = f"{canvas}/UI_OtherPlayerStats"
         fields["UI_Header_MultiplayerExtended"] = f"{canvas}/UI_Header_MultiplayerExtended"
         fields["UI_ResultLoseFindWord"] = f"{canvas}/UI_ResultLoseFindWord"
     controller = {"type": CONTROLLER, "fields": fields}
-    root = node(canvas, FILL, [image(BACKGROUND, 0), controller], children)
+    root = node(canvas, FILL, [image(BACKGROUND, 0), controller, t.KEYBOARD_FOCUS], children)
 
     game_handler = t.game_handler_node(canvas)
     return {"scene": "Singleplayer" if solo else "Multiplayer", "objects": [root, game_handler]}
 
 
-def main():
-    t.write(t.ASSETS / "prefabs" / "MarkRow.json", mark_row_prefab())
-    t.write(t.ASSETS / "scenes" / "Multiplayer.json", scene(solo=False))
-    t.write(t.ASSETS / "scenes" / "Singleplayer.json", scene(solo=True))
+def main(assets=asset_root.COMMITTED):
+    t.write(assets / "prefabs" / "MarkRow.json", mark_row_prefab())
+    t.write(assets / "scenes" / "Multiplayer.json", scene(solo=False))
+    t.write(assets / "scenes" / "Singleplayer.json", scene(solo=True))
 
 
 if __name__ == "__main__":
-    main()
+    main(asset_root.from_args(__doc__))

@@ -11,6 +11,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import asset_root  # noqa: E402
 import make_tutorial_scene as t  # noqa: E402
 import make_meta_screens  # noqa: E402
 
@@ -220,7 +221,7 @@ def match_notification():
 
 def panels():
     back = [menu_call("BackBtn")]
-    no_coin = card_panel("UI_PanelNoCoin", "سکه کافی نیست", "برای ورود به این لیگ سکهٔ بیشتری لازم داری.",
+    no_coin = card_panel("UI_PanelNoCoin", "سکه کافی نیست", "برای این کار سکهٔ بیشتری لازم داری؛ از فروشگاه سکهٔ رایگان بگیر.",
                          [t.bottom_button("ShopButton", "فروشگاه", ACCENT, [menu_call("OpenUI_Shop")], x=140),
                           back_button(x=-140)], title_color=GOLD, height=460)
     error = card_panel("UI_Panel_GeneralError", "خطا", "پاسخی از سرور نرسید. دوباره امتحان کن.",
@@ -234,8 +235,21 @@ def panels():
                              t.bottom_button("NoButton", "ماندن", ACCENT, back, x=-140)], height=460)
     return [
         *make_meta_screens.meta_panels(),
-        no_coin, error, no_connection, exit_panel,
+        no_coin, error, no_connection, exit_panel, link_notice(),
     ]
+
+
+def link_notice():
+    """Shown over everything when a link (sign-in, news, rating) cannot be opened: the address, to
+    open by hand. Not a panel of the stack: the panel that offered the link may be closing."""
+    base = f"{SAFE}/UI_LinkNotice"
+    body = node("Body", top(120, (520, 120)),
+                [text("مرورگری برای باز کردن این نشانی پیدا نشد. آن را در مرورگر بنویس:", 30, TEXT_PRIMARY)])
+    address = node("Address", top(250, (560, 110)), [text("", 26, ACCENT, rtl=False)])
+    ok = t.bottom_button("OkButton", "باشه", ACCENT, [call(base, "LinkNotice", "Close")])
+    return card_panel("UI_LinkNotice", "پیوند باز نشد", "", [ok], title_color=GOLD, height=500, extra=[body, address],
+                      animated=False,
+                      components=[{"type": "LinkNotice", "fields": {"Address": f"{base}/Card/Address"}}])
 
 
 def scene():
@@ -265,13 +279,13 @@ def scene():
         "UI_OtherPlayerStats": p("UI_OtherPlayerStats"), "UI_PanelNoCoin": p("UI_PanelNoCoin"),
         "UI_Panel_GeneralError": p("UI_Panel_GeneralError"), "UI_Panel_NoConnection": p("UI_Panel_NoConnection"),
         "UI_PanelExit": p("UI_PanelExit"), "ImageNotification": badge_path, "UI_PanelNews": p("UI_PanelNews"),
-        "UI_PanelRating": p("UI_PanelRating"), "AnimTime": ANIM_TIME,
+        "UI_PanelRating": p("UI_PanelRating"), "UI_AccountRecover": p("UI_AccountRecover"), "AnimTime": ANIM_TIME,
         "Button_Mute": p("UI_Header/Button_Mute"), "Button_Unmute": p("UI_Header/Button_Unmute"),
         "MatchMakingPanels": match_league_paths,
         "LinkState": p("MainPanel/LinkState"), "LinkConnecting": p("MainPanel/LinkState/LinkConnecting"),
         "LinkNoServer": p("MainPanel/LinkState/LinkNoServer"),
         "LinkNoNetwork": p("MainPanel/LinkState/LinkNoNetwork")}}
-    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler],
+    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler, t.KEYBOARD_FOCUS],
                   [node("SafeArea", FILL, [{"type": "SafeArea", "fields": {}}], safe_children), loading, cover, enter])
     # The advert manager of this screen: the interstitial and rewarded placements.
     adverts = node("AdAdmin", FILL, [{"type": "AdAdmin", "fields": {"Agency": ["local", "local-second", "local-third"]}},
@@ -279,9 +293,9 @@ def scene():
     return {"scene": "MainMenu", "objects": [canvas, adverts]}
 
 
-def main():
-    t.write(t.ASSETS / "scenes" / "MainMenu.json", scene())
+def main(assets=asset_root.COMMITTED):
+    t.write(assets / "scenes" / "MainMenu.json", scene())
 
 
 if __name__ == "__main__":
-    main()
+    main(asset_root.from_args(__doc__))

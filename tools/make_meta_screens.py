@@ -39,8 +39,9 @@ def avatar(name, r, base):
     return m.avatar_view(name, r, base)
 
 
-def screen(name, title, children, components=(), animated=True, top_y=150):
-    """A full-screen panel below the header: title, content and a close control at the bottom."""
+def screen(name, title, children, components=(), animated=True, top_y=150, back=None):
+    """A full-screen panel below the header: title, content and a close control at the bottom
+    (the menu's back unless `back` names another)."""
     comps = ([animator()] if animated else []) + list(components)
     # A screen that keeps the header leaves it in view (and tappable) above its backdrop.
     backdrop_top = 0 if top_y < 140 else 140
@@ -48,7 +49,7 @@ def screen(name, title, children, components=(), animated=True, top_y=150):
                     [image(BACKGROUND, 0, raycast=True)])
     kids = [backdrop, label("Title", top(top_y, (640, 64)), title, 44, TEXT_PRIMARY, bold=True)] + list(children)
     kids.append(button("CloseButton", rect((0.5, 1), pivot=(0.5, 1), position=(0, -24), size=(260, 80)), "بازگشت",
-                       KEY_GENERAL, [menu_call("BackBtn")]))
+                       KEY_GENERAL, back or [menu_call("BackBtn")]))
     return node(name, FILL, comps, kids, active=False)
 
 
@@ -201,6 +202,8 @@ def profile():
                size=30),
         node("ImageRegistered", top(860, (440, 84)), [image(TILE_CORRECT, 20)],
              [label("Label", FILL, "حساب تو متصل است", 30, BACKGROUND, True)], active=False),
+        button("Button_Recover", top(960, (440, 84)), "انتقال حساب به دستگاه دیگر", KEY_GENERAL,
+               [menu_call("OpenUI_AccountRecover")], size=28),
     ]
     names = ["RtlText_LevelNumberNow", "RtlText_LevelNumberNext", "Button_Login", "ImageRegistered",
              "Button_Registername", "slider", "RtlText_FriendCode"]
@@ -211,8 +214,39 @@ def profile():
     return screen("UI_PlayerStats", "پروفایل من", children, [{"type": "UI_State", "fields": fields}], top_y=40)
 
 
-def other_player():
-    base = f"{SAFE}/UI_OtherPlayerStats/Card"
+def account_recover():
+    """Moving the account between devices: this account's code for the other device, and a code
+    from another device, whose account is offered before it is taken."""
+    base = f"{SAFE}/UI_AccountRecover"
+    card = f"{base}/Card"
+    found = f"{card}/Found"
+    extra = [
+        label("OwnLabel", top(110, (560, 44)), "کد این حساب برای دستگاه دیگر (تا یک روز):", 26, TEXT_DIM),
+        label("OwnCode", top(156, (560, 56)), "…", 36, GOLD, True, 1, False),
+        label("OtherLabel", top(236, (560, 44)), "کد حساب دستگاه دیگر را داری؟", 26, TEXT_DIM),
+        node("CodeField", top(288, (360, 76), 90), [image(SURFACE, 18, raycast=True), {"type": "InputField", "fields": {
+            "placeholder": "۱۶ رقم", "characterLimit": 24}}]),
+        button("FindButton", top(288, (170, 76), -190), "پیدا کن", ACCENT,
+               [on(base, "AccountRecoverPanel", "Find")], size=28),
+        label("Message", top(380, (560, 44)), "", 26, DANGER),
+        node("Found", top(380, (560, 150)), [image(SURFACE, 18)], [
+            label("RtlTextName", top(14, (360, 50), 90), "", 32, TEXT_PRIMARY, True),
+            label("Level", top(14, (140, 50), -200), "", 32, GOLD, True, 1, False),
+            button("OkButton", top(76, (400, 64)), "این حساب را بردار", TILE_CORRECT,
+                   [on(base, "AccountRecoverPanel", "OkBtn")], label_color=BACKGROUND, size=26),
+        ], active=False),
+    ]
+    fields = {"RtlTextName": f"{found}/RtlTextName", "Level": f"{found}/Level", "OwnCode": f"{card}/OwnCode",
+              "CodeField": f"{card}/CodeField", "Found": found, "Message": f"{card}/Message"}
+    back = t.bottom_button("CloseButton", "بستن", KEY_GENERAL, [menu_call("BackBtn")])
+    return t.card_panel("UI_AccountRecover", "انتقال حساب", "", [back], height=680, extra=extra,
+                        components=[{"type": "AccountRecoverPanel", "fields": fields}])
+
+
+def other_player(parent=SAFE, back=None):
+    """Another player's profile: in the menu from a leaderboard or result row, in a league match
+    the rival's, opened from the header."""
+    base = f"{parent}/UI_OtherPlayerStats/Card"
     extra = [
         avatar("Avatar", top(120, (180, 180)), f"{base}/Avatar"),
         label("PlayerName", top(316, (520, 56)), "", 36, TEXT_PRIMARY, True),
@@ -224,8 +258,8 @@ def other_player():
               "RtlText_PlayNumber": f"{base}/Games/RtlText_PlayNumber",
               "RtlText_WinrateNumber": f"{base}/WinRate/RtlText_WinrateNumber",
               "RtlText_LevelNumberNow": f"{base}/Level/RtlText_LevelNumberNow"}
-    back = t.bottom_button("CloseButton", "بستن", KEY_GENERAL, [menu_call("BackBtn")])
-    return t.card_panel("UI_OtherPlayerStats", "پروفایل بازیکن", "", [back], height=640, extra=extra,
+    close = t.bottom_button("CloseButton", "بستن", KEY_GENERAL, back or [menu_call("BackBtn")])
+    return t.card_panel("UI_OtherPlayerStats", "پروفایل بازیکن", "", [close], height=640, extra=extra,
                         components=[{"type": "UI_OtherPlayerStats", "fields": fields}])
 
 
@@ -258,7 +292,7 @@ def rating():
 PACKAGE_GOLD = [5000, 25000, 120000, 200000]
 
 
-def package_row(i, base):
+def package_row(i, base, shop_path):
     row = f"{base}/Package{i}"
     return node(f"Package{i}", top(30 + i * 170, (640, 150)), [image(PANEL, 20), {"type": "ShopItems", "fields": {
         "RtlText_CoinNumber": f"{row}/RtlText_CoinNumber", "RtlText_PriceNumber": f"{row}/RtlText_PriceNumber"}}], [
@@ -269,7 +303,7 @@ def package_row(i, base):
         label("RtlText_PriceNumber", rect(position=(240, 0), size=(110, 56), **LEFT), "0/5", 32, TEXT_PRIMARY,
               True, 1, False),
         button("WatchButton", rect(position=(20, 0), size=(210, 84), **LEFT), "دیدن تبلیغ", ACCENT,
-               [on(f"{SAFE}/UI_Shop", "Shop", "protecut", i)], size=28),
+               [on(shop_path, "Shop", "protecut", i)], size=28),
     ])
 
 
@@ -291,23 +325,31 @@ def avatar_item(base):
     ], active=False)
 
 
-def shop():
-    base = f"{SAFE}/UI_Shop"
-    tab_nodes, active, inactive = tabs(base, ["سکهٔ رایگان", "آواتارها"], base, "EnablePanel", 224)
+def shop(parent=SAFE, back=None, avatars=True):
+    """The shop: the advert-reward packages and, in the menu, the avatar tab. A match screen has
+    the packages only (choosing and buying avatars belong to the menu's profile)."""
+    base = f"{parent}/UI_Shop"
     coins = f"{base}/Coins"
-    packages = node("Coins", top(320, (680, 720)), [], [package_row(i, coins) for i in range(4)])
-    avatars_list, content = scroll_list("Avatars", base, top(320, (680, 720)), 680, active=False)
-    template = avatar_item(f"{base}/AvatarItemTemplate")
-    component = {"type": "Shop", "fields": {
-        "Button_AvatarShopItem": f"{base}/AvatarItemTemplate", "list": content, "TabsActive": active,
-        "TabsDeActive": inactive, "Panels": [coins, f"{base}/Avatars"],
-        "ShopItems": [f"{coins}/Package{i}" for i in range(4)],
-        "DailyLimitNotice": f"{base}/DailyLimit"}}
+    packages = node("Coins", top(320, (680, 720)), [], [package_row(i, coins, base) for i in range(4)])
+    items = [f"{coins}/Package{i}" for i in range(4)]
     # Shown for a few seconds when the server refuses a claim for its daily limit.
     daily_limit = node("DailyLimit", top(1050, (660, 90)), [image(DANGER, 18)],
                        [label("Label", FILL, "سقف جایزه‌های امروز پر شده است؛ فردا دوباره سر بزن.", 26, TEXT_PRIMARY, True)],
                        active=False)
-    return screen("UI_Shop", "فروشگاه", tab_nodes + [packages, avatars_list, template, daily_limit], [component])
+    fields = {"Panels": [coins], "ShopItems": items, "DailyLimitNotice": f"{base}/DailyLimit"}
+    children = [packages]
+    if avatars:
+        tab_nodes, active, inactive = tabs(base, ["سکهٔ رایگان", "آواتارها"], base, "EnablePanel", 224)
+        avatars_list, content = scroll_list("Avatars", base, top(320, (680, 720)), 680, active=False)
+        template = avatar_item(f"{base}/AvatarItemTemplate")
+        fields = {"Button_AvatarShopItem": f"{base}/AvatarItemTemplate", "list": content, "TabsActive": active,
+                  "TabsDeActive": inactive, "Panels": [coins, f"{base}/Avatars"], "ShopItems": items,
+                  "DailyLimitNotice": f"{base}/DailyLimit"}
+        children = tab_nodes + [packages, avatars_list, template]
+    else:
+        children.insert(0, label("Subtitle", top(230, (600, 60)), "با دیدن تبلیغ سکهٔ رایگان بگیر", 28, TEXT_DIM))
+    children.append(daily_limit)
+    return screen("UI_Shop", "فروشگاه", children, [{"type": "Shop", "fields": fields}], back=back)
 
 
 def buy_avatar():
@@ -319,4 +361,5 @@ def buy_avatar():
 
 
 def meta_panels():
-    return [shop(), profile(), leaderboards(), results(), buy_avatar(), other_player(), news(), rating()]
+    return [shop(), profile(), leaderboards(), results(), buy_avatar(), other_player(), news(), rating(),
+            account_recover()]

@@ -7,10 +7,9 @@ consistent. Run it from anywhere after changing the layout; the files it writes 
 The keyboard rows must match src/game/board/keyboard_layout.cpp (a test compares them).
 """
 import json
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT / "assets"
+import asset_root
+
 
 # The shared palette (normal values; the window front end maps them for high contrast).
 BACKGROUND = "#14161F"
@@ -23,6 +22,8 @@ TILE_CORRECT = "#3A9558"
 TILE_INCLUDED = "#E2B53E"
 TILE_WRONG = "#4A4F5E"
 KEY_GENERAL = "#3B4257"
+KEY_UNUSED = "#66708C"      # a key not yet marked
+KEY_RULED_OUT = "#161821"   # a key whose letter is not in the word
 TEXT_PRIMARY = "#F2F4F8"
 TEXT_DIM = "#9AA3B5"
 ACCENT = "#5B7CFA"
@@ -30,6 +31,10 @@ ACCENT_DISABLED = "#3A3F52"
 DANGER = "#E0565B"
 GOLD = "#F4C542"
 CLEAR = "#00000000"
+
+# On every screen's canvas: Tab, Shift+Tab and the up and down arrows move a focus ring over the
+# controls in view, Enter presses the focused one.
+KEYBOARD_FOCUS = {"type": "KeyboardFocus", "fields": {}}
 
 KEYBOARD_ROWS = [
     ["ض", "ص", "ث", "ق", "ف", "غ", "ع", "ه", "خ", "ح", "ج"],
@@ -140,10 +145,11 @@ def row_prefab():
 
 
 def key_prefab():
-    # A Wrong key is darker than an unused one: a letter ruled out should recede, not stand
-    # out (the cells keep tile.wrong, which reads well on the board's surface).
-    looks = [("General", KEY_GENERAL, True), ("Correct", TILE_CORRECT, False),
-             ("Included", TILE_INCLUDED, False), ("Wrong", TILE_FREE, False)]
+    # A ruled-out key is far darker than an unused one (more than 3:1 in both palettes): a letter
+    # not in the word recedes, and the two never look alike (the cells keep tile.wrong, which
+    # reads well on the board's surface).
+    looks = [("General", KEY_UNUSED, True), ("Correct", TILE_CORRECT, False),
+             ("Included", TILE_INCLUDED, False), ("Wrong", KEY_RULED_OUT, False)]
     children = [node(n, FILL, [image(c, 8)], active=a) for n, c, a in looks]
     children.append(node("Label", FILL, [text("", 34, TEXT_PRIMARY, bold=True, wrap=False)]))
     key = {"type": "KeyboardKey", "fields": {
@@ -389,23 +395,24 @@ def scene():
         "EnterAnim": f"{CANVAS}/EnterAnim",
         "ImageBackEnter": f"{CANVAS}/EnterAnim/ImageBackEnter",
         "GameHandler": "GameHandler"}}
-    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler], canvas_children)
+    canvas = node(CANVAS, FILL, [image(BACKGROUND, 0), handler, KEYBOARD_FOCUS], canvas_children)
 
     game_handler = game_handler_node(CANVAS)
     return {"scene": "Tutorial", "objects": [canvas, game_handler]}
 
 
 def write(path, document):
+    path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(document, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
 
-def main():
-    write(ASSETS / "prefabs" / "BoardCell.json", cell_prefab())
-    write(ASSETS / "prefabs" / "BoardRow.json", row_prefab())
-    write(ASSETS / "prefabs" / "BoardKey.json", key_prefab())
-    write(ASSETS / "prefabs" / "TutorialButton.json", button_prefab())
-    write(ASSETS / "scenes" / "Tutorial.json", scene())
+def main(assets=asset_root.COMMITTED):
+    write(assets / "prefabs" / "BoardCell.json", cell_prefab())
+    write(assets / "prefabs" / "BoardRow.json", row_prefab())
+    write(assets / "prefabs" / "BoardKey.json", key_prefab())
+    write(assets / "prefabs" / "TutorialButton.json", button_prefab())
+    write(assets / "scenes" / "Tutorial.json", scene())
 
 
 if __name__ == "__main__":
-    main()
+    main(asset_root.from_args(__doc__))

@@ -4,13 +4,16 @@
 // stops by itself. Prints matches per second and the submit-to-"submitted" latency. Before the
 // load it holds --idle silent connections from another loopback address and prints the resident
 // memory before, with and after them, and how long a request from a third address takes meanwhile.
+// Then it holds --idle-tls connections that finish the TLS handshake and send no request (from a
+// helper process, so the server's resident memory counts only the server's side) and prints
+// what each costs the server.
 // With --database postgresql://... the server keeps its data in that (empty or throwaway) database.
 // With --nodes N (and --bus redis://... and --database) N nodes serve one game in this process,
 // each on its own port, and the clients are spread over them in turn, so most matches pair
 // players of different nodes and their rows cross the bus.
 // Each node's CPU during the window is the time of the threads that node started (its I/O
 // threads, row writer and bus links), read from /proc; the rest of the process is the clients.
-//   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000]
+//   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000] [--idle-tls 1000]
 //                     [--database URL] [--database-pool N] [--nodes 1] [--bus URL] [--client-threads 4]
 #include <algorithm>
 #include <charconv>
@@ -23,7 +26,13 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include "app/server.h"
 #include "core/random.h"
@@ -97,7 +106,61 @@ long ResidentKiB() {
 }
 }  // namespace
 
+namespace {
+// The helper process: COUNT connections from 127.0.0.4 that finish the TLS handshake and then say
+// nothing; one byte on stdout once they are all open, and they close when stdin ends.
+int HoldIdleTls(unsigned short port, const std::string& ca, int count) {
+  boost::asio::io_context io;
+  boost::asio::ssl::context tls(boost::asio::ssl::context::tls_client);
+  tls.load_verify_file(ca);
+  tls.set_verify_mode(boost::asio::ssl::verify_none);  // only the server's memory is measured
+  std::vector<std::unique_ptr<boost::beast::ssl_stream<boost::beast::tcp_stream>>> held;
+  for (int i = 0; i < count; ++i) {
+    auto stream = std::make_unique<boost::beast::ssl_stream<boost::beast::tcp_stream>>(io, tls);
+    boost::beast::error_code ec;
+    auto& socket = boost::beast::get_lowest_layer(*stream).socket();
+    socket.open(boost::asio::ip::tcp::v4(), ec);
+    socket.bind({boost::asio::ip::make_address("127.0.0.4"), 0}, ec);
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, ec);
+    if (!ec) stream->handshake(boost::asio::ssl::stream_base::client, ec);
+    if (ec) continue;
+    held.push_back(std::move(stream));
+  }
+  char ready = static_cast<char>(held.size() == static_cast<std::size_t>(count) ? 'y' : 'n');
+  if (write(1, &ready, 1) != 1) return 1;
+  char ignored;
+  while (read(0, &ignored, 1) > 0) {
+  }
+  return 0;
+}
+
+// Starts this program again as the helper above; its stdin and stdout are the pipes returned.
+struct Helper {
+  pid_t pid = -1;
+  int to = -1, from = -1;
+};
+Helper StartHelper(unsigned short port, const std::string& ca, int count) {
+  int down[2], up[2];
+  if (pipe(down) != 0 || pipe(up) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(down[0], 0);
+    dup2(up[1], 1);
+    for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
+    std::string port_text = std::to_string(port), count_text = std::to_string(count);
+    execl("/proc/self/exe", "bench_server_load", "--hold-idle-tls", port_text.c_str(), ca.c_str(), count_text.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(down[0]);
+  close(up[1]);
+  return {pid, down[1], up[0]};
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--hold-idle-tls")
+    return HoldIdleTls(static_cast<unsigned short>(std::stoi(argv[2])), argv[3], std::stoi(argv[4]));
   // Two descriptors per client (its end and the server's): lift the soft limit to the hard one.
   rlimit files{};
   if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
@@ -109,6 +172,7 @@ int main(int argc, char** argv) {
   const int think_ms = Flag(argc, argv, "--think-ms", 250, 0, 10000);
   const int server_threads = Flag(argc, argv, "--server-threads", 0, 0, 64);
   const int idle = Flag(argc, argv, "--idle", 5000, 0, 8000);
+  const int idle_tls = Flag(argc, argv, "--idle-tls", 1000, 0, 8000);
   // 10,000 clients and the server's ends of them need more than a usual hard limit; a root
   // process may raise it.
   const auto needed = static_cast<rlim_t>(2 * (clients + idle) + 1024);
@@ -142,8 +206,8 @@ int main(int argc, char** argv) {
   options.overrides = {{"bot.wait.seconds", "100000"},
                        {"account.start.gold", "1000000000"},
                        {"match.duration.seconds", "[3600,3600,3600,3600]"},
-                       {"connections.max", std::to_string(clients + idle + 100)},
-                       {"connections.per.address.max", std::to_string(clients + idle + 100)},
+                       {"connections.max", std::to_string(clients + idle + idle_tls + 100)},
+                       {"connections.per.address.max", std::to_string(clients + idle + idle_tls + 100)},
                        {"connections.first.bytes.seconds", "600"}};
   // Every node presents the first node's certificate, as nodes behind one address do.
   std::vector<std::unique_ptr<server::Server>> nodes;
@@ -216,6 +280,35 @@ int main(int argc, char** argv) {
               << " KiB each), " << rss_after_idle / 1024 << " MiB after they closed\n"
               << "request from another address while they were held: p50 " << Percentile(served_ms, 0.5)
               << " ms, max " << (served_ms.empty() ? 0 : served_ms.back()) << " ms (" << served_ms.size() << "/20 served)\n";
+  }
+
+  // Idle TLS connections: the handshake done, no request yet. Held by a helper process, so the
+  // resident memory here is the server's alone.
+  if (idle_tls > 0) {
+    WaitUntil([&] { return srv.connections().Open() == 0; }, std::chrono::seconds(30));
+    malloc_trim(0);
+    long before = ResidentKiB();
+    Helper helper = StartHelper(srv.port(), ca, idle_tls);
+    char ready = 0;
+    if (helper.pid < 0 || read(helper.from, &ready, 1) != 1 || ready != 'y') {
+      std::cerr << "the idle TLS helper did not open its connections\n";
+    } else {
+      WaitUntil([&] { return srv.connections().Open() >= static_cast<std::size_t>(idle_tls); }, std::chrono::seconds(30));
+      long untrimmed = ResidentKiB();
+      // What the handshakes freed but the allocator still holds is not what the connections cost.
+      malloc_trim(0);
+      long with = ResidentKiB();
+      std::cout << "idle TLS connections " << idle_tls << ": " << static_cast<double>(untrimmed - before) / idle_tls
+                << " KiB each before the allocator hands back freed memory\n";
+      std::cout << "idle TLS connections " << idle_tls << ": RSS " << before / 1024 << " MiB before, " << with / 1024
+                << " MiB with them (" << static_cast<double>(with - before) / idle_tls << " KiB each)\n";
+    }
+    if (helper.pid >= 0) {
+      close(helper.to);
+      close(helper.from);
+      waitpid(helper.pid, nullptr, 0);
+    }
+    WaitUntil([&] { return srv.connections().Open() == 0; }, std::chrono::seconds(30));
   }
 
   std::vector<bench::LoadPlan> plans;

@@ -1,11 +1,13 @@
 // From process start to the "MainMenu" scene, on the steady clock, against wordgame-server on
 // loopback over TLS. The start-up contains two fixed waits (1 s before the launch request, 0.2 s
 // before the scene change); the interesting number is the time above them, reported as
-// "median_above_waits_ms" (goal: under 100 ms).
+// "median_above_waits_ms" (goal: at most 40 ms).
 //
 //   fresh_guest:  an empty profile with the tutorial passed: launch, guest registration,
 //                 profile, settings.
 //   stored_token: a profile that already holds a guest token: launch, profile, settings.
+// Each headless (driven by the control protocol: "wait scene MainMenu") and in the window under a
+// private Xvfb (the window's log line for the scene it first drew, read from its stderr every millisecond).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,8 +18,12 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <thread>
+
 #include "local_server.h"
 #include "support/control_client.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -66,6 +72,42 @@ Timing startToMainMenu(const fs::path& prefsDir) {
   return Timing{Ms(reached - started).count(), Ms(ready - started).count()};
 }
 
+// The window: the tutorial passed is written into the profile before the start, as the control
+// protocol cannot reach a window.
+Timing windowStartToMainMenu(const fs::path& prefsDir) {
+  fs::create_directories(prefsDir);
+  fs::permissions(prefsDir, fs::perms::owner_all);
+  const fs::path file = prefsDir / "prefs.json";
+  std::string text = R"({"ints":{"TotPas":1},"floats":{},"strings":{}})";
+  if (fs::exists(file)) {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  {
+    std::ofstream out(file, std::ios::trunc);
+    out << text;
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> args = {"--scene", "Loading", "--prefs-dir", prefsDir.string()};
+  for (const auto& flag : server().clientFlags()) args.push_back(flag);
+  ControlClientOptions options;
+  options.environment = {"SDL_AUDIODRIVER=dummy"};
+  const auto started = std::chrono::steady_clock::now();
+  auto client = ControlClient::start(args, options);
+  if (!client) return {};
+  const auto limit = started + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < limit) {
+    if (client->stderrText().find("window: scene \"MainMenu\" shown") != std::string::npos) {
+      const auto reached = std::chrono::steady_clock::now();
+      using Ms = std::chrono::duration<double, std::milli>;
+      return Timing{Ms(reached - started).count(), 0};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::fprintf(stderr, "bench_startup (window): %s\n", client->stderrText().c_str());
+  return {};
+}
+
 // The machine is shared with builds, so the median and the best run are reported beside the
 // mean: the median is the figure to compare with the goal.
 void report(benchmark::State& state, std::vector<double> totals, double readyMs) {
@@ -79,19 +121,25 @@ void report(benchmark::State& state, std::vector<double> totals, double readyMs)
   state.counters["mean_above_waits_ms"] = sum / runs - kFixedWaitsMs;
   state.counters["median_above_waits_ms"] = totals[totals.size() / 2] - kFixedWaitsMs;
   state.counters["best_above_waits_ms"] = totals.front() - kFixedWaitsMs;
-  state.counters["goal_above_waits_ms"] = 100;
+  state.counters["goal_above_waits_ms"] = 40;
 }
 
 // Times one start-up per iteration; `prefsFor(run)` names the preference folder of that run.
+enum class Front { Headless, Window };
+
+Timing startToMainMenu(Front front, const fs::path& prefsDir) {
+  return front == Front::Headless ? startToMainMenu(prefsDir) : windowStartToMainMenu(prefsDir);
+}
+
 template <class PrefsFor>
-void timeStartups(benchmark::State& state, PrefsFor prefsFor, bool freshProfile) {
+void timeStartups(benchmark::State& state, Front front, PrefsFor prefsFor, bool freshProfile) {
   std::vector<double> totals;
   double ready = 0;
   int runs = 0;
   for (auto _ : state) {
     const fs::path prefs = prefsFor(runs);
     if (freshProfile) fs::remove_all(prefs);
-    const Timing timing = startToMainMenu(prefs);
+    const Timing timing = startToMainMenu(front, prefs);
     if (freshProfile) fs::remove_all(prefs);
     const double ms = timing.totalMs;
     ready += timing.readyMs;
@@ -106,26 +154,39 @@ void timeStartups(benchmark::State& state, PrefsFor prefsFor, bool freshProfile)
   report(state, totals, ready);
 }
 
-void BM_StartupFreshGuest(benchmark::State& state) {
+void BM_StartupFreshGuest(benchmark::State& state, Front front) {
   timeStartups(
-      state,
+      state, front,
       [](int run) { return fs::temp_directory_path() / ("wordgame-bench-fresh-" + std::to_string(run)); },
       true);
 }
 
-void BM_StartupStoredToken(benchmark::State& state) {
+void BM_StartupStoredToken(benchmark::State& state, Front front) {
   const fs::path prefs = fs::temp_directory_path() / "wordgame-bench-token";
   fs::remove_all(prefs);
-  if (startToMainMenu(prefs).totalMs < 0) {  // registers the guest once
+  if (startToMainMenu(front, prefs).totalMs < 0) {  // registers the guest once
     state.SkipWithError("first start-up failed");
     return;
   }
-  timeStartups(state, [&prefs](int) { return prefs; }, false);
+  timeStartups(state, front, [&prefs](int) { return prefs; }, false);
   fs::remove_all(prefs);
 }
 
-BENCHMARK(BM_StartupFreshGuest)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupStoredToken)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+// The window cases need a display: a private Xvfb for as long as they run.
+void BM_WindowStartup(benchmark::State& state, bool fresh) {
+  auto xvfb = XvfbServer::start(720, 1280);
+  if (!xvfb.ok()) {
+    state.SkipWithError(xvfb.error().message.c_str());
+    return;
+  }
+  if (fresh) BM_StartupFreshGuest(state, Front::Window);
+  else BM_StartupStoredToken(state, Front::Window);
+}
+
+BENCHMARK_CAPTURE(BM_StartupFreshGuest, Headless, Front::Headless)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupStoredToken, Headless, Front::Headless)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowStartup, FreshGuestWindow, true)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowStartup, StoredTokenWindow, false)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,6 +23,7 @@ float ActionArg::asFloat(float fallback) const {
 
 std::string ActionArg::asString(std::string fallback) const {
   if (const auto* v = std::get_if<std::string>(&value_)) return *v;
+  if (word_) return *word_;
   return fallback;
 }
 

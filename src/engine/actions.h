@@ -7,6 +7,7 @@
 //     a("SetLeague", [this](const ActionArg& x) { SetLeague(x.asInt()); });
 //   }
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,9 +35,16 @@ class ActionArg {
   ActionArg(bool v) : value_(v) {}
   ActionArg(ObjectRef v) : value_(std::move(v)) {}
 
+  // A value read from a written word (the control protocol's "1"): an action that takes text
+  // gets the word as written, one that takes a number gets the number.
+  static ActionArg fromWord(ActionArg value, std::string word) {
+    value.word_ = std::move(word);
+    return value;
+  }
+
   bool isNone() const { return std::holds_alternative<std::monostate>(value_); }
-  // Each reads its own kind; an int and a float convert to each other; anything else gives the
-  // fallback.
+  // Each reads its own kind; an int and a float convert to each other; text also reads the word
+  // a value was written as; anything else gives the fallback.
   int asInt(int fallback = 0) const;
   float asFloat(float fallback = 0) const;
   std::string asString(std::string fallback = {}) const;
@@ -46,6 +54,7 @@ class ActionArg {
 
  private:
   Value value_;
+  std::optional<std::string> word_;
 };
 
 // A call bound in a scene: `{ "target": "Canvas/Panel", "component": "Panel", "method": "Open",

@@ -1,4 +1,5 @@
 #include "engine/assets.h"
+#include "engine/json.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "engine/json.h"
+#include "engine/json_fwd.h"
 
 namespace wordgame {
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/guard.h"
+#include "engine/json.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/register.h"
 
@@ -30,6 +32,7 @@ Engine::Engine(EngineServices services)
 }
 
 Engine::~Engine() {
+  prepared_.reset();
   while (!sceneRoots_.empty()) destroyTree(*sceneRoots_.back());
   while (!persistentRoots_.empty()) destroyTree(*persistentRoots_.back());
   routines_.sweep();
@@ -152,6 +155,7 @@ void Engine::frame() {
   }
   ScopedFlag inFrame(inFrame_);
   time_.beginFrame(services_.clock.now());
+  requestedFrame_.reset();
   // Components that became live before this frame start in it; later ones wait a frame.
   starting_.swap(startQueue_);
   startQueue_.clear();
@@ -180,8 +184,31 @@ void Engine::drainTasks() {
 
 void Engine::post(std::function<void()> task) {
   if (!task) return;
+  {
+    std::lock_guard lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
+  }
+  wake();
+}
+
+bool Engine::tasksPending() {
   std::lock_guard lock(tasksMutex_);
-  tasks_.push_back(std::move(task));
+  return !tasks_.empty();
+}
+
+void Engine::wake() {
+  std::lock_guard lock(wakerMutex_);
+  if (waker_) waker_();
+}
+
+void Engine::setWaker(std::function<void()> waker) {
+  std::lock_guard lock(wakerMutex_);
+  waker_ = std::move(waker);
+}
+
+void Engine::requestFrameAt(double realtime) {
+  if (!std::isfinite(realtime)) return;
+  if (!requestedFrame_ || realtime < *requestedFrame_) requestedFrame_ = realtime;
 }
 
 void Engine::runStarts() {
@@ -241,13 +268,30 @@ void Engine::completeSceneLoad() {
   if (!loaded.ok()) services_.log.line("scene load failed: " + loaded.error().message);
 }
 
-Result<void> Engine::replaceScene(const std::string& name) {
+void Engine::prepareScene(const std::string& name) {
+  if (offMainThread("prepareScene")) return;
+  prepared_.reset();
   Result<Json> document = assets_.readScene(name);
-  if (!document.ok()) {
-    lastLoadError_ = "scene \"" + name + "\": " + document.error().message;
-    return fail(*lastLoadError_);
-  }
+  if (!document.ok()) return;
   Result<BuiltScene> built = buildScene(*this, name, document.value());
+  if (built.ok()) prepared_ = std::make_unique<BuiltScene>(std::move(built.value()));
+}
+
+bool Engine::scenePrepared(const std::string& name) const { return prepared_ && prepared_->name == name; }
+
+Result<void> Engine::replaceScene(const std::string& name) {
+  std::unique_ptr<BuiltScene> prepared = std::move(prepared_);
+  Result<BuiltScene> built = fail("");
+  if (prepared && prepared->name == name) {
+    built = std::move(*prepared);
+  } else {
+    Result<Json> document = assets_.readScene(name);
+    if (!document.ok()) {
+      lastLoadError_ = "scene \"" + name + "\": " + document.error().message;
+      return fail(*lastLoadError_);
+    }
+    built = buildScene(*this, name, document.value());
+  }
   if (!built.ok()) {
     lastLoadError_ = built.error().message;
     return fail(*lastLoadError_);

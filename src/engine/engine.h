@@ -59,7 +59,6 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/component.h"
-#include "engine/fields.h"
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/invoke_queue.h"
@@ -76,6 +75,8 @@ namespace wordgame {
 
 // The services an engine uses; the app or the test owns them and keeps them alive longer than
 // the engine.
+struct BuiltScene;
+
 struct EngineServices {
   TimeSource& clock;
   WallClock& wallClock;
@@ -121,6 +122,11 @@ class Engine {
   const std::string& activeSceneName() const { return activeScene_; }
   std::optional<std::string> lastLoadError() const { return lastLoadError_; }
   bool sceneLoadPending() const { return pendingScene_.has_value(); }
+  // Reads and builds scene `name` now, no hook run and nothing shown, so that its next load
+  // (loadScene or loadSceneNow) only swaps it in: for a load that waits for a moment anyway.
+  // One scene is kept at a time; a failure keeps nothing (the load then reports it).
+  void prepareScene(const std::string& name);
+  bool scenePrepared(const std::string& name) const;
 
   // The first live object with that name in the active scene, then among the persistent ones
   // (pre-order, roots in order). A name with "/" is a path from a root. Inactive objects are
@@ -160,6 +166,19 @@ class Engine {
 
   // Thread-safe: `task` runs on the main thread at the start of the next frame.
   void post(std::function<void()> task);
+  // Thread-safe: a frame loop asleep at rest runs its next frame now (a post() wakes it too).
+  // For state another thread wrote that a hook polls (the match link's flags).
+  void wake();
+  // The front end's way to be woken: called, from any thread, by wake() and post(). Set before
+  // other threads run and cleared (an empty function) before the front end goes.
+  void setWaker(std::function<void()> waker);
+  bool tasksPending();
+
+  // Asks for a frame by `realtime` (engine.time().realtime() seconds) for a change the timers
+  // do not know: a clock face whose next second or bar column falls then. The earliest request
+  // of a frame counts; requests are cleared when the next frame begins.
+  void requestFrameAt(double realtime);
+  std::optional<double> requestedFrame() const { return requestedFrame_; }
 
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   // -1 (the default) leaves pacing to the front end's own rate.
@@ -246,6 +265,7 @@ class Engine {
   std::optional<std::string> pendingScene_;
   std::uint64_t pendingSceneFrame_ = 0;
   std::optional<std::string> lastLoadError_;
+  std::unique_ptr<BuiltScene> prepared_;
 
   std::vector<Component*> live_;  // null entries are holes, removed by compactLive()
   std::size_t liveCount_ = 0;
@@ -255,6 +275,9 @@ class Engine {
 
   std::mutex tasksMutex_;
   std::vector<std::function<void()>> tasks_;
+  std::mutex wakerMutex_;
+  std::function<void()> waker_;  // guarded by wakerMutex_
+  std::optional<double> requestedFrame_;
   std::mutex refusedMutex_;
   std::vector<std::unique_ptr<Component>> refused_;  // guarded by refusedMutex_
 

@@ -21,9 +21,11 @@
 namespace wordgame {
 
 class Engine;
+class Button;
 class InputField;
 
-enum class Key { Character, Enter, Backspace, Escape, Left, Right, Up, Down };
+// Tab and BackTab (Shift+Tab) move the keyboard focus between controls.
+enum class Key { Character, Enter, Backspace, Escape, Left, Right, Up, Down, Tab, BackTab };
 
 struct KeyPress {
   Key key = Key::Character;
@@ -59,6 +61,9 @@ class Input {
   // The InputField that receives text, if any.
   Handle<InputField> focused() const { return focus_; }
   void setFocus(Handle<InputField> field) { focus_ = std::move(field); }
+  // The control the keyboard has reached (Tab, arrows), which Enter presses and the window rings.
+  Handle<Button> focusedButton() const { return buttonFocus_; }
+  void setFocusedButton(Handle<Button> button) { buttonFocus_ = std::move(button); }
 
   // The object a release at `position` would hit (topmost raycast target), or null.
   static Object* hitTest(Engine& engine, Vec2 position);
@@ -85,6 +90,7 @@ class Input {
   std::string text_;
   std::vector<Vec2> releases_;
   Handle<InputField> focus_;
+  Handle<Button> buttonFocus_;
 };
 
 }  // namespace wordgame

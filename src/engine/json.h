@@ -3,6 +3,4 @@
 // files read in the order they were written.
 #include <nlohmann/json.hpp>
 
-namespace wordgame {
-using Json = nlohmann::ordered_json;
-}  // namespace wordgame
+#include "engine/json_fwd.h"

@@ -1,6 +1,8 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <typeinfo>
 
 #include "engine/engine.h"
@@ -24,11 +26,43 @@ void Object::setActive(bool active) {
   engine_->refreshLive(*this);
 }
 
+namespace {
+// "Name[k]" → ("Name", k) for k >= 1; nullopt for any other text.
+std::optional<std::pair<std::string_view, std::size_t>> indexedName(std::string_view part) {
+  const auto open = part.rfind('[');
+  if (open == std::string_view::npos || open == 0 || part.back() != ']' || open + 2 >= part.size()) return std::nullopt;
+  std::size_t index = 0;
+  for (char c : part.substr(open + 1, part.size() - open - 2)) {
+    if (c < '0' || c > '9' || index > 100000) return std::nullopt;
+    index = index * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (index == 0) return std::nullopt;
+  return std::pair{part.substr(0, open), index};
+}
+}  // namespace
+
 Object* Object::child(std::string_view name) const {
   for (const auto& c : children_) {
     if (c->name_ == name) return c.get();
   }
+  // Siblings that share a name: the second and later are reached as "Name[2]", "Name[3]", ...
+  auto indexed = indexedName(name);
+  if (!indexed) return nullptr;
+  std::size_t seen = 0;
+  for (const auto& c : children_) {
+    if (c->name_ == indexed->first && ++seen == indexed->second) return c.get();
+  }
   return nullptr;
+}
+
+std::string Object::pathPart() const {
+  if (parent_ == nullptr) return name_;
+  std::size_t before = 0;
+  for (const auto& c : parent_->children_) {
+    if (c.get() == this) break;
+    if (c->name_ == name_) ++before;
+  }
+  return before == 0 ? name_ : name_ + "[" + std::to_string(before + 1) + "]";
 }
 
 Object* Object::findDescendant(std::string_view path) const {
@@ -109,8 +143,8 @@ void Object::setSiblingIndex(int index) {
 void Object::setAsLastSibling() { setSiblingIndex(1 << 30); }
 
 std::string Object::path() const {
-  std::string out = name_;
-  for (const Object* p = parent_; p != nullptr; p = p->parent_) out = p->name_ + "/" + out;
+  std::string out = pathPart();
+  for (const Object* p = parent_; p != nullptr; p = p->parent_) out = p->pathPart() + "/" + out;
   return out;
 }
 

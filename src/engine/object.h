@@ -47,7 +47,11 @@ class Object {
   void setSiblingIndex(int index);
   void setAsLastSibling();
   // "Root/Child/Leaf".
+  // Names from the root down, joined by "/"; a sibling that shares its name with earlier
+  // siblings is "Name[2]", "Name[3]", ... (the first keeps the plain name). child() and
+  // findDescendant() read the same form.
   std::string path() const;
+  std::string pathPart() const;
 
   RectLayout& rect() { return rect_; }
   const RectLayout& rect() const { return rect_; }

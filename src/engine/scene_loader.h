@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "engine/json.h"
+#include "engine/json_fwd.h"
 #include "engine/object.h"
 
 namespace wordgame {

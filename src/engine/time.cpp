@@ -31,6 +31,10 @@ void FrameTime::setMaxDeltaTime(double seconds) {
   if (std::isfinite(seconds) && seconds > 0) maxDeltaTime_ = seconds;
 }
 
+void FrameTime::allowLongStep(double seconds) {
+  if (std::isfinite(seconds) && seconds > longStepAllowed_) longStepAllowed_ = seconds;
+}
+
 void FrameTime::reset(double clockNow) {
   startReal_ = clockNow;
   lastReal_ = clockNow;
@@ -41,7 +45,8 @@ void FrameTime::beginFrame(double clockNow) {
   unscaledDeltaTime_ = std::max(0.0, clockNow - lastReal_);
   lastReal_ = std::max(lastReal_, clockNow);
   realtime_ = lastReal_ - startReal_;
-  deltaTime_ = std::min(unscaledDeltaTime_, maxDeltaTime_) * timeScale_;
+  deltaTime_ = std::min(unscaledDeltaTime_, std::max(maxDeltaTime_, longStepAllowed_)) * timeScale_;
+  longStepAllowed_ = 0;
   gameTime_ += deltaTime_;
   ++frameCount_;
 }

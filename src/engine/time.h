@@ -96,6 +96,9 @@ class FrameTime {
   // so timed game logic does not leap; 0.333 s by default.
   double maxDeltaTime() const { return maxDeltaTime_; }
   void setMaxDeltaTime(double seconds);
+  // The next frame follows a sleep the front end chose (nothing was due): its step counts in
+  // full up to `seconds`, so game time keeps pace with a loop that slept through a quiet spell.
+  void allowLongStep(double seconds);
 
   // Called by the engine at the start of each frame with the clock's reading.
   void beginFrame(double clockNow);
@@ -111,6 +114,7 @@ class FrameTime {
   double realtime_ = 0;
   double timeScale_ = 1;
   double maxDeltaTime_ = 0.333;
+  double longStepAllowed_ = 0;
   std::uint64_t frameCount_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/geometry.h"
 
 namespace wordgame {
 namespace {
@@ -30,6 +31,10 @@ Json snapshot(const Object& root, SnapshotScope scope) {
   node["path"] = root.path();
   node["active"] = root.activeSelf();
   node["activeInHierarchy"] = root.activeInHierarchy();
+  // Where it is on screen, in the canvas coordinates `pointer` takes, so layout can be checked
+  // without a window.
+  const Rect on = worldRect(root);
+  node["rect"] = Json{{"x", on.x}, {"y", on.y}, {"w", on.w}, {"h", on.h}};
   Json components = Json::array();
   for (const auto& c : root.components()) {
     Json entry = Json::object();

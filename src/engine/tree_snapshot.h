@@ -1,11 +1,12 @@
 #pragma once
 // Inspector: the live tree as JSON, for the control protocol's snapshots and for tests.
 //   { "name": ..., "path": ..., "active": ..., "activeInHierarchy": ...,
+//     "rect": { "x": ..., "y": ..., "w": ..., "h": ... } (canvas coordinates, top left origin),
 //     "components": [ { "type": ..., "enabled": ..., "fields": { ... } } ],
 //     "children": [ ... in sibling order ... ] }
 // Fields come from each component's fields() in Inspect mode; object references are written as
 // their path, or null.
-#include "engine/json.h"
+#include "engine/json_fwd.h"
 
 namespace wordgame {
 

@@ -114,6 +114,10 @@ Result<SysTime> parseIsoDateTime(std::string_view text) {
   return fail("date-time \"" + std::string(text) + "\": not an ISO 8601 date-time");
 }
 
+std::string formatIsoDateTimeUtc(SysTime time) {
+  return date::format("%FT%TZ", std::chrono::floor<std::chrono::milliseconds>(time));
+}
+
 double secondsBetween(SysTime from, SysTime to) {
   return std::chrono::duration<double>(to - from).count();
 }

@@ -45,10 +45,7 @@ auto readMember(const Json& object, std::string_view key, Reader reader)
     -> decltype(reader(object)) {
   if (!object.is_object()) return fieldError(key, "the enclosing value is not an object");
   auto it = object.find(std::string(key));
-  if (it == object.end()) return fieldError(key, "missing");
-  auto value = reader(*it);
-  if (!value.ok()) return fieldError(key, value.error().message);
-  return value;
+  return readFound(it == object.end() ? nullptr : &*it, key, reader);
 }
 
 }  // namespace

@@ -29,6 +29,16 @@ Result<bool> boolFromValue(const Json& value);
 Result<std::string> textFromValue(const Json& value);
 Result<SysTime> dateTimeFromValue(const Json& value);
 
+// Reads a member already looked up (null: absent) with one of the value readers above; the
+// failure names `key` as the member readers below do.
+template <class Reader>
+auto readFound(const Json* value, std::string_view key, Reader reader) -> decltype(reader(*value)) {
+  if (value == nullptr) return fail("field \"" + std::string(key) + "\": missing");
+  auto read = reader(*value);
+  if (!read.ok()) return fail("field \"" + std::string(key) + "\": " + read.error().message);
+  return read;
+}
+
 // Readers of a member of an object; a missing member or a non-object fails naming `key`.
 bool hasField(const Json& object, std::string_view key);
 Result<std::int64_t> readInt64(const Json& object, std::string_view key);

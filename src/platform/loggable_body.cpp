@@ -13,8 +13,9 @@ namespace {
 constexpr std::string_view kMask = "***";
 
 // Members whose values are bearer tokens or codes that can be exchanged for one.
-constexpr std::array<std::string_view, 6> kSecretMembers = {
-    "id_token", "access_token", "refresh_token", "token", "authCode", "auth_code"};
+// "code": an account's recovery code, which hands the account to whoever types it.
+constexpr std::array<std::string_view, 7> kSecretMembers = {
+    "id_token", "access_token", "refresh_token", "token", "authCode", "auth_code", "code"};
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -172,6 +172,14 @@ TEST_F(DemoSession, SnapshotShowsTheLiveTreeInSiblingOrderWithDeclaredFields) {
   EXPECT_EQ(button["children"][0]["components"][0]["fields"]["text"], "باز کن");
   EXPECT_EQ(button["children"][0]["components"][0]["fields"]["rtl"], true);
 
+  // Its rectangle on screen, in the coordinates `pointer` takes.
+  const Json& rect = button["rect"];
+  EXPECT_EQ(rect["w"], 360);
+  EXPECT_EQ(rect["h"], 110);
+  const double x = rect["x"], y = rect["y"];
+  EXPECT_TRUE(x <= 360 && 360 < x + 360 && y <= 1065 && 1065 < y + 110) << rect.dump();
+  EXPECT_EQ(all["roots"][0]["rect"]["w"], 720) << "the canvas fills the screen";
+
   Json controller = ok("snapshot Canvas_Demo")["snapshot"]["components"][1];
   EXPECT_EQ(controller["type"], "DemoController");
   EXPECT_EQ(controller["fields"]["Panel"], "Canvas_Demo/Panel");
@@ -309,6 +317,11 @@ TEST_F(DemoSession, AnOverlongLineIsRefusedWithoutLosingTheSession) {
 TEST_F(DemoSession, CallRunsAComponentActionByName) {
   ok("call Canvas_Demo DemoController OpenPanel");
   EXPECT_TRUE(live("Canvas_Demo/Panel"));
+  // A number given to an action that takes text arrives as it was written.
+  for (const char* word : {"0042", "1.50", "-7"}) {
+    ok(std::string("call Canvas_Demo/NameField InputField SetText ") + word);
+    ok(std::string("expect Canvas_Demo/NameField InputField.text \"") + word + "\"");
+  }
 }
 
 TEST_F(DemoSession, NetworkOverrideGoesThroughTheReachabilityService) {

@@ -31,6 +31,30 @@ TEST_F(ObjectsTest, SiblingOrderMovesAndClamps) {
   EXPECT_EQ(childNames(*root), (Hooks{"D", "C", "A", "B"}));
 }
 
+TEST_F(ObjectsTest, SiblingsSharingANameHaveNumberedPathsThatFindThem) {
+  ObjectRef header = engine.createObject("Header");
+  std::vector<ObjectRef> rows;
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back(engine.createObject("MarkRow", header));
+    engine.createObject("Cell", rows.back());
+  }
+  engine.createObject("Clock", header);
+  const std::vector<std::string> paths = {"Header/MarkRow", "Header/MarkRow[2]", "Header/MarkRow[3]"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->path(), paths[i]);
+    EXPECT_EQ(engine.findPath(paths[i]).get(), rows[i].get());
+    EXPECT_EQ(engine.findPath(paths[i] + "/Cell").get(), rows[i]->child("Cell"));
+    EXPECT_EQ(rows[i]->child("Cell")->path(), paths[i] + "/Cell");
+  }
+  EXPECT_EQ(engine.findPath("Header/MarkRow[1]").get(), rows[0].get());
+  EXPECT_EQ(header->child("Clock")->path(), "Header/Clock");
+  for (const char* none : {"Header/MarkRow[4]", "Header/MarkRow[0]", "Header/MarkRow[]", "Header/MarkRow[x]", "Header/Clock[2]"})
+    EXPECT_FALSE(engine.findPath(none)) << none;
+  rows[2]->setSiblingIndex(0);  // the numbers follow sibling order
+  EXPECT_EQ(rows[2]->path(), "Header/MarkRow");
+  EXPECT_EQ(rows[0]->path(), "Header/MarkRow[2]");
+}
+
 TEST_F(ObjectsTest, SetParentKeepsOrResetsTheLayoutAndRefusesCycles) {
   ObjectRef a = engine.createObject("A");
   a->rect() = RectLayout{{0, 0}, {0, 0}, {0, 0}, {100, 200}, {300, 300}};

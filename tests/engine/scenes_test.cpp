@@ -1,4 +1,8 @@
 // Scene loading: the tree, field binding, prefabs and overrides, async loads, failures, find.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine_fixture.h"
 #include "engine/scene_loader.h"
 #include "engine/ui.h"
@@ -106,6 +110,35 @@ TEST_F(ScenesTest, AsyncLoadCompletesInALaterFrameDestroysOldAndKeepsPersistent)
   ASSERT_EQ(engine.roots().size(), 2u);
   EXPECT_EQ(engine.roots()[0]->name(), "OtherRoot");
   EXPECT_EQ(engine.roots()[1]->name(), "Keeper");
+}
+
+// A prepared scene is built with no hook run and nothing shown; its load swaps in that tree
+// (here the file is gone by then), once; another scene's load drops it.
+TEST_F(ScenesTest, APreparedSceneIsSwappedInByItsNextLoadOnly) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("wordgame_prepared_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(ENGINE_FIXTURES_DIR, root, fs::copy_options::recursive);
+  engine.assets().setRoot(root.string());
+  loadMain();
+  frames(1);
+  engine.prepareScene("Other");
+  EXPECT_TRUE(engine.scenePrepared("Other"));
+  EXPECT_EQ(engine.activeSceneName(), "Main");
+  EXPECT_FALSE(engine.find("OtherRoot"));
+  fs::remove(root / "scenes" / "Other.json");
+  engine.loadScene("Other");
+  frames(1);
+  EXPECT_EQ(engine.activeSceneName(), "Other");
+  ASSERT_TRUE(engine.find("OtherRoot"));
+  EXPECT_TRUE(engine.find("OtherRoot")->get<Recorder>()->isLive());
+  EXPECT_FALSE(engine.scenePrepared("Other"));
+  EXPECT_FALSE(engine.loadSceneNow("Other").ok()) << "prepared once, loaded once";
+
+  engine.prepareScene("Main");
+  ASSERT_TRUE(engine.loadSceneNow("Empty").ok());
+  EXPECT_FALSE(engine.scenePrepared("Main"));
+  fs::remove_all(root);
 }
 
 class LoadDuringUpdate : public Component {

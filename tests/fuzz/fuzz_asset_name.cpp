@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets.h"
+#include "engine/json.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

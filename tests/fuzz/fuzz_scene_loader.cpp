@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "engine/json.h"
 #include "support/test_engine.h"
 #include "engine/scene_loader.h"
 #include "fuzz_check.h"

@@ -16,6 +16,16 @@ using std::chrono::seconds;
 // 2024-05-01T10:20:30Z
 const SysTime kBase = SysTime(seconds(1714558830));
 
+// Written in UTC to the millisecond: a finer fraction is cut, not rounded, and the text parses
+// back to the instant it names.
+TEST(IsoDateTime, FormatsInUtcToTheMillisecond) {
+  EXPECT_EQ(formatIsoDateTimeUtc(kBase), "2024-05-01T10:20:30.000Z");
+  EXPECT_EQ(formatIsoDateTimeUtc(kBase + std::chrono::microseconds(123999)), "2024-05-01T10:20:30.123Z");
+  auto back = parseIsoDateTime(formatIsoDateTimeUtc(kBase + milliseconds(7)));
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.value(), kBase + milliseconds(7));
+}
+
 TEST(IsoDateTime, ZonedTextsNameInstants) {
   struct Case {
     const char* text;

@@ -24,6 +24,7 @@ TEST(LoggableBody, MasksSecretsAndAddressesWhereverTheBodyPutsThem) {
       {"not JSON: the written member is masked to its quote",
        R"({"id_token":"abc\"def-tail", "x":)", "def-tail", R"("id_token":"***")"},
       {"not JSON: a known secret", "token is known-SECRET-value, not JSON", "SECRET", "token is ***"},
+      {"account recovery code", R"({"code":"4821093377125560"})", "4821093377125560", R"({"code":"***"})"},
       {"address", R"({"email":"someone@example.test","name":"n"})", "someone",
        R"({"email":"s***@example.test","name":"n"})"},
   };

@@ -150,7 +150,7 @@ TEST_F(BusTest, CommandsGoToTheHolderAndAMatchIsTakenOverOnlyOnceItsHolderIsGone
     std::lock_guard lock(mutex);
     at_a.push_back(command);
   });
-  a_->Hold(41, {5, 6}, Seconds(60));
+  ASSERT_TRUE(a_->Hold(41, {5, 6}, Seconds(60)).ok());
   auto route = b_->Locate(6);
   ASSERT_TRUE(route.value());
   EXPECT_EQ(route.value()->match, 41);

@@ -1,6 +1,9 @@
 // Scripted players over real TLS play league, solo and bot matches to each outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "common/utf8.h"
 #include "support/match_players.h"
 
@@ -161,7 +164,10 @@ TEST_F(MatchTest, SoloMatchesWinAndLose) {
   EXPECT_EQ(a_.link->Event("submitted")["done"], true);
   EXPECT_EQ(a_.link->Event("victory")["current"], true);
   EXPECT_EQ(Account(a_)["gold"], 520);
-  EXPECT_EQ(http_.Get("/api/match/history", a_.token).Json().size(), 0u) << "solo matches have no opponent row";
+  auto solo = http_.Get("/api/match/history", a_.token).Json();
+  ASSERT_EQ(solo.size(), 1u) << "solo matches are listed too";
+  EXPECT_EQ(solo[0], (json::array({"", "بازی تک‌نفره", Account(a_)["avatar"], Account(a_)["level"], kAnswer, "victory", "solo"})));
+  EXPECT_EQ(http_.Get("/api/match/history/notification", a_.token).body, "0") << "a result seen as it happened";
 
   a_.Start(3);
   a_.link->Event("started");
@@ -176,6 +182,56 @@ TEST_F(MatchTest, SoloMatchesWinAndLose) {
   a_.link->Event("started");
   server_.Advance(301);
   EXPECT_EQ(a_.link->Event("defeat")["current"], true) << "the clock ends a solo match as a loss";
+}
+
+// Several answers: a player's recent answers are not drawn again while others remain.
+class AnswerChoiceTest : public ::testing::Test {
+ protected:
+  static TestServerOptions Options() {
+    TestServerOptions options = MatchServerOptions();
+    options.answers = {kAnswer, "ستاره", "آسمان", "مدرسه", "پنجره"};
+    return options;
+  }
+  AnswerChoiceTest() : server_(Options()), http_(server_.port(), server_.ca_file()) {
+    a_ = Join(server_, http_);
+    b_ = Join(server_, http_);
+  }
+  // Plays a solo match to the end of its clock; the answer the defeat names.
+  std::string SoloAnswer(Player& p) {
+    p.Start(3);
+    p.link->Event("started");
+    server_.Advance(301);
+    return p.link->Event("defeat")["answer"];
+  }
+  TestServer server_;
+  HttpsClient http_;
+  Player a_, b_;
+};
+
+TEST_F(AnswerChoiceTest, ARecentAnswerIsNotDrawnAgainWhileOthersRemain) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) {
+    std::string answer = SoloAnswer(a_);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), answer), 0) << answer << " again in match " << i + 1;
+    seen.push_back(answer);
+  }
+  EXPECT_EQ(http_.Get("/api/match/history", a_.token).Json().size(), 5u);
+  // Every answer is recent now: the draw still gives a match.
+  EXPECT_NE(std::count(seen.begin(), seen.end(), SoloAnswer(a_)), 0);
+}
+
+TEST_F(AnswerChoiceTest, ALeagueMatchAvoidsTheRecentAnswersOfTheSecondSeatToo) {
+  // b has met four of the five answers; a, who starts first and takes the first seat, none.
+  std::vector<std::string> met;
+  for (int i = 0; i < 4; ++i) met.push_back(SoloAnswer(b_));
+  ASSERT_EQ(std::set<std::string>(met.begin(), met.end()).size(), 4u);
+  a_.Start(0);
+  b_.Start(0);
+  a_.link->Event("started");
+  b_.link->Event("started");
+  server_.Advance(301);
+  std::string answer = a_.link->Event("draw")["answer"];
+  EXPECT_EQ(std::count(met.begin(), met.end(), answer), 0) << answer << " was met before by b";
 }
 
 TEST_F(MatchTest, BotTakesTheSeatAfterTheWaitAndPlays) {
@@ -266,7 +322,7 @@ TEST_F(MatchTest, HintsArePricedPerLeagueAndBoughtOnce) {
   a_.link->Send("/topic/match/hint", R"({"type":0})");
   auto wrong = a_.link->Event("hinted")["hint"];
   EXPECT_EQ(wrong[0], 0);
-  EXPECT_GT(wrong.size(), 1u);
+  EXPECT_EQ(wrong.size(), 1u + 3u) << "three letters, as the hint's panel says";
   for (std::size_t i = 1; i < wrong.size(); ++i) EXPECT_EQ(kAnswer.find(wrong[i].get<std::string>()), std::string::npos);
   a_.link->Send("/topic/match/hint", R"({"type":1})");
   auto included = a_.link->Event("hinted")["hint"];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <hiredis/hiredis.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "bus/redis_bus.h"
+#include "bus/redis_link.h"
 #include "core/random.h"
 #include "support/child_process.h"
 #include "support/match_players.h"
@@ -281,6 +283,56 @@ TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
   EXPECT_EQ(Count(*db.value(), "SELECT COUNT(*) FROM matches WHERE id = ?1 AND status = 'finished'", match), 1);
   EXPECT_EQ(http_b.Get("/api/account", p.token).Json()["gold"], 500 - 50 - 10 + 100) << "fee, one hint, prize";
   EXPECT_EQ(http_b.Get("/api/account", q.token).Json()["gold"], 500 - 50);
+}
+
+// A holder that took a forwarded command and died before running it is stood in for by a
+// subscriber of its command channel that runs nothing. The player still gets an answer, an
+// error on its queue once the bound has passed, and the command is not run by anyone else.
+TEST_F(Nodes, AForwardedCommandIsAnsweredByItsHolderOrElseByAnError) {
+  TestServer a(NodeOptions("node-a", redis_.url(), database_.address()));
+  TestServer b(NodeOptions("node-b", redis_.url(), database_.address()));
+  HttpsClient http_a(a.port(), a.ca_file()), http_b(b.port(), b.ca_file());
+  Player p = Join(a, http_a), q = Join(b, http_b);
+  auto match = StartAcross(p, q);
+  auto errors_so_far = [&p] {
+    int errors = 0;
+    for (const auto& frame : p.link->Sync()) errors += frame.headers.at("subscription") == p.link->error_subscription();
+    return errors;
+  };
+
+  // The holder runs it and says so: nothing is left waiting for an answer.
+  p.Submit(kWrongWords[0]);
+  EXPECT_EQ(p.link->Event("submitted")["me"], true);
+  EXPECT_TRUE(Eventually([&] { return a.server().router().UnansweredCommands() == 0; }));
+  a.Advance(5);
+  EXPECT_EQ(errors_so_far(), 0) << "no error for a command its holder ran";
+
+  b.server().bus().StopListening();
+  auto address = ParseRedisAddress(redis_.url());
+  ASSERT_TRUE(address.ok());
+  auto taker = ConnectRedis(address.value(), std::chrono::seconds(5));
+  ASSERT_TRUE(taker.ok()) << taker.error().message;
+  std::string channel = "wordgame:" + std::to_string(address->db) + ":commands:node-b";
+  auto* subscribed = static_cast<redisReply*>(redisCommand(taker.value(), "SUBSCRIBE %s", channel.c_str()));
+  ASSERT_TRUE(subscribed);
+  freeReplyObject(subscribed);
+
+  p.Submit(kWrongWords[1]);
+  void* raw = nullptr;
+  ASSERT_EQ(redisGetReply(taker.value(), &raw), REDIS_OK);
+  auto* taken = static_cast<redisReply*>(raw);
+  ASSERT_TRUE(taken && taken->type == REDIS_REPLY_ARRAY && taken->elements == 3);
+  EXPECT_NE(std::string(taken->element[2]->str).find("submit"), std::string::npos) << "the command was taken";
+  freeReplyObject(taken);
+  redisFree(taker.value());
+  EXPECT_EQ(a.server().router().UnansweredCommands(), 1u);
+  a.Advance(1);
+  EXPECT_EQ(errors_so_far(), 0) << "the holder is given time";
+  a.Advance(3);
+  EXPECT_EQ(p.link->NextError(), (json{{"entity", "room"}, {"type", "notready"}}));
+  EXPECT_EQ(a.server().router().UnansweredCommands(), 0u);
+  EXPECT_EQ(Count(a.server().database(), "SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", match), 1)
+      << "the command that was not run is not run elsewhere";
 }
 
 TEST_F(Nodes, RedisAwayForAWhileCostsNoAcknowledgedRowOrGold) {

@@ -28,7 +28,7 @@ using namespace testing;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kStartGold = 500;
-constexpr std::int64_t kPackageGold = 50;  // "pkg-1"
+constexpr std::int64_t kPackageGold = 5000;  // "pkg-1"
 constexpr std::int64_t kSoloPrize = 20;
 
 // A throwaway cluster of the test's own, through the same script as the shared one.

@@ -60,30 +60,35 @@ TEST_F(RealtimeErrorsTest, MalformedFramesAndBodiesGetAnErrorMessage) {
   EXPECT_EQ(http_.Post("/api/launch", R"({"version":5})").status, 200) << "the server is up";
 }
 
-TEST_F(RealtimeErrorsTest, FramesBeforeConnectAndForeignQueuesGetAnErrorFrame) {
+// Each of these gets an ERROR frame, after which the server ends the connection.
+TEST_F(RealtimeErrorsTest, FramesBeforeConnectAndForeignQueuesGetAnErrorFrameAndTheClose) {
   std::string token = http_.RegisterGuest();
   std::string other = http_.Get("/api/account", http_.RegisterGuest()).Json()["id"];
-  StompTestClient client(server_.port(), server_.ca_file(), token);
-  client.SendText("SEND\ndestination:/topic/match/fetch\n\n\0"s);
-  EXPECT_EQ(client.Next()->command, "ERROR");
-  for (const char* versions : {"1.0", "1.20", "1.1,11.2", "1.2.1"}) {
-    client.SendText("CONNECT\naccept-version:"s + versions + "\n\n\0"s);
-    EXPECT_EQ(client.Next()->command, "ERROR") << "only 1.2, not " << versions;
+  struct Case {
+    bool handshake;
+    std::string frame;
+  };
+  std::vector<Case> cases = {{false, "SEND\ndestination:/topic/match/fetch\n\n\0"s},
+                             {true, "SUBSCRIBE\nid:x\nreceipt:x\ndestination:/user/" + other + "/queue/match\n\n\0"s},
+                             {true, "FLY\n\n\0"s}};
+  for (const char* versions : {"1.0", "1.20", "1.1,11.2", "1.2.1"})
+    cases.push_back({false, "CONNECT\naccept-version:"s + versions + "\n\n\0"s});
+  for (const auto& [handshake, frame] : cases) {
+    StompTestClient client(server_.port(), server_.ca_file(), token);
+    if (handshake) client.Handshake();
+    client.SendText(frame);
+    auto answer = client.Next();
+    ASSERT_TRUE(answer) << frame;
+    EXPECT_EQ(answer->command, "ERROR") << frame;
+    EXPECT_TRUE(client.Closed()) << frame;
   }
-  client.Handshake();
-  client.SendText("SUBSCRIBE\nid:x\nreceipt:x\ndestination:/user/" + other + "/queue/match\n\n\0"s);
-  auto refused = client.Next();
-  EXPECT_EQ(refused->command, "ERROR");
-  client.SendText("FLY\n\n\0"s);
-  EXPECT_EQ(client.Next()->command, "ERROR");
-  client.Send("/topic/match/fetch");
-  EXPECT_EQ(client.NextError()["type"], "notready") << "still connected and subscribed";
+  Player player = Join(server_, http_);
+  player.link->Send("/topic/match/fetch");
+  EXPECT_EQ(player.link->NextError()["type"], "notready") << "the server goes on";
 }
 
-TEST_F(RealtimeErrorsTest, WithoutAnErrorQueueUnreadableFramesGetAnErrorFrame) {
-  StompTestClient client(server_.port(), server_.ca_file(), http_.RegisterGuest());
-  client.SendText("CONNECT\naccept-version:1.2\nhost:\n\n\0"s);
-  ASSERT_EQ(client.Next()->command, "CONNECTED");
+TEST_F(RealtimeErrorsTest, WithoutAnErrorQueueUnreadableFramesGetAnErrorFrameAndTheClose) {
+  std::string token = http_.RegisterGuest();
   const std::string unreadable[] = {
       "SEND\ndestination:/topic/nowhere\n\n\0"s,
       "SEND\ndestination:/topic/match/submit\n\n[1]\0"s,
@@ -92,12 +97,15 @@ TEST_F(RealtimeErrorsTest, WithoutAnErrorQueueUnreadableFramesGetAnErrorFrame) {
       "SEND\nno colon\n\n\0"s,
   };
   for (const auto& text : unreadable) {
+    StompTestClient client(server_.port(), server_.ca_file(), token);
+    client.SendText("CONNECT\naccept-version:1.2\nhost:\n\n\0"s);
+    ASSERT_EQ(client.Next()->command, "CONNECTED");
     client.SendText(text);
     auto answer = client.Next();
     ASSERT_TRUE(answer) << "no answer to " << text;
     EXPECT_EQ(answer->command, "ERROR") << text;
+    EXPECT_TRUE(client.Closed()) << text;
   }
-  EXPECT_TRUE(client.Sync().empty()) << "one answer each, and the connection stays";
 }
 
 TEST_F(RealtimeErrorsTest, StandardClientsGetTheStompSubprotocol) {

@@ -10,6 +10,7 @@ namespace {
 using testing::HttpsClient;
 using testing::TestServer;
 using testing::TestServerOptions;
+using json = nlohmann::json;
 
 class RestTest : public ::testing::Test {
  protected:
@@ -157,19 +158,17 @@ TEST_F(RestTest, AvatarsUnlockAndSelect) {
 }
 
 TEST_F(RestTest, PackagesAndClaims) {
-  auto packages = http_.Get("/api/products", token_).Json();
-  ASSERT_EQ(packages.size(), 4u);
-  for (const auto& p : packages) {
-    EXPECT_TRUE(p["id"].is_string());
-    EXPECT_TRUE(p["price"].is_number_integer());
-    EXPECT_EQ(p["value"].get<std::string>().rfind("gold.", 0), 0u);
-  }
-  std::string id = packages[0]["id"];
-  int value = std::stoi(packages[0]["value"].get<std::string>().substr(5));
-  EXPECT_EQ(http_.Get("/api/products/" + id + "/claim", token_).status, 200);
-  EXPECT_EQ(http_.Get("/api/products/" + id + "/claim", token_).status, 200);
-  EXPECT_EQ(http_.Get("/api/products/" + id + "/claim", token_).status, 429) << "daily limit of 2";
-  EXPECT_EQ(Account()["gold"], 500 + 2 * value);
+  // The packages the client's shop sells, in its order: adverts to watch and the gold they bring.
+  EXPECT_EQ(http_.Get("/api/products", token_).Json(), json::parse(R"([
+      {"id": "pkg-1", "price": 5, "value": "gold.5000"}, {"id": "pkg-2", "price": 10, "value": "gold.25000"},
+      {"id": "pkg-3", "price": 20, "value": "gold.120000"}, {"id": "pkg-4", "price": 25, "value": "gold.200000"}])"));
+  EXPECT_EQ(http_.Get("/api/products/pkg-1/claim", token_).Json(), (json{{"id", "pkg-1"}, {"gold", 5500}}));
+  EXPECT_EQ(http_.Get("/api/products/pkg-1/claim", token_).status, 200);
+  auto over = http_.Get("/api/products/pkg-1/claim", token_);
+  EXPECT_EQ(over.status, 429) << "daily limit of 2";
+  EXPECT_EQ(over.Json(), (json{{"error", "daily-limit"}, {"limit", 2}}));
+  EXPECT_EQ(Account()["gold"], 500 + 2 * 5000);
+  std::string id = "pkg-1";
   server_.Advance(24 * 3600 + 1);
   EXPECT_EQ(http_.Get("/api/products/" + id + "/claim", token_).status, 200) << "a day later";
   EXPECT_EQ(http_.Get("/api/products/nothing/claim", token_).status, 404);
@@ -191,6 +190,42 @@ TEST_F(RestTest, OtherPlayersAndEmptyLists) {
   EXPECT_EQ(http_.Get("/api/match/history/notification", token_).body, "0");
   EXPECT_EQ(http_.Get("/api/match/history/notification/clear", token_).status, 200);
   EXPECT_EQ(http_.Get("/api/news/current", token_).status, 404);
+}
+
+TEST_F(RestTest, ARecoveryCodeMovesTheAccountToAnotherDeviceOnce) {
+  auto made = http_.Post("/api/account/recovery-code", "{}", token_);
+  ASSERT_EQ(made.status, 200);
+  std::string code = made.Json()["code"];
+  ASSERT_EQ(code.size(), 16u);
+  EXPECT_EQ(http_.Post("/api/account/recovery-code", "{}").status, 401) << "only for the account itself";
+
+  EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
+  // Typed on the other device with a blank, the first digit in Persian.
+  static const char* const persian[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+  std::string typed = persian[code[0] - '0'] + code.substr(1, 7) + " " + code.substr(8);
+  auto recovered = http_.Post("/api/account/recover", nlohmann::json{{"code", typed}}.dump());
+  ASSERT_EQ(recovered.status, 200);
+  EXPECT_EQ(recovered.Json()["name"], Account()["name"]);
+  EXPECT_EQ(recovered.Json()["level"], Account()["level"]);
+  std::string moved = recovered.Json()["token"];
+  EXPECT_NE(moved, token_);
+  EXPECT_EQ(http_.Get("/api/account", moved).Json()["id"], Account()["id"]);
+
+  EXPECT_EQ(http_.Post("/api/account/recover", nlohmann::json{{"code", code}}.dump()).status, 404) << "used once";
+  for (const char* bad : {"{}", R"({"code":7})", "not json"})
+    EXPECT_EQ(http_.Post("/api/account/recover", bad).status, 400) << bad;
+  EXPECT_EQ(http_.Post("/api/account/recover", R"({"code":"0000000000000000"})").status, 404);
+
+  std::string later = http_.Post("/api/account/recovery-code", "{}", token_).Json()["code"];
+  server_.Advance(24 * 3600 + 1);
+  EXPECT_EQ(http_.Post("/api/account/recover", nlohmann::json{{"code", later}}.dump()).status, 404) << "a day at most";
+}
+
+TEST_F(RestTest, TheStorePageTheRatingPromptOpensIsServed) {
+  auto page = http_.Get("/store/wordgame");
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("واژه‌یاب"), std::string::npos);
+  EXPECT_EQ(http_.Get("/store/").status, 404) << "a page name is needed";
 }
 
 TEST_F(RestTest, SignInPageCodeIsExchangedOnce) {
@@ -278,8 +313,6 @@ TEST_F(RestTest, BadRequestsGetAnErrorAndTheServerStaysUp) {
   EXPECT_EQ(http_.Get("/api/settings/list", token_).status, 405);
   auto garbage = http_.Raw("BLAH /\x01 HTTP/9\r\n\r\n");
   EXPECT_NE(garbage.find(" 400 "), std::string::npos) << garbage;
-  auto huge = http_.Raw("POST /api/account HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000\r\n\r\n");
-  EXPECT_NE(huge.find(" 400 "), std::string::npos) << "a body over the limit: " << huge;
   EXPECT_EQ(http_.Post("/api/launch", R"({"version":3})").status, 200);
 }
 

@@ -2,6 +2,8 @@
 // statement, and a server whose database goes away and comes back.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -97,6 +99,32 @@ std::unique_ptr<Database> PoolWithTable(TestDatabase& where, int pool_size) {
 
 // Another thread gets a connection of its own while one is held, and a lock nested in a unit of
 // work runs inside that unit.
+// A database that hangs (its session stopped by a signal, the socket still open) answers no
+// statement: the statement fails once the time-out has passed, as "database unavailable", and
+// the connection is opened again for the next unit of work once the database is back.
+TEST(Store, AStatementOfADatabaseThatHangsFailsPastTheTimeOut) {
+  TestDatabase where;
+  if (!where.postgres()) GTEST_SKIP() << "a database server that hangs is a PostgreSQL case";
+  auto opened = PostgresConnection::Open(where.address(), std::chrono::milliseconds(1000));
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
+  auto& conn = *opened.value();
+  auto pid_query = conn.Prepare("SELECT pg_backend_pid()");
+  ASSERT_TRUE(pid_query && pid_query->Step() == StepResult::Row);
+  const auto backend = static_cast<pid_t>(pid_query->Int(0));
+  ASSERT_EQ(kill(backend, SIGSTOP), 0);
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{backend};
+  auto stuck = conn.Prepare("SELECT 1 + 1");
+  EXPECT_FALSE(stuck && stuck->Step() == StepResult::Row) << "no answer from a stopped session";
+  EXPECT_NE(conn.LastError().find("database unavailable"), std::string::npos) << conn.LastError();
+  kill(backend, SIGCONT);
+  auto again = conn.Prepare("SELECT 1 + 1");
+  ASSERT_TRUE(again && again->Step() == StepResult::Row) << conn.LastError();
+  EXPECT_EQ(again->Int(0), 2);
+}
+
 TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
   TestDatabase where;
   if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";

@@ -152,5 +152,48 @@ TEST(Transaction, AnOutcomeWhoseCommitFailsIsToldWithoutItsPrize) {
   EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450) << "the fee is taken, the prize is not";
 }
 
+
+// Makes every statement that raises an account's gold fail, the way a constraint or a full disk
+// fails one statement in the middle of a unit of work.
+void RefuseGoldIncreases(Database& db) {
+  auto lock = db.Lock();
+  if (db.dialect() == SqlDialect::Postgres) {
+    ASSERT_TRUE(db.Exec(lock, "CREATE FUNCTION refuse_payout() RETURNS trigger AS $$ BEGIN "
+                              "IF NEW.gold > OLD.gold THEN RAISE EXCEPTION 'payout refused'; END IF; "
+                              "RETURN NEW; END $$ LANGUAGE plpgsql"))
+        << db.LastError();
+    ASSERT_TRUE(db.Exec(lock, "CREATE TRIGGER refuse_payout BEFORE UPDATE ON accounts FOR EACH ROW "
+                              "EXECUTE FUNCTION refuse_payout()"))
+        << db.LastError();
+  } else {
+    ASSERT_TRUE(db.Exec(lock, "CREATE TRIGGER refuse_payout BEFORE UPDATE OF gold ON accounts "
+                              "WHEN NEW.gold > OLD.gold BEGIN SELECT RAISE(ABORT, 'payout refused'); END"))
+        << db.LastError();
+  }
+}
+
+// A payout that fails fails the whole outcome: no outcome, score or progress is stored, the
+// match stays open for the next start to close, and the winner is told of no prize.
+TEST(Transaction, AnOutcomeWhosePayoutFailsWritesNothingAndTellsNoPrize) {
+  StartedMatch started;
+  auto& [server, http, a, b] = started;
+  Database& db = server.server().database();
+  RefuseGoldIncreases(db);
+  a.Submit(kAnswer);
+  auto victory = a.link->Event("victory");
+  for (const char* prize : {"gold", "score", "xp2"}) EXPECT_FALSE(victory.contains(prize)) << victory.dump();
+  EXPECT_EQ(b.link->Event("defeat")["answer"], kAnswer);
+  EXPECT_TRUE(server.log().Contains("cannot pay the prize")) << "the failure is logged";
+  EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450) << "the fee is taken, the prize is not";
+  EXPECT_EQ(Count(db, "scores"), 0);
+  auto lock = db.Lock();
+  auto outcomes = db.Prepare(lock, "SELECT COUNT(*) FROM match_players WHERE outcome IS NOT NULL");
+  ASSERT_TRUE(outcomes.Step());
+  EXPECT_EQ(outcomes.Int(0), 0) << "neither outcome is stored";
+  auto open = db.Prepare(lock, "SELECT COUNT(*) FROM matches WHERE ended IS NULL");
+  ASSERT_TRUE(open.Step());
+  EXPECT_EQ(open.Int(0), 1) << "the match stays open, to be closed as aborted on the next start";
+}
+
 }  // namespace
 }  // namespace wordgame::server

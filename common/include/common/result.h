@@ -16,8 +16,9 @@ struct Error {
 // Builds an Error; reads well at a return: `return fail("no scene \"" + name + "\"");`.
 inline Error fail(std::string message) { return Error{std::move(message)}; }
 
+// [[nodiscard]]: a failure nobody looks at is how gold gets told without its commit.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // implicit, like a return value
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
@@ -40,7 +41,7 @@ class Result {
 };
 
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
  public:
   Result() = default;
   Result(Error error) : error_(std::move(error)) {}

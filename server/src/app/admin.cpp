@@ -104,7 +104,7 @@ int GrantGold(AdminContext& admin, const Args& args) {
   if (!id || !amount) return Usage(admin.output, admin.command);
   AccountStore accounts(admin.db);
   if (!accounts.Get(*id)) return Fail(admin, "no account " + args[1]);
-  accounts.AddGold(*id, *amount);
+  if (auto granted = accounts.AddGold(*id, *amount); !granted) return Fail(admin, "cannot grant gold: " + granted.error().message);
   return Done(admin, "account " + args[1] + " now has " + std::to_string(accounts.Get(*id)->gold) + " gold");
 }
 

@@ -99,7 +99,8 @@ RedisBus::~RedisBus() {
   if (publisher_.joinable()) publisher_.join();
   if (wake_fd_ >= 0) close(wake_fd_);
   // A node that stops cleanly lets others take its matches over at once.
-  commands_.Command({"DEL", kNodePrefix + node_});
+  if (auto gone = commands_.Command({"DEL", kNodePrefix + node_}); !gone)
+    log_.Line("bus: cannot clear this node's heartbeat (it lapses by itself): " + gone.error().message);
 }
 
 Result<RedisReply> RedisBus::Script(const char* script, const std::vector<std::string>& keys,

@@ -2,12 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/whole_json.h"
+
 namespace wordgame::server {
 
 namespace {
 // A holder that neither takes commands nor lets its heartbeat lapse within this is not waited
 // for: the heartbeat lives 3 s, so a node that died is taken over well inside it.
 constexpr auto kHolderGrace = std::chrono::seconds(5);
+// A holder says within this that it ran a forwarded command, or the player hears `room`/`notready`.
+// Running a command takes milliseconds; the bound leaves room for a busy node and for a
+// database slow to answer.
+constexpr double kForwardAnswerSeconds = 3;
 
 constexpr std::pair<PlayerCommand::Op, const char*> kOpNames[] = {
     {PlayerCommand::Op::Start, "start"},   {PlayerCommand::Op::Cancel, "cancel"},
@@ -22,12 +28,27 @@ std::string EncodeCommand(const PlayerCommand& command) {
   for (const auto& [op, text] : kOpNames)
     if (op == command.op) name = text;
   nlohmann::json body = {{"op", name}, {"player", command.player}, {"number", command.number}, {"word", command.word}};
+  if (!command.from.empty()) {
+    body["from"] = command.from;
+    body["id"] = command.id;
+  }
   return body.dump();
 }
 
+std::string EncodeRunNotice(std::uint64_t id) { return nlohmann::json{{"ran", id}}.dump(); }
+
+std::optional<std::uint64_t> DecodeRunNotice(const std::string& text) {
+  auto parsed = ParseWholeJson(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  auto ran = parsed->find("ran");
+  if (ran == parsed->end() || !ran->is_number_unsigned()) return std::nullopt;
+  return ran->get<std::uint64_t>();
+}
+
 std::optional<PlayerCommand> DecodeCommand(const std::string& text) {
-  auto body = nlohmann::json::parse(text, nullptr, false);
-  if (!body.is_object()) return std::nullopt;
+  auto parsed = ParseWholeJson(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const auto& body = *parsed;
   auto op = body.find("op");
   auto player = body.find("player");
   auto number = body.find("number");
@@ -48,6 +69,13 @@ std::optional<PlayerCommand> DecodeCommand(const std::string& text) {
   if (n < -1000 || n > 1000) return std::nullopt;
   command.number = static_cast<int>(n);
   command.word = word->get<std::string>();
+  // A node of an earlier release forwards without them; its commands simply go unconfirmed.
+  auto from = body.find("from");
+  auto id = body.find("id");
+  if (from != body.end() && from->is_string() && id != body.end() && id->is_number_unsigned()) {
+    command.from = from->get<std::string>();
+    command.id = id->get<std::uint64_t>();
+  }
   return command;
 }
 
@@ -57,7 +85,8 @@ namespace {
 constexpr int kForwardLanes = 8;
 }  // namespace
 
-CommandRouter::CommandRouter(GameService& game, Bus& bus, Log& log) : game_(game), bus_(bus), log_(log) {
+CommandRouter::CommandRouter(GameService& game, Bus& bus, const Clock& clock, Log& log)
+    : game_(game), bus_(bus), clock_(clock), log_(log) {
   if (bus_.Shared())
     for (int i = 0; i < kForwardLanes; ++i) lanes_.push_back(std::make_unique<WorkThreads>(1));
 }
@@ -108,7 +137,16 @@ CommandRouter::Delivery CommandRouter::TryDeliver(const PlayerCommand& command) 
   const MatchRoute route = *located.value();
   bool ours = route.holder == bus_.node();
   if (!ours) {
-    auto forwarded = bus_.Forward(route, EncodeCommand(command));
+    PlayerCommand sent = command;
+    sent.from = bus_.node();
+    {
+      // Noted before it is sent: the holder's word may come back before Forward returns.
+      std::lock_guard lock(mutex_);
+      sent.id = ++next_id_;
+      in_flight_.push_back({sent.id, command.player, clock_.Now() + ToDuration(kForwardAnswerSeconds)});
+    }
+    auto forwarded = bus_.Forward(route, EncodeCommand(sent));
+    if (!forwarded || !forwarded.value()) Settle(sent.id);  // nobody took it; answered below
     if (!forwarded) {
       Run(command);
       return Delivery::Done;
@@ -145,11 +183,19 @@ void CommandRouter::Route(const PlayerCommand& command) {
 }
 
 void CommandRouter::Forwarded(const std::string& text) {
+  if (auto ran = DecodeRunNotice(text)) return Settle(*ran);
   auto command = DecodeCommand(text);
   if (!command) return log_.Line("bus: an unreadable forwarded command");
-  // The holder runs it; when the match moved on meanwhile it is routed again.
+  // The holder runs it; when the match moved on meanwhile it is routed again (and that node
+  // answers the player). Either way the sender hears that it was taken.
   auto run = [this, command = *command] {
-    if (TryDeliver(command) == Delivery::HolderSilent) Refuse(command);
+    PlayerCommand local = command;
+    local.from.clear();
+    if (TryDeliver(local) == Delivery::HolderSilent) Refuse(local);
+    if (command.from.empty() || command.from == bus_.node()) return;
+    auto told = bus_.Forward(MatchRoute{0, command.from}, EncodeRunNotice(command.id));
+    if (!told)
+      log_.Line("bus: cannot confirm a forwarded command to " + Printable(command.from, 64) + ": " + told.error().message);
   };
   {
     std::lock_guard lock(lanes_mutex_);
@@ -161,7 +207,37 @@ void CommandRouter::Forwarded(const std::string& text) {
   run();
 }
 
+void CommandRouter::Settle(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  for (auto it = in_flight_.begin(); it != in_flight_.end(); ++it)
+    if (it->id == id) {
+      in_flight_.erase(it);
+      return;
+    }
+}
+
+void CommandRouter::AnswerUnanswered(TimePoint now) {
+  std::vector<AccountId> unanswered;
+  {
+    std::lock_guard lock(mutex_);
+    while (!in_flight_.empty() && now >= in_flight_.front().give_up) {
+      unanswered.push_back(in_flight_.front().player);
+      in_flight_.pop_front();
+    }
+  }
+  for (AccountId player : unanswered) {
+    log_.Line("player " + std::to_string(player) + ": the node holding the match took a command and did not run it");
+    game_.RefuseUnanswered(player);
+  }
+}
+
+std::size_t CommandRouter::UnansweredCommands() const {
+  std::lock_guard lock(mutex_);
+  return in_flight_.size();
+}
+
 void CommandRouter::Tick() {
+  AnswerUnanswered(clock_.Now());
   std::deque<Waiting> waiting;
   {
     std::lock_guard lock(mutex_);

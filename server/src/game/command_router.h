@@ -3,7 +3,10 @@
 // another node gets the command forwarded there, and the answers come back through the bus. When
 // the holder does not take it, this node takes the match over once the holder's heartbeat has
 // lapsed; until then the command waits (a few seconds at most, in order behind the player's
-// other waiting commands) and is then answered `room`/`notready`.
+// other waiting commands) and is then answered `room`/`notready`. A forwarded command is answered:
+// the holder, once it has run it, tells the sending node so; when that word does not come within
+// a short bound (the holder died with the command unread), the player gets `room`/`notready` on
+// the error queue. The command is never run a second time: the holder may have run it.
 #pragma once
 
 #include <chrono>
@@ -26,14 +29,21 @@ struct PlayerCommand {
   AccountId player = 0;
   int number = 0;    // league or hint kind
   std::string word;  // submit and validate
+  // Set on a forwarded command: the node that forwarded it and its number there, so the holder
+  // can tell that node it has run it.
+  std::string from;
+  std::uint64_t id = 0;
 };
 
 std::string EncodeCommand(const PlayerCommand& command);
 std::optional<PlayerCommand> DecodeCommand(const std::string& text);
+// What a holder sends back once it has run forwarded command `id`.
+std::string EncodeRunNotice(std::uint64_t id);
+std::optional<std::uint64_t> DecodeRunNotice(const std::string& text);
 
 class CommandRouter {
  public:
-  CommandRouter(GameService& game, Bus& bus, Log& log);
+  CommandRouter(GameService& game, Bus& bus, const Clock& clock, Log& log);
 
   void Start(AccountId player, int league) { Route({PlayerCommand::Op::Start, player, league, {}}); }
   void Cancel(AccountId player) { Route({PlayerCommand::Op::Cancel, player, 0, {}}); }
@@ -49,15 +59,17 @@ class CommandRouter {
   // An unreadable frame is answered by this node; nothing to route.
   void RejectCommand(AccountId player, const std::string& type) { game_.RejectCommand(player, type); }
 
-  // A command another node forwarded to this one. It runs on one of a few lanes, a player's
-  // always on the same one, so the bus thread that received it is free for the next message
-  // and the player's commands keep their order.
+  // A command another node forwarded to this one, or its holder's word that it ran one of ours.
+  // A command runs on one of a few lanes, a player's always on the same one, so the bus thread
+  // that received it is free for the next message and the player's commands keep their order.
   void Forwarded(const std::string& text);
   // Runs the forwarded commands still queued; later ones run on the caller's thread.
   void DrainForwarded();
   // Tries the waiting commands again; called every tick.
   void Tick();
   std::size_t WaitingCommands() const;
+  // Commands forwarded from here whose holder has not yet said it ran them.
+  std::size_t UnansweredCommands() const;
 
  private:
   struct Waiting {
@@ -71,13 +83,26 @@ class CommandRouter {
   void Run(const PlayerCommand& command);
   void Refuse(const PlayerCommand& command);
 
+  // A command handed to its holder, until the holder says it ran it.
+  struct InFlight {
+    std::uint64_t id;
+    AccountId player;
+    TimePoint give_up;
+  };
+  void AnswerUnanswered(TimePoint now);
+  // The forwarded command `id` needs no answer from here any more.
+  void Settle(std::uint64_t id);
+
   GameService& game_;
   Bus& bus_;
+  const Clock& clock_;
   Log& log_;
   mutable std::mutex mutex_;
   std::deque<Waiting> waiting_;
   std::mutex lanes_mutex_;
   std::vector<std::unique_ptr<WorkThreads>> lanes_;  // one thread each
+  std::deque<InFlight> in_flight_;  // in the order they were sent; guarded by mutex_
+  std::uint64_t next_id_ = 0;       // guarded by mutex_
 };
 
 }  // namespace wordgame::server

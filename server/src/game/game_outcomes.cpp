@@ -24,40 +24,57 @@ void GameService::Apply(Match& match, const Verdicts& verdicts) {
 }
 
 void GameService::RecordOutcome(const OutcomeRecord& record, Outbox& collected) {
-  // One commit for everything an outcome changes. When the unit cannot begin the outcome still
-  // stands in memory and is told to the players; the record stays open, so the node's next start takes
-  // the match up again from what is stored. The players hear of it only after the commit, so
-  // nobody is told of gold a failed commit took back; when the commit fails they hear the outcome
-  // without its prizes.
+  // One commit for everything an outcome changes. Every statement of the unit is checked: SQLite
+  // keeps a transaction open after a failed statement, so a commit alone would store the rest
+  // without, say, the winner's gold. A unit with any failure is rolled back whole. The outcome
+  // still stands in memory and is told to the players, without its prizes; the record stays
+  // open, so the node's next start takes the match up again from what is stored. The players
+  // hear of it only after the commit, so nobody is told of gold that is not stored.
   std::vector<std::pair<AccountId, nlohmann::ordered_json>> told;
   Transaction tx(d_.db);
-  if (!tx.ok()) d_.log.Line("cannot record an outcome: " + d_.db.LastError());
+  bool stored = tx.ok();
+  if (!stored) d_.log.Line("cannot record an outcome: " + d_.db.LastError());
   for (const auto& seat : record.seats) {
-    auto event = RecordSeatOutcome(record, seat);
+    auto event = RecordSeatOutcome(record, seat, stored);
     if (!seat.bot) told.emplace_back(seat.account, std::move(event));
   }
-  if (record.decided) {
-    if (d_.metrics) d_.metrics->matches_ended.Add(std::to_string(record.league));
+  if (record.decided && d_.metrics) d_.metrics->matches_ended.Add(std::to_string(record.league));
+  if (stored && record.decided) {
     auto ended = d_.records.End(record.match, "finished", record.at);
-    if (!ended) d_.log.Line("cannot close match record: " + ended.error().message);
+    if (!ended) {
+      d_.log.Line("cannot close match record: " + ended.error().message);
+      stored = false;
+    }
   }
-  if (tx.ok() && !tx.Commit()) {
+  if (stored && !tx.Commit()) {
     d_.log.Line("cannot commit an outcome: " + d_.db.LastError());
+    stored = false;
+  }
+  if (!stored)
     for (auto& [account, event] : told)
       for (const char* prize : {"lvl1", "lvl2", "xp1", "xp2", "gold", "score"}) event.erase(prize);
-  }
   for (const auto& [account, event] : told)
     if (!(any_away_ && HoldForAway(account, event))) collected.Send(account, Queue::Match, event.dump());
 }
 
-nlohmann::ordered_json GameService::RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat) {
-  auto recorded = d_.records.SetOutcome(record.match, seat.account, OutcomeName(seat.outcome));
-  if (!recorded) d_.log.Line("cannot record an outcome: " + recorded.error().message);
+nlohmann::ordered_json GameService::RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat,
+                                                      bool& stored) {
+  // Each failed write is logged once and fails the unit; later statements are skipped.
+  auto check = [&](const Result<void>& written, const char* what) {
+    if (!stored || written) return;
+    d_.log.Line(std::string("cannot ") + what + " of match " + std::to_string(record.match) + ": " +
+                written.error().message);
+    stored = false;
+  };
+  if (stored) check(d_.records.SetOutcome(record.match, seat.account, OutcomeName(seat.outcome)), "record an outcome");
   nlohmann::ordered_json event = {
       {"event", OutcomeName(seat.outcome)}, {"current", seat.current}, {"answer", record.answer}};
   auto account = d_.accounts.Get(seat.account);
   // The database did not answer: the player still learns the outcome, without its prizes.
-  if (!account) return event;
+  if (!account) {
+    stored = false;
+    return event;
+  }
   auto league = static_cast<std::size_t>(record.league);
   LevelState before{account->level, account->xp};
   LevelState after = before;
@@ -69,8 +86,9 @@ nlohmann::ordered_json GameService::RecordSeatOutcome(const OutcomeRecord& recor
       after = AddExperience(before, d_.settings.ListNumber("match.prize.winner.xp", league),
                             static_cast<std::int64_t>(d_.settings.Number("xp.formula.x")),
                             static_cast<std::int64_t>(d_.settings.Number("xp.formula.y")));
-      if (gold > 0) d_.accounts.AddGold(seat.account, gold);
-      if (points > 0) d_.leaderboard.AddPoints(seat.account, WeekKey(record.at), points);
+      if (gold > 0 && stored) check(d_.accounts.AddGold(seat.account, gold), "pay the prize");
+      if (points > 0 && stored)
+        check(d_.leaderboard.AddPoints(seat.account, WeekKey(record.at), points), "add the score");
       event["lvl1"] = before.level;
       event["lvl2"] = after.level;
       event["xp1"] = before.xp;
@@ -81,12 +99,11 @@ nlohmann::ordered_json GameService::RecordSeatOutcome(const OutcomeRecord& recor
   } else if (seat.outcome == Outcome::Defeat) {
     ++account->mloss;
   } else if (seat.outcome == Outcome::Draw && seat.fee > 0) {
-    d_.accounts.AddGold(seat.account, seat.fee);
+    if (stored) check(d_.accounts.AddGold(seat.account, seat.fee), "refund the fee");
   }
   account->level = after.level;
   account->xp = after.xp;
-  auto saved = d_.accounts.SaveProgress(*account);
-  if (!saved) d_.log.Line("cannot save progress: " + saved.error().message);
+  if (stored) check(d_.accounts.SaveProgress(*account), "save progress");
   return event;
 }
 

@@ -2,6 +2,8 @@
 // fit it (no match, no gold, a word not in the dictionary) on the player's error queue.
 #include "game/game_service.h"
 
+#include <algorithm>
+
 #include "common/utf8.h"
 #include "game/bot_player.h"
 #include "game/hints.h"
@@ -22,6 +24,8 @@ void GameService::SendEvent(AccountId to, const nlohmann::ordered_json& body) {
 }
 
 void GameService::RejectCommand(AccountId player, const std::string& type) { SendError(player, "frame", type); }
+
+void GameService::RefuseUnanswered(AccountId player) { SendError(player, "room", "notready"); }
 
 GameService::MatchPtr GameService::CurrentMatch(AccountId player) const {
   std::lock_guard lock(registry_);
@@ -131,11 +135,24 @@ std::optional<std::vector<SeatRecord>> GameService::TakeEntryFees(int league, co
   return paid;
 }
 
-std::unique_ptr<Match> GameService::DrawMatch(int league) {
+std::unique_ptr<Match> GameService::DrawMatch(int league, const std::vector<AccountId>& players,
+                                              const std::vector<bool>& is_bot) {
+  // A player who meets the same word again soon has learnt nothing: the answers of each person's
+  // last matches are left out, unless that leaves no answer at all.
+  constexpr int kRecentMatches = 30;
   const auto& answers = d_.dictionary.Answers();
+  std::vector<std::string> recent;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    if (is_bot[i]) continue;
+    auto theirs = d_.records.RecentAnswers(players[i], kRecentMatches);
+    recent.insert(recent.end(), theirs.begin(), theirs.end());
+  }
+  std::vector<const std::string*> fresh;
+  for (const auto& answer : answers)
+    if (std::find(recent.begin(), recent.end(), answer) == recent.end()) fresh.push_back(&answer);
   auto match = std::make_unique<Match>();
   match->league = league;
-  match->answer_text = answers[d_.random.Below(answers.size())];
+  match->answer_text = fresh.empty() ? answers[d_.random.Below(answers.size())] : *fresh[d_.random.Below(fresh.size())];
   match->answer = *utf8::decode(match->answer_text);
   match->created = d_.clock.Now();
   match->deadline = match->created + MatchLength(league);
@@ -155,7 +172,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   }
   auto paid = TakeEntryFees(league, players, is_bot);
   if (!paid) return;
-  auto match = DrawMatch(league);
+  auto match = DrawMatch(league, players, is_bot);
   auto id = d_.records.Create(league, match->answer_text, match->created, *paid, d_.bus.node(), match->deadline);
   if (!id) {
     TellNotReady(players, is_bot);
@@ -180,7 +197,10 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   d_.log.Line(LogLevel::Info, "match started in league " + std::to_string(league), {.match = match->id});
   if (d_.metrics) d_.metrics->matches_started.Add(std::to_string(league));
   MatchId mid = match->id;
-  d_.bus.Hold(mid, people, Seconds(match->deadline - d_.clock.Now()) + Seconds(kKeepAfterDeadlineSeconds));
+  // The match goes on here either way; a bus that was away records it again when it is back.
+  if (auto held = d_.bus.Hold(mid, people, Seconds(match->deadline - d_.clock.Now()) + Seconds(kKeepAfterDeadlineSeconds));
+      !held)
+    d_.log.Line("bus: cannot record match " + std::to_string(mid) + " as held here: " + held.error().message);
   auto live = std::make_shared<LiveMatch>();
   live->match = std::move(*match);
   {

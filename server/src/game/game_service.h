@@ -64,6 +64,9 @@ class GameService {
   void SetPresence(AccountId player, bool present);
   // Reports a command the server could not read on the player's error queue.
   void RejectCommand(AccountId player, const std::string& type);
+  // A command this node handed to another that never ran it: answered as a command that
+  // cannot run now (room/notready), so the client may try again.
+  void RefuseUnanswered(AccountId player);
   // Bot arrivals, bot guesses, match clocks, weekly prizes. Called every 100 ms in production
   // and explicitly by tests after moving the manual clock.
   void Tick();
@@ -128,11 +131,12 @@ class GameService {
   void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
   // The steps of BeginMatch: the people seated are told it cannot start; each person's entry
   // fee inside the caller's transaction (nothing when the match cannot go ahead, everyone told);
-  // a match drawn for the league, not yet recorded.
+  // a match drawn for the league, not yet recorded, its answer none of the people's recent ones
+  // while the answer list has others.
   void TellNotReady(const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
   std::optional<std::vector<SeatRecord>> TakeEntryFees(int league, const std::vector<AccountId>& players,
                                                        const std::vector<bool>& is_bot);
-  std::unique_ptr<Match> DrawMatch(int league);
+  std::unique_ptr<Match> DrawMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
   TimePoint::duration MatchLength(int league);  // the league's setting, five minutes when unset
   // A seat of a match taken up from the store, with its rows; nothing when a row is unreadable.
   std::optional<Seat> SeatFromStore(const StoredSeat& stored_seat, const std::vector<StoredRow>& rows, TimePoint now);
@@ -144,7 +148,8 @@ class GameService {
   // sends them in their place once that comes.
   void RecordOutcome(const OutcomeRecord& record, Outbox& collected);
   // Records one seat's outcome inside that unit; what its player is to be told.
-  nlohmann::ordered_json RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat);
+  // Clears `stored` when a write fails (or the account cannot be read); the caller then rolls back.
+  nlohmann::ordered_json RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat, bool& stored);
   std::vector<MatchPtr> AllMatches() const;
   void BotMoves(TimePoint now);
   void BotArrivals(TimePoint now);

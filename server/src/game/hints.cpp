@@ -7,6 +7,10 @@
 namespace wordgame::server {
 
 namespace {
+// As many as the hint's panel and the tutorial's hint name: three.
+constexpr std::size_t kWrongLetters = 3;
+constexpr std::size_t kIncludedLetters = 2;
+
 bool Contains(const Letters& letters, char32_t c) {
   return std::find(letters.begin(), letters.end(), c) != letters.end();
 }
@@ -41,7 +45,7 @@ nlohmann::json MakeHint(HintKind kind, const Match& match, const Seat& seat, Ran
     Letters pool;
     for (char32_t c : PersianAlphabet())
       if (!Contains(match.answer, c) && !Contains(guessed, c)) pool.push_back(c);
-    for (char32_t c : Pick(pool, 4, random)) hint.push_back(utf8::encode(c));
+    for (char32_t c : Pick(pool, kWrongLetters, random)) hint.push_back(utf8::encode(c));
     return hint;
   }
   if (kind == kHintIncluded) {
@@ -50,7 +54,7 @@ nlohmann::json MakeHint(HintKind kind, const Match& match, const Seat& seat, Ran
       if (!Contains(all, c)) all.push_back(c);
       if (!Contains(guessed, c) && !Contains(fresh, c)) fresh.push_back(c);
     }
-    for (char32_t c : Pick(fresh.empty() ? all : fresh, 2, random)) hint.push_back(utf8::encode(c));
+    for (char32_t c : Pick(fresh.empty() ? all : fresh, kIncludedLetters, random)) hint.push_back(utf8::encode(c));
     return hint;
   }
   std::vector<std::size_t> unknown;

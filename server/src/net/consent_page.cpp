@@ -11,16 +11,6 @@ constexpr const char* kIdentities[][2] = {
     {"player.two@example.test", "بازیکن دو"},
     {"player.three@example.test", "بازیکن سه"},
 };
-
-HttpResponse Html(const HttpRequest& request, http::status status, const std::string& body) {
-  HttpResponse response{status, request.version()};
-  response.set(http::field::content_type, "text/html; charset=utf-8");
-  response.set(http::field::cache_control, "no-store");
-  response.keep_alive(request.keep_alive());
-  response.body() = body;
-  response.prepare_payload();
-  return response;
-}
 }  // namespace
 
 HttpResponse RestApi::ConsentPage(Call& call) {
@@ -32,7 +22,7 @@ HttpResponse RestApi::ConsentPage(Call& call) {
     page += "<p><label><input type=\"radio\" name=\"identity\" value=\"" + std::to_string(i) + "\"" +
             (i == 0 ? " checked" : "") + "> " + kIdentities[i][1] + " (" + kIdentities[i][0] + ")</label></p>";
   page += "<input type=\"hidden\" name=\"variant\" value=\"2\"><button type=\"submit\">ادامه</button></form></body></html>";
-  return Html(call.request, http::status::ok, page);
+  return HtmlResponse(call.request, http::status::ok, page);
 }
 
 HttpResponse RestApi::ConsentChoice(Call& call) {
@@ -44,7 +34,7 @@ HttpResponse RestApi::ConsentChoice(Call& call) {
   auto code = d_.auth_codes.Create({identity[0], identity[1]}, d_.clock.Now());
   if (!code) return ErrorResponse(call.request, http::status::internal_server_error, "cannot make a code");
   std::string link = d_.settings.Text("auth.deeplink") + "?" + code.value();
-  HttpResponse response = Html(call.request, http::status::found,
+  HttpResponse response = HtmlResponse(call.request, http::status::found,
                                "<!doctype html><html><body><a href=\"" + link + "\">بازگشت به بازی</a></body></html>");
   response.set(http::field::location, link);
   return response;

@@ -37,8 +37,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
  private:
   void OnFirstByte(beast::error_code ec, std::size_t bytes);
   void OnHandshake(beast::error_code ec);
+  // True when bytes of the next request have been read already (by the parser or by TLS).
+  bool BytesWaiting();
   void ReadRequest();
+  void ReadHeader();
+  void OnHeader(beast::error_code ec, std::size_t bytes);
   void OnRead(beast::error_code ec, std::size_t bytes);
+  // An answer to a request that cannot be read on; the connection closes after it.
+  void Refuse(http::status status, const std::string& message);
   void Upgrade();
   void Reply(HttpResponse response);
   void OnWrite(bool keep_alive, beast::error_code ec, std::size_t bytes);
@@ -47,7 +53,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   beast::tcp_stream tcp_;              // until the first bytes arrive
   std::optional<TlsStream> stream_;   // from then on
   boost::asio::ssl::context& tls_;
-  boost::asio::steady_timer first_bytes_timer_;
+  boost::asio::steady_timer idle_timer_;  // ends a connection silent before its first byte or between requests
   std::chrono::milliseconds first_bytes_wait_;
   char first_byte_ = 0;
   ConnectionLimiter::Slot slot_;
@@ -55,6 +61,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<HttpResponse> pending_;
+  std::shared_ptr<http::response_serializer<http::string_body>> head_serializer_;  // a HEAD's answer
+  std::shared_ptr<http::response<http::empty_body>> continue_;                     // "100 Continue"
+  bool head_ = false;  // the request being answered is a HEAD
   bool loopback_ = false;
   std::uint64_t id_;  // the connection's number in log lines
 };

@@ -128,4 +128,27 @@ HttpResponse RestApi::GoogleAuthenticate(Call& call) {
   return JsonResponse(call.request, http::status::ok, nlohmann::json{{"id_token", token.value()}}.dump());
 }
 
+HttpResponse RestApi::RecoveryCode(Call& call) {
+  if (call.account->is_bot) return ErrorResponse(call.request, http::status::forbidden, "not for bots");
+  auto code = d_.auth_codes.CreateRecovery(call.account->id, d_.clock.Now());
+  if (!code) return ErrorResponse(call.request, http::status::internal_server_error, "cannot make a code");
+  return JsonResponse(call.request, http::status::ok, nlohmann::json{{"code", code.value()}}.dump());
+}
+
+// Spends a recovery code: the account's name and level, to be confirmed on the new device, and
+// a fresh token for it (the old device keeps its own).
+HttpResponse RestApi::RecoverAccount(Call& call) {
+  auto body = JsonBody(call.request);
+  if (!body || !body->is_object() || !body->contains("code") || !(*body)["code"].is_string())
+    return ErrorResponse(call.request, http::status::bad_request, "code missing");
+  auto id = d_.auth_codes.ConsumeRecovery((*body)["code"].get<std::string>(), d_.clock.Now());
+  if (!id) return ErrorResponse(call.request, http::status::not_found, "unknown, used or expired code");
+  auto account = d_.accounts.Get(*id);
+  if (!account) return ErrorResponse(call.request, http::status::not_found, "no such account");
+  auto token = d_.accounts.IssueToken(account->id, d_.clock.Now());
+  if (!token) return ErrorResponse(call.request, http::status::internal_server_error, "cannot issue token");
+  nlohmann::ordered_json reply = {{"token", token.value()}, {"name", account->name}, {"level", account->level}};
+  return JsonResponse(call.request, http::status::ok, reply.dump());
+}
+
 }  // namespace wordgame::server

@@ -2,6 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <ctime>
+
+#include "core/whole_json.h"
 
 namespace wordgame::server {
 
@@ -14,15 +18,21 @@ HttpResponse JsonResponse(const HttpRequest& request, http::status status, const
   return response;
 }
 
+HttpResponse HtmlResponse(const HttpRequest& request, http::status status, const std::string& body) {
+  HttpResponse response{status, request.version()};
+  response.set(http::field::content_type, "text/html; charset=utf-8");
+  response.set(http::field::cache_control, "no-store");
+  response.keep_alive(request.keep_alive());
+  response.body() = body;
+  response.prepare_payload();
+  return response;
+}
+
 HttpResponse ErrorResponse(const HttpRequest& request, http::status status, const std::string& message) {
   return JsonResponse(request, status, nlohmann::json{{"error", message}}.dump());
 }
 
-std::optional<nlohmann::json> JsonBody(const HttpRequest& request) {
-  auto value = nlohmann::json::parse(request.body(), nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
+std::optional<nlohmann::json> JsonBody(const HttpRequest& request) { return ParseWholeJson(request.body()); }
 
 std::optional<long long> IntegerField(const nlohmann::json& value) {
   if (value.is_number_integer()) return value.get<long long>();
@@ -78,8 +88,37 @@ Target SplitTarget(std::string_view target) {
 
 std::optional<HttpResponse> RefuseCaller(const HttpRequest& request, const Result<std::optional<Account>>& found) {
   if (!found) return ErrorResponse(request, http::status::service_unavailable, "database unavailable");
-  if (!found.value()) return ErrorResponse(request, http::status::unauthorized, "missing or unknown token");
+  if (!found.value()) {
+    auto refusal = ErrorResponse(request, http::status::unauthorized, "missing or unknown token");
+    refusal.set(http::field::www_authenticate, "Bearer");  // the scheme a caller must use
+    return refusal;
+  }
   return std::nullopt;
+}
+
+std::string OriginForm(std::string_view target) {
+  auto scheme_end = target.find("://");
+  if (target.empty() || target.front() == '/' || scheme_end == std::string_view::npos) return std::string(target);
+  for (char c : target.substr(0, scheme_end))
+    if (!std::isalpha(static_cast<unsigned char>(c))) return std::string(target);
+  auto rest = target.substr(scheme_end + 3);
+  auto path = rest.find_first_of("/?");
+  if (path == std::string_view::npos) return "/";
+  if (rest[path] == '?') return "/" + std::string(rest.substr(path));
+  return std::string(rest.substr(path));
+}
+
+std::string HttpDate(std::chrono::system_clock::time_point when) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.tm_wday], utc.tm_mday,
+                kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
 }
 
 HttpResponse RestApi::Handle(const HttpRequest& request, const RequestContext& context) {

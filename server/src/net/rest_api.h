@@ -4,6 +4,7 @@
 
 #include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ class RestApi {
   HttpResponse GoogleAuthenticate(Call& call);
   HttpResponse ConsentPage(Call& call);
   HttpResponse ConsentChoice(Call& call);
+  HttpResponse StorePage(Call& call);
+  HttpResponse RecoveryCode(Call& call);
+  HttpResponse RecoverAccount(Call& call);
 
   // Boards, history, news, avatars, packages and other players (rest_catalog.cpp).
   HttpResponse WeeklyLeaderboard(Call& call);
@@ -106,6 +110,8 @@ class RestApi {
 // Response helpers shared by the endpoint files.
 HttpResponse JsonResponse(const HttpRequest& request, http::status status, const std::string& body);
 HttpResponse ErrorResponse(const HttpRequest& request, http::status status, const std::string& message);
+// A page for a browser: HTML in UTF-8, never cached.
+HttpResponse HtmlResponse(const HttpRequest& request, http::status status, const std::string& body);
 // The request body as JSON; nullopt when it is not JSON.
 std::optional<nlohmann::json> JsonBody(const HttpRequest& request);
 std::optional<long long> IntegerField(const nlohmann::json& value);
@@ -122,6 +128,11 @@ Target SplitTarget(std::string_view target);
 // The answer for a caller the token lookup turns away: 503 when the database could not say, 401
 // for a missing or unknown token; nullopt lets the caller in.
 std::optional<HttpResponse> RefuseCaller(const HttpRequest& request, const Result<std::optional<Account>>& found);
+// The origin form ("/path?query") of a request target; an absolute one ("https://host:port/path")
+// loses its scheme and authority ("/" when nothing follows them). Other targets come back as they are.
+std::string OriginForm(std::string_view target);
+// An HTTP date (IMF-fixdate, "Sun, 06 Nov 1994 08:49:37 GMT").
+std::string HttpDate(std::chrono::system_clock::time_point when);
 // What "*" in PATTERN stands for in PATH ("" for an exact match); nullopt when PATH does not fit.
 std::optional<std::string> MatchRoutePath(std::string_view pattern, std::string_view path);
 

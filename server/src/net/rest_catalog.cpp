@@ -29,9 +29,17 @@ HttpResponse RestApi::Leaderboard(Call& call, long long week) {
 
 HttpResponse RestApi::History(Call& call) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  for (const auto& row : d_.records.History(call.account->id, 50))
-    rows.push_back({std::to_string(row.opponent), row.opponent_name, row.opponent_avatar, row.opponent_level,
-                    row.answer, row.outcome});
+  const Account& me = *call.account;
+  for (const auto& row : d_.records.History(call.account->id, 50)) {
+    if (!row.solo) {
+      rows.push_back({std::to_string(row.opponent), row.opponent_name, row.opponent_avatar, row.opponent_level,
+                      row.answer, row.outcome});
+      continue;
+    }
+    // A solo match has no opponent: the row names the kind of game, shows the player's own
+    // avatar and level, and carries a seventh cell "solo" (readers of six cells ignore it).
+    rows.push_back({"", "بازی تک‌نفره", me.avatar, me.level, row.answer, row.outcome, "solo"});
+  }
   return JsonResponse(call.request, http::status::ok, rows.dump());
 }
 
@@ -103,7 +111,10 @@ HttpResponse RestApi::ClaimProduct(Call& call) {
                           nlohmann::ordered_json{{"id", product}, {"gold", account ? account->gold : 0}}.dump());
     }
     case ClaimOutcome::UnknownProduct: return ErrorResponse(call.request, http::status::not_found, "no such package");
-    case ClaimOutcome::LimitReached: return ErrorResponse(call.request, http::status::too_many_requests, "daily limit reached");
+    case ClaimOutcome::LimitReached:
+      // Told apart from other refusals by its "error", so the client keeps the watched adverts.
+      return JsonResponse(call.request, http::status::too_many_requests,
+                          nlohmann::ordered_json{{"error", "daily-limit"}, {"limit", limit}}.dump());
     case ClaimOutcome::Failed: break;
   }
   return ErrorResponse(call.request, http::status::internal_server_error, "cannot claim");

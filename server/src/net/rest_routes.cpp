@@ -15,6 +15,9 @@ const RestApi::Route RestApi::kRoutes[] = {
     {verb::post, "/api/google-authenticate", Access::OptionalToken, &RestApi::GoogleAuthenticate},
     {verb::get, "/api/account", Access::Token, &RestApi::GetAccount},
     {verb::post, "/api/account", Access::Token, &RestApi::UpdateAccount},
+    // Moving an account to another device: the code is made on the old one, spent on the new one.
+    {verb::post, "/api/account/recovery-code", Access::Token, &RestApi::RecoveryCode},
+    {verb::post, "/api/account/recover", Access::Open, &RestApi::RecoverAccount},
     {verb::post, "/api/settings/list", Access::Token, &RestApi::SettingsList},
     {verb::get, "/api/leaderboard/user-weekly/compound", Access::Token, &RestApi::WeeklyLeaderboard},
     {verb::get, "/api/leaderboard/user-total/compound", Access::Token, &RestApi::AllTimeLeaderboard},
@@ -28,6 +31,8 @@ const RestApi::Route RestApi::kRoutes[] = {
     {verb::get, "/api/products", Access::Token, &RestApi::Products},
     {verb::get, "/api/products/*/claim", Access::Token, &RestApi::ClaimProduct},
     {verb::get, "/api/users/*", Access::Token, &RestApi::OtherUser},
+    // The page the rating prompt opens in the browser (the client's "storePage").
+    {verb::get, "/store/*", Access::Open, &RestApi::StorePage},
 };
 
 std::optional<std::string> MatchRoutePath(std::string_view pattern, std::string_view path) {
@@ -44,16 +49,20 @@ std::optional<std::string> MatchRoutePath(std::string_view pattern, std::string_
 
 HttpResponse RestApi::Dispatch(Call& call) {
   const auto& request = call.request;
+  // HEAD is answered as the GET of the same path; the session sends its header only.
+  const http::verb method = request.method() == verb::head ? verb::get : request.method();
   const Route* on_path = nullptr;  // the first route of this path, whatever its method
   const Route* chosen = nullptr;
+  std::string allowed;  // the methods this path answers, for a 405's Allow
   for (const auto& route : kRoutes) {
     auto part = MatchRoutePath(route.path, call.path);
     if (!part) continue;
     if (!on_path) on_path = &route;
-    if (route.method == request.method()) {
+    allowed += (allowed.empty() ? "" : ", ") + std::string(http::to_string(route.method));
+    if (route.method == verb::get) allowed += ", HEAD";
+    if (!chosen && route.method == method) {
       chosen = &route;
       call.path_part = std::move(*part);
-      break;
     }
   }
   if (!on_path) return ErrorResponse(request, http::status::not_found, "no such endpoint");
@@ -70,7 +79,11 @@ HttpResponse RestApi::Dispatch(Call& call) {
       return std::move(*refusal);
     call.account = found.value();
   }
-  if (!chosen) return ErrorResponse(request, http::status::method_not_allowed, "method not allowed here");
+  if (!chosen) {
+    auto refusal = ErrorResponse(request, http::status::method_not_allowed, "method not allowed here");
+    refusal.set(http::field::allow, allowed);
+    return refusal;
+  }
   return (this->*chosen->handler)(call);
 }
 

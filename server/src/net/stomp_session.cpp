@@ -2,6 +2,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include "core/whole_json.h"
+
 namespace wordgame::server {
 
 namespace {
@@ -79,9 +81,9 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
   auto frame = ParseStompFrame(text);
   if (!frame || !frame->command.empty()) metrics_.frames_in.Add();
   if (!frame) {
-    // The standard would close the connection; we answer and keep it, so one bad frame
-    // does not cost the player the match.
-    RejectFrame("malformed", "malformed frame: " + frame.error().message);
+    // A client that listens on its error queue is told there and keeps the connection, so one
+    // bad frame does not cost the player the match; any other gets an ERROR and the close.
+    RejectFrame("malformed", "malformed frame: " + frame.error().message, nullptr);
   } else if (!frame->command.empty()) {
     // The edge of the realtime module: an error thrown while handling one frame is logged and
     // the connection reads on.
@@ -98,7 +100,8 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
 void StompSession::HandleFrame(const StompFrame& frame) {
   const std::string& command = frame.command;
   if (command == "CONNECT" || command == "STOMP") {
-    if (!ListNames(frame.HeaderOr("accept-version", "1.0"), "1.2")) return SendError("only STOMP 1.2 is spoken here");
+    if (!ListNames(frame.HeaderOr("accept-version", "1.0"), "1.2"))
+      return SendError("only STOMP 1.2 is spoken here", &frame, {{"version", "1.2"}});
     if (!connected_) broker_.Attach(account_, shared_from_this());
     connected_ = true;
     return SendFrame({"CONNECTED",
@@ -106,12 +109,12 @@ void StompSession::HandleFrame(const StompFrame& frame) {
                        {"user-name", std::to_string(account_)}},
                       ""});
   }
-  if (!connected_) return SendError("CONNECT first");
+  if (!connected_) return SendError("CONNECT first", &frame);
   if (command == "SUBSCRIBE") return HandleSubscribe(frame);
   if (command == "UNSUBSCRIBE") {
     std::string id = frame.HeaderOr("id");
     for (auto* sub : {&user_queue_sub_, &shared_queue_sub_, &error_queue_sub_})
-      if (!id.empty() && *sub == id) sub->clear();
+      if (!id.empty() && sub->id == id) *sub = {};
     return SendReceipt(frame);
   }
   if (command == "SEND") return HandleSend(frame);
@@ -123,40 +126,59 @@ void StompSession::HandleFrame(const StompFrame& frame) {
     if (outgoing_.empty()) CloseNow();
     return;
   }
-  if (command == "ACK" || command == "NACK" || command == "BEGIN" || command == "COMMIT" || command == "ABORT")
+  if (command == "ACK" || command == "NACK") {
+    // Nothing is sent again, so an acknowledgement changes nothing; it must still name its message.
+    if (!frame.Header("id")) return SendError(command + " needs an id", &frame);
     return SendReceipt(frame);
-  SendError("unknown command " + command.substr(0, 32));
+  }
+  // Transactions are refused rather than half kept: a SEND inside one would run at once, also
+  // when the client later aborts it.
+  if (command == "BEGIN") return SendError("transactions are not supported", &frame);
+  if (command == "COMMIT" || command == "ABORT") return SendError("no such transaction", &frame);
+  SendError("unknown command " + Printable(command, 32), &frame);
 }
 
 void StompSession::HandleSubscribe(const StompFrame& frame) {
   std::string id = frame.HeaderOr("id");
   std::string destination = frame.HeaderOr("destination");
   std::string own = "/user/" + std::to_string(account_);
-  if (id.empty() || destination.empty()) return SendError("SUBSCRIBE needs id and destination");
+  if (id.empty() || destination.empty()) return SendError("SUBSCRIBE needs id and destination", &frame);
+  std::string ack = frame.HeaderOr("ack", "auto");
+  if (ack != "auto" && ack != "client" && ack != "client-individual")
+    return SendError("ack must be auto, client or client-individual", &frame);
   bool match_queue = destination == own + "/queue/match" || destination == "/user/queue/match" ||
                      destination == "/queue/match";
   // What was kept for the player is handed over first: it is delivered on this strand after the
   // subscription below is in place.
   if (match_queue) game_.Subscribed(account_);
+  Subscription* sub = nullptr;
   if (destination == own + "/queue/match" || destination == "/user/queue/match")
-    user_queue_sub_ = id;
+    sub = &user_queue_sub_;
   else if (destination == "/queue/match")
-    shared_queue_sub_ = id;
+    sub = &shared_queue_sub_;
   else if (destination == own + "/queue/error" || destination == "/user/queue/error")
-    error_queue_sub_ = id;
+    sub = &error_queue_sub_;
   else
-    return SendError("no such destination for this user");
+    return SendError("no such destination for this user", &frame);
+  *sub = {id, ack != "auto"};
   SendReceipt(frame);
 }
 
 void StompSession::HandleSend(const StompFrame& frame) {
   std::string destination = frame.HeaderOr("destination");
-  SendReceipt(frame);
+  if (frame.Header("transaction")) return SendError("no such transaction", &frame);
   nlohmann::json body = nlohmann::json::object();
   if (!frame.body.empty()) {
-    body = nlohmann::json::parse(frame.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) return RejectFrame("bad_body", "the body is not a JSON object");
+    auto parsed = ParseWholeJson(frame.body);
+    if (!parsed || !parsed->is_object()) return RejectFrame("bad_body", "the body is not a JSON object", frame);
+    body = std::move(*parsed);
   }
+  // The receipt tells that the frame was taken: it follows the command, never a refusal.
+  if (!RouteSend(destination, body, frame)) return;
+  SendReceipt(frame);
+}
+
+bool StompSession::RouteSend(const std::string& destination, const nlohmann::json& body, const StompFrame& frame) {
   auto integer = [&](const char* key) -> std::optional<int> {
     auto it = body.find(key);
     if (it == body.end() || !it->is_number_integer()) return std::nullopt;
@@ -169,49 +191,72 @@ void StompSession::HandleSend(const StompFrame& frame) {
     if (it == body.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
   };
+  auto refuse = [&](const char* type, const std::string& message) {
+    RejectFrame(type, message, frame);
+    return false;
+  };
   if (destination == "/topic/matcher/start") {
     auto league = integer("matchType");
-    if (!league) return RejectFrame("bad_body", "matchType must be a small integer");
-    return game_.Start(account_, *league);
-  }
-  if (destination == "/topic/matcher/cancel") return game_.Cancel(account_);
-  if (destination == "/topic/match/fetch") return game_.Fetch(account_);
-  if (destination == "/topic/match/submit" || destination == "/topic/match/validate") {
+    if (!league) return refuse("bad_body", "matchType must be a small integer");
+    game_.Start(account_, *league);
+  } else if (destination == "/topic/matcher/cancel") {
+    game_.Cancel(account_);
+  } else if (destination == "/topic/match/fetch") {
+    game_.Fetch(account_);
+  } else if (destination == "/topic/match/submit" || destination == "/topic/match/validate") {
     auto word = text("word");
-    if (!word) return RejectFrame("bad_body", "word must be a text");
+    if (!word) return refuse("bad_body", "word must be a text");
     if (destination == "/topic/match/submit") {
       constexpr std::size_t kMostTimedSubmits = 64;
       if (submits_waiting_.size() >= kMostTimedSubmits) submits_waiting_.pop_front();
       submits_waiting_.push_back(std::chrono::steady_clock::now());
-      return game_.Submit(account_, *word);
+      game_.Submit(account_, *word);
+    } else {
+      game_.Validate(account_, *word);
     }
-    return game_.Validate(account_, *word);
-  }
-  if (destination == "/topic/match/hint") {
+  } else if (destination == "/topic/match/hint") {
     auto kind = integer("type");
-    if (!kind) return RejectFrame("bad_body", "type must be a small integer");
-    return game_.Hint(account_, *kind);
+    if (!kind) return refuse("bad_body", "type must be a small integer");
+    game_.Hint(account_, *kind);
+  } else if (destination == "/topic/matcher/absent") {
+    // The two presence destinations differ in their middle part because the clients send them so.
+    game_.SetPresence(account_, false);
+  } else if (destination == "/topic/rooms/present") {
+    game_.SetPresence(account_, true);
+  } else {
+    return refuse("unknown_destination", "no such destination: " + Printable(destination, 64));
   }
-  // The two presence destinations differ in their middle part because the clients send them so.
-  if (destination == "/topic/matcher/absent") return game_.SetPresence(account_, false);
-  if (destination == "/topic/rooms/present") return game_.SetPresence(account_, true);
-  RejectFrame("unknown_destination", "no such destination: " + Printable(destination, 64));
+  return true;
 }
 
-void StompSession::RejectFrame(const std::string& type, const std::string& message) {
-  // Told on the error queue when the client listens there, else as an ERROR frame: an unread
-  // frame never goes unanswered.
-  if (connected_ && !error_queue_sub_.empty()) return game_.RejectCommand(account_, type);
-  SendError(message);
+void StompSession::RejectFrame(const std::string& type, const std::string& message, const StompFrame* cause) {
+  // Told on the error queue when the client listens there (the connection goes on), else as an
+  // ERROR frame, which ends it: an unread frame never goes unanswered.
+  if (connected_ && !error_queue_sub_.id.empty()) return game_.RejectCommand(account_, type);
+  SendError(message, cause);
 }
 
 void StompSession::SendReceipt(const StompFrame& frame) {
   if (const std::string* receipt = frame.Header("receipt")) SendFrame({"RECEIPT", {{"receipt-id", *receipt}}, ""});
 }
 
-void StompSession::SendError(const std::string& message) {
+void StompSession::SendError(const std::string& message, const StompFrame* cause,
+                             std::vector<std::pair<std::string, std::string>> extra) {
+  if (closing_) return;
   metrics_.errors.Add("stomp_error_frame");
-  SendFrame({"ERROR", {{"message", message}}, ""});
+  StompFrame error{"ERROR", {{"message", message}}, ""};
+  if (cause)
+    if (const std::string* receipt = cause->Header("receipt")) error.headers.emplace_back("receipt-id", *receipt);
+  for (auto& header : extra) error.headers.push_back(std::move(header));
+  error.headers.emplace_back("content-type", "text/plain");
+  error.body = message;
+  SendFrame(std::move(error));
+  // STOMP ends the connection after an ERROR: nothing more is read or delivered, and it closes
+  // once the ERROR has been written.
+  closing_ = true;
+  connected_ = false;
+  broker_.Detach(account_, this);
+  if (outgoing_.empty()) CloseNow();
 }
 
 void StompSession::SendFrame(StompFrame frame) {
@@ -234,21 +279,26 @@ void StompSession::Observe(Queue queue, const std::string& json_body) {
 
 void StompSession::Deliver(Queue queue, const std::string& json_body) {
   boost::asio::post(ws_.get_executor(), [self = shared_from_this(), queue, json_body] {
-    const std::string& sub = queue == Queue::Error ? self->error_queue_sub_
-                             : self->user_queue_sub_.empty() ? self->shared_queue_sub_
-                                                              : self->user_queue_sub_;
-    if (!self->connected_ || sub.empty()) return;
+    const Subscription& sub = queue == Queue::Error            ? self->error_queue_sub_
+                              : self->user_queue_sub_.id.empty() ? self->shared_queue_sub_
+                                                                 : self->user_queue_sub_;
+    if (!self->connected_ || sub.id.empty()) return;
     self->Observe(queue, json_body);
     std::string destination = queue == Queue::Error ? "/user/" + std::to_string(self->account_) + "/queue/error"
-                              : sub == self->user_queue_sub_ ? "/user/" + std::to_string(self->account_) + "/queue/match"
-                                                             : "/queue/match";
-    self->SendFrame({"MESSAGE",
-                     {{"destination", destination},
-                      {"subscription", sub},
-                      {"message-id", std::to_string(self->account_) + "-" + std::to_string(++self->next_message_id_)},
-                      {"content-type", "application/json"},
-                      {"content-length", std::to_string(json_body.size())}},
-                     json_body});
+                              : &sub == &self->user_queue_sub_
+                                  ? "/user/" + std::to_string(self->account_) + "/queue/match"
+                                  : "/queue/match";
+    std::string id = std::to_string(self->account_) + "-" + std::to_string(++self->next_message_id_);
+    StompFrame message{"MESSAGE",
+                       {{"destination", destination},
+                        {"subscription", sub.id},
+                        {"message-id", id},
+                        {"content-type", "application/json"},
+                        {"content-length", std::to_string(json_body.size())}},
+                       json_body};
+    // What an ACK or NACK of this message names.
+    if (sub.acks) message.headers.emplace_back("ack", id);
+    self->SendFrame(std::move(message));
   });
 }
 

@@ -46,12 +46,20 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   void HandleFrame(const StompFrame& frame);
   void HandleSubscribe(const StompFrame& frame);
   void HandleSend(const StompFrame& frame);
+  // Hands a SEND's command to the game; false when it was refused (and the refusal sent).
+  bool RouteSend(const std::string& destination, const nlohmann::json& body, const StompFrame& frame);
   void SendFrame(StompFrame frame);
   // Counts an outgoing message (errors by kind) and times the "submitted" of a waiting submit.
   void Observe(Queue queue, const std::string& json_body);
-  void SendError(const std::string& message);
+  // An ERROR frame (with the receipt-id of the frame that caused it, when it asked for a
+  // receipt), after which the connection closes.
+  void SendError(const std::string& message, const StompFrame* cause = nullptr,
+                 std::vector<std::pair<std::string, std::string>> extra = {});
   // A frame or body the server cannot read: on the error queue, or as an ERROR frame.
-  void RejectFrame(const std::string& type, const std::string& message);
+  void RejectFrame(const std::string& type, const std::string& message, const StompFrame* cause);
+  void RejectFrame(const std::string& type, const std::string& message, const StompFrame& cause) {
+    RejectFrame(type, message, &cause);
+  }
   void SendReceipt(const StompFrame& frame);
   void Write(std::string text);
   void OnWrite(beast::error_code ec, std::size_t bytes);
@@ -72,7 +80,11 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   bool connected_ = false;
   bool closing_ = false;
   bool dropped_ = false;  // closed for not reading; nothing more is written
-  std::string user_queue_sub_, shared_queue_sub_, error_queue_sub_;
+  struct Subscription {
+    std::string id;     // empty: not subscribed
+    bool acks = false;  // ack:client or client-individual; its messages carry an "ack" header
+  };
+  Subscription user_queue_sub_, shared_queue_sub_, error_queue_sub_;
   std::uint64_t next_message_id_ = 0;
   // When each submit not yet answered was read, oldest first: its "submitted" is timed from it.
   std::deque<std::chrono::steady_clock::time_point> submits_waiting_;

@@ -14,10 +14,24 @@ const std::vector<AvatarEntry>& DefaultAvatars() {
 }
 
 const std::vector<ProductEntry>& DefaultProducts() {
+  // What the client's shop sells: it counts the watched adverts up to `price` and then claims.
   static const std::vector<ProductEntry> products = {
-      {"pkg-1", 1, 50}, {"pkg-2", 2, 120}, {"pkg-3", 3, 200}, {"pkg-4", 5, 400}};
+      {"pkg-1", 5, 5000}, {"pkg-2", 10, 25000}, {"pkg-3", 20, 120000}, {"pkg-4", 25, 200000}};
   return products;
 }
+
+namespace {
+// The packages the first releases seeded, which the client never sold. A database that still
+// holds one of them unchanged gets the package of the same id from DefaultProducts(); a row
+// changed by hand is left as it is.
+const ProductEntry kFormerProducts[] = {{"pkg-1", 1, 50}, {"pkg-2", 2, 120}, {"pkg-3", 3, 200}, {"pkg-4", 5, 400}};
+
+const ProductEntry* DefaultProduct(const std::string& id) {
+  for (const auto& product : DefaultProducts())
+    if (product.id == id) return &product;
+  return nullptr;
+}
+}  // namespace
 
 Result<void> CatalogStore::Seed() {
   Transaction tx(db_);
@@ -32,6 +46,15 @@ Result<void> CatalogStore::Seed() {
     auto stmt = db_.Prepare(lock, "INSERT INTO products(id, price, gold) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
     if (!stmt.Bind(1, product.id).Bind(2, static_cast<std::int64_t>(product.price))
              .Bind(3, static_cast<std::int64_t>(product.gold)).Run())
+      return Error{db_.LastError()};
+  }
+  for (const auto& former : kFormerProducts) {
+    const ProductEntry* now = DefaultProduct(former.id);
+    if (!now) continue;
+    auto stmt = db_.Prepare(lock, "UPDATE products SET price = ?1, gold = ?2 WHERE id = ?3 AND price = ?4 AND gold = ?5");
+    if (!stmt.Bind(1, static_cast<std::int64_t>(now->price)).Bind(2, static_cast<std::int64_t>(now->gold))
+             .Bind(3, former.id).Bind(4, static_cast<std::int64_t>(former.price))
+             .Bind(5, static_cast<std::int64_t>(former.gold)).Run())
       return Error{db_.LastError()};
   }
   if (!tx.Commit()) return Error{db_.LastError()};
@@ -110,6 +133,14 @@ ClaimOutcome CatalogStore::Claim(AccountId account, const std::string& product, 
   Transaction tx(db_);
   if (!tx.ok()) return ClaimOutcome::Failed;
   const auto& lock = tx.lock();
+  // The credit comes first: its UPDATE locks the account's row until the unit ends, so claims of
+  // one account run one at a time, and the count below (a statement of its own, which at READ
+  // COMMITTED sees every claim committed before the lock was granted) cannot miss one that ran
+  // alongside. SQLite's BEGIN IMMEDIATE serialises the whole unit anyway. Over the limit, the
+  // unit is rolled back with the credit.
+  auto credit = db_.Prepare(lock, "UPDATE accounts SET gold = gold + ?1 WHERE id = ?2");
+  if (!credit.Bind(1, static_cast<std::int64_t>(entry->gold)).Bind(2, account).Run() || db_.Changes() != 1)
+    return ClaimOutcome::Failed;
   auto count = db_.Prepare(lock,
       "SELECT COUNT(*) FROM product_claims WHERE account_id = ?1 AND product_id = ?2 AND at > ?3");
   count.Bind(1, account).Bind(2, product).Bind(3, UnixMillis(now) - 24LL * 3600 * 1000);
@@ -117,9 +148,6 @@ ClaimOutcome CatalogStore::Claim(AccountId account, const std::string& product, 
   if (count.Int(0) >= daily_limit) return ClaimOutcome::LimitReached;
   auto insert = db_.Prepare(lock, "INSERT INTO product_claims(account_id, product_id, at) VALUES (?1, ?2, ?3)");
   if (!insert.Bind(1, account).Bind(2, product).Bind(3, UnixMillis(now)).Run()) return ClaimOutcome::Failed;
-  auto credit = db_.Prepare(lock, "UPDATE accounts SET gold = gold + ?1 WHERE id = ?2");
-  if (!credit.Bind(1, static_cast<std::int64_t>(entry->gold)).Bind(2, account).Run())
-    return ClaimOutcome::Failed;
   return tx.Commit() ? ClaimOutcome::Claimed : ClaimOutcome::Failed;
 }
 

@@ -60,19 +60,33 @@ Result<void> MatchRecords::End(MatchId match, const std::string& status, TimePoi
 
 std::vector<HistoryRow> MatchRecords::History(AccountId account, int limit) {
   auto lock = db_.Lock();
-  // Only finished matches with an opponent are history; the solo match has no opponent to show.
+  // Finished matches; a solo match has no other seat and lists without an opponent.
   auto stmt = db_.Prepare(lock,
       "SELECT o.account_id, a.name, a.avatar, a.level, m.answer, me.outcome "
       "FROM match_players me JOIN matches m ON m.id = me.match_id "
-      "JOIN match_players o ON o.match_id = me.match_id AND o.account_id <> me.account_id "
-      "JOIN accounts a ON a.id = o.account_id "
-      "WHERE me.account_id = ?1 AND me.outcome IS NOT NULL ORDER BY m.id DESC LIMIT ?2");
+      "LEFT JOIN match_players o ON o.match_id = me.match_id AND o.account_id <> me.account_id "
+      "LEFT JOIN accounts a ON a.id = o.account_id "
+      "WHERE me.account_id = ?1 AND me.outcome IS NOT NULL "
+      "ORDER BY m.id DESC LIMIT ?2");
   stmt.Bind(1, account).Bind(2, static_cast<std::int64_t>(limit));
   std::vector<HistoryRow> rows;
-  while (stmt.Step())
-    rows.push_back({stmt.Int(0), stmt.Text(1), static_cast<int>(stmt.Int(2)), static_cast<int>(stmt.Int(3)),
-                    stmt.Text(4), stmt.Text(5)});
+  while (stmt.Step()) {
+    const bool solo = stmt.IsNull(0);
+    rows.push_back({solo ? 0 : stmt.Int(0), solo ? "" : stmt.Text(1), solo ? 0 : static_cast<int>(stmt.Int(2)),
+                    solo ? 1 : static_cast<int>(stmt.Int(3)), stmt.Text(4), stmt.Text(5), solo});
+  }
   return rows;
+}
+
+std::vector<std::string> MatchRecords::RecentAnswers(AccountId account, int limit) {
+  auto lock = db_.Lock();
+  auto stmt = db_.Prepare(lock,
+      "SELECT m.answer FROM match_players me JOIN matches m ON m.id = me.match_id "
+      "WHERE me.account_id = ?1 ORDER BY m.id DESC LIMIT ?2");
+  stmt.Bind(1, account).Bind(2, static_cast<std::int64_t>(limit));
+  std::vector<std::string> answers;
+  while (stmt.Step()) answers.push_back(stmt.Text(0));
+  return answers;
 }
 
 long long MatchRecords::UnseenCount(AccountId account) {

@@ -51,6 +51,7 @@ struct HistoryRow {
   int opponent_level = 1;
   std::string answer;
   std::string outcome;
+  bool solo = false;
 };
 
 class BackgroundWriter;
@@ -67,7 +68,10 @@ class MatchRecords {
                 const std::string& marks, bool after_loss);
   Result<void> SetOutcome(MatchId match, AccountId account, const std::string& outcome);
   Result<void> End(MatchId match, const std::string& status, TimePoint now);
+  // Finished matches, newest first; a solo match has no opponent (solo true, opponent 0).
   std::vector<HistoryRow> History(AccountId account, int limit);
+  // The answers of the account's last LIMIT matches, newest first.
+  std::vector<std::string> RecentAnswers(AccountId account, int limit);
   long long UnseenCount(AccountId account);
   Result<void> ClearUnseen(AccountId account);
   // The open matches: every one, or only those held by NODE ("" for those recorded without a holder).

@@ -1,5 +1,10 @@
 #include "store/postgres_connection.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -25,9 +30,8 @@ std::string Trimmed(const char* message) {
 
 class PostgresStatement final : public SqlStatement {
  public:
-  PostgresStatement(PostgresConnection& owner, PGconn* conn, std::string name, int parameters)
+  PostgresStatement(PostgresConnection& owner, std::string name, int parameters)
       : owner_(owner),
-        conn_(conn),
         name_(std::move(name)),
         values_(static_cast<std::size_t>(parameters)),
         bound_(static_cast<std::size_t>(parameters), false) {}
@@ -41,8 +45,7 @@ class PostgresStatement final : public SqlStatement {
       std::vector<const char*> raw;
       raw.reserve(values_.size());
       for (std::size_t i = 0; i < values_.size(); ++i) raw.push_back(bound_[i] ? values_[i].c_str() : nullptr);
-      result_.reset(PQexecPrepared(conn_, name_.c_str(), static_cast<int>(raw.size()), raw.data(), nullptr,
-                                   nullptr, 0));
+      result_.reset(owner_.RunPrepared(name_, raw));
       owner_.Note(result_.get());
       if (!result_ || !Succeeded(result_.get())) return StepResult::Error;
       row_ = -1;
@@ -71,7 +74,6 @@ class PostgresStatement final : public SqlStatement {
     return true;
   }
   PostgresConnection& owner_;
-  PGconn* conn_;
   std::string name_;
   std::vector<std::string> values_;
   std::vector<bool> bound_;  // unbound values are NULL, as in SQLite
@@ -99,26 +101,96 @@ std::string NumberedPlaceholders(std::string_view sql) {
   return out;
 }
 
-Result<std::unique_ptr<PostgresConnection>> PostgresConnection::Open(const std::string& address) {
-  PGconn* raw = PQconnectdb(address.c_str());
+Result<std::unique_ptr<PostgresConnection>> PostgresConnection::Open(const std::string& address,
+                                                                     std::chrono::milliseconds timeout) {
+  // A database that accepts the connection and then says nothing (a stopped server) does not
+  // hold the caller longer than the time-out either; the address may set its own.
+  auto connect_seconds = std::to_string(std::max<long long>(2, (timeout.count() + 999) / 1000));
+  const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+  const char* values[] = {connect_seconds.c_str(), address.c_str(), nullptr};
+  PGconn* raw = PQconnectdbParams(keywords, values, 1);
   if (!raw || PQstatus(raw) != CONNECTION_OK) {
     std::string message = raw ? Trimmed(PQerrorMessage(raw)) : "out of memory";
     PQfinish(raw);
     // The address may hold a password; the message names only what libpq reports.
     return Error{"cannot connect to the PostgreSQL database: " + message};
   }
-  PQsetClientEncoding(raw, "UTF8");
+  std::unique_ptr<PostgresConnection> conn(new PostgresConnection(raw, timeout));
+  conn->Configure();
+  return conn;
+}
+
+void PostgresConnection::Configure() {
+  PQsetClientEncoding(conn_, "UTF8");
   // The schema's "IF NOT EXISTS" answers every later start with notices that libpq would print
   // on stderr; warnings and errors still come through.
-  PQclear(PQexec(raw, "SET client_min_messages TO warning"));
-  return std::unique_ptr<PostgresConnection>(new PostgresConnection(raw));
+  PQclear(Await(PQsendQuery(conn_, "SET client_min_messages TO warning")));
+  std::string limit = "SET statement_timeout = " + std::to_string(timeout_.count());
+  PQclear(Await(PQsendQuery(conn_, limit.c_str())));
+}
+
+PGresult* PostgresConnection::Await(bool sent) {
+  if (!sent) return nullptr;
+  // The server's own statement_timeout ends a slow statement; this grace covers a server that
+  // cannot answer at all.
+  auto deadline = std::chrono::steady_clock::now() + timeout_ + std::chrono::seconds(1);
+  auto wait = [&](short events) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{PQsocket(conn_), events, 0};
+    int ready = 0;
+    do ready = poll(&fd, 1, static_cast<int>(left.count()));
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+  };
+  auto give_up = [&]() -> PGresult* {
+    // Nothing more can be read on this session: its socket is shut so libpq counts it as lost,
+    // and it is opened again outside a unit of work.
+    abandoned_ = true;
+    shutdown(PQsocket(conn_), SHUT_RDWR);
+    PQconsumeInput(conn_);
+    return nullptr;
+  };
+  for (int flushed = PQflush(conn_); flushed != 0; flushed = PQflush(conn_)) {
+    if (flushed < 0) return nullptr;
+    if (!wait(POLLIN | POLLOUT)) return give_up();
+    if (!PQconsumeInput(conn_)) return nullptr;
+  }
+  PGresult* last = nullptr;
+  while (true) {
+    while (PQisBusy(conn_)) {
+      if (!wait(POLLIN)) {
+        PQclear(last);
+        return give_up();
+      }
+      if (!PQconsumeInput(conn_)) {
+        PQclear(last);
+        return nullptr;
+      }
+    }
+    PGresult* next = PQgetResult(conn_);
+    if (!next) return last;
+    // The last result is the answer, except that an error stays the answer.
+    if (last && !Succeeded(last)) {
+      PQclear(next);
+    } else {
+      PQclear(last);
+      last = next;
+    }
+  }
+}
+
+PGresult* PostgresConnection::RunPrepared(const std::string& name, const std::vector<const char*>& values) {
+  return Await(PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                                   nullptr, 0));
 }
 
 PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
 
 void PostgresConnection::Note(PGresult* result) {
   if (!result) {
-    error_ = Trimmed(PQerrorMessage(conn_));
+    error_ = abandoned_ ? "database unavailable: no answer within " + std::to_string(timeout_.count()) + " ms"
+                        : Trimmed(PQerrorMessage(conn_));
     changes_ = 0;
     return;
   }
@@ -132,15 +204,16 @@ void PostgresConnection::Note(PGresult* result) {
 }
 
 bool PostgresConnection::EnsureConnected() {
-  if (PQstatus(conn_) == CONNECTION_OK) return true;
+  if (PQstatus(conn_) == CONNECTION_OK && !abandoned_) return true;
   if (in_unit_) return false;
   PQreset(conn_);
   prepared_.clear();
+  abandoned_ = false;
   if (PQstatus(conn_) != CONNECTION_OK) {
     error_ = "database unreachable: " + Trimmed(PQerrorMessage(conn_));
     return false;
   }
-  PQsetClientEncoding(conn_, "UTF8");
+  Configure();
   return true;
 }
 
@@ -150,21 +223,21 @@ std::unique_ptr<SqlStatement> PostgresConnection::Prepare(std::string_view sql) 
   auto it = prepared_.find(key);
   if (it == prepared_.end()) {
     Prepared entry{"s" + std::to_string(next_name_++), 0};
-    ResultPtr made(PQprepare(conn_, entry.name.c_str(), NumberedPlaceholders(sql).c_str(), 0, nullptr));
+    ResultPtr made(Await(PQsendPrepare(conn_, entry.name.c_str(), NumberedPlaceholders(sql).c_str(), 0, nullptr)));
     Note(made.get());
     if (!made || !Succeeded(made.get())) return nullptr;
-    ResultPtr described(PQdescribePrepared(conn_, entry.name.c_str()));
+    ResultPtr described(Await(PQsendDescribePrepared(conn_, entry.name.c_str())));
     Note(described.get());
     if (!described || !Succeeded(described.get())) return nullptr;
     entry.parameters = PQnparams(described.get());
     it = prepared_.emplace(std::move(key), std::move(entry)).first;
   }
-  return std::make_unique<PostgresStatement>(*this, conn_, it->second.name, it->second.parameters);
+  return std::make_unique<PostgresStatement>(*this, it->second.name, it->second.parameters);
 }
 
 bool PostgresConnection::Exec(std::string_view sql) {
   if (!EnsureConnected()) return false;
-  ResultPtr result(PQexec(conn_, std::string(sql).c_str()));
+  ResultPtr result(Await(PQsendQuery(conn_, std::string(sql).c_str())));
   Note(result.get());
   return result && Succeeded(result.get());
 }
@@ -177,7 +250,7 @@ bool PostgresConnection::Begin() {
 
 bool PostgresConnection::Commit() {
   if (!in_unit_) return false;
-  ResultPtr result(PQexec(conn_, "COMMIT"));
+  ResultPtr result(Await(PQsendQuery(conn_, "COMMIT")));
   Note(result.get());
   // After a failed statement PostgreSQL answers COMMIT with "ROLLBACK": that unit wrote nothing.
   bool committed = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK &&
@@ -190,12 +263,12 @@ bool PostgresConnection::Commit() {
 void PostgresConnection::Rollback() {
   if (!in_unit_) return;
   in_unit_ = false;
-  if (PQstatus(conn_) != CONNECTION_OK) return;
-  ResultPtr result(PQexec(conn_, "ROLLBACK"));
+  if (PQstatus(conn_) != CONNECTION_OK || abandoned_) return;
+  ResultPtr result(Await(PQsendQuery(conn_, "ROLLBACK")));
 }
 
 std::int64_t PostgresConnection::LastInsertId() {
-  ResultPtr result(PQexec(conn_, "SELECT lastval()"));
+  ResultPtr result(Await(PQsendQuery(conn_, "SELECT lastval()")));
   if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1) return 0;
   std::int64_t id = 0;
   const char* text = PQgetvalue(result.get(), 0, 0);

@@ -15,6 +15,9 @@ constexpr const char* kTables[] = {
     R"(CREATE TABLE IF NOT EXISTS auth_codes (
          hash TEXT PRIMARY KEY, email TEXT NOT NULL, name TEXT NOT NULL, expires INTEGER NOT NULL,
          used INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE IF NOT EXISTS recovery_codes (
+         hash TEXT PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),
+         expires INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL))",
     R"(CREATE TABLE IF NOT EXISTS news (
          id INTEGER PRIMARY KEY, body TEXT NOT NULL, link TEXT NOT NULL, created INTEGER NOT NULL))",

@@ -1,3 +1,4 @@
+#include "engine/fields.h"
 #include "engine/ui/audio_source.h"
 
 #include "engine/engine.h"

@@ -1,3 +1,4 @@
+#include "engine/fields.h"
 #include "engine/ui/button.h"
 
 #include "engine/engine.h"

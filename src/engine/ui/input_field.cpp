@@ -1,3 +1,4 @@
+#include "engine/fields.h"
 #include "engine/ui/input_field.h"
 
 #include "common/utf8.h"

@@ -39,10 +39,11 @@ Result<Command> parseKey(Args args) {
   static constexpr std::pair<std::string_view, ControlKey> kKeys[] = {
       {"enter", ControlKey::Enter}, {"backspace", ControlKey::Backspace},
       {"escape", ControlKey::Escape}, {"left", ControlKey::Left},
-      {"right", ControlKey::Right}, {"up", ControlKey::Up}, {"down", ControlKey::Down}};
+      {"right", ControlKey::Right}, {"up", ControlKey::Up}, {"down", ControlKey::Down},
+      {"tab", ControlKey::Tab}, {"backtab", ControlKey::BackTab}};
   for (auto [name, key] : kKeys)
     if (args[0] == name) return Command{KeyCommand{key}};
-  return fail("unknown key \"" + args[0] + "\" (keys: enter backspace escape left right up down)");
+  return fail("unknown key \"" + args[0] + "\" (keys: enter backspace escape left right up down tab backtab)");
 }
 
 Result<Command> parseAdvance(Args args) {
@@ -215,7 +216,7 @@ const std::vector<CommandSpec>& commandTable() {
        }},
       {"back", 0, 0, "back", plain<BackCommand>()},
       {"type", 1, 1, "type TEXT", [](Args a) -> Result<Command> { return Command{TypeCommand{a[0]}}; }},
-      {"key", 1, 1, "key enter|backspace|escape|left|right|up|down", parseKey},
+      {"key", 1, 1, "key enter|backspace|escape|left|right|up|down|tab|backtab", parseKey},
       {"advance", 1, 2, "advance SECONDS [STEP]", parseAdvance},
       {"frames", 1, 1, "frames N", parseFrames},
       {"network", 1, 1, "network on|off|auto", parseNetwork},

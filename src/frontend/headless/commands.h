@@ -13,7 +13,7 @@
 
 namespace wordgame::control {
 
-enum class ControlKey { Enter, Backspace, Escape, Left, Right, Up, Down };
+enum class ControlKey { Enter, Backspace, Escape, Left, Right, Up, Down, Tab, BackTab };
 enum class PrefKind { Int, Float, String };
 
 struct TapCommand { std::string target; };                 // tap NAME|PATH

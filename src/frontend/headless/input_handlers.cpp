@@ -17,6 +17,8 @@ Key engineKey(ControlKey key) {
     case ControlKey::Right: return Key::Right;
     case ControlKey::Up: return Key::Up;
     case ControlKey::Down: return Key::Down;
+    case ControlKey::Tab: return Key::Tab;
+    case ControlKey::BackTab: return Key::BackTab;
   }
   return Key::Escape;
 }

@@ -64,8 +64,8 @@ ActionArg actionArgument(Engine& engine, const std::string& word) {
   if (word == "true") return ActionArg(true);
   if (word == "false") return ActionArg(false);
   if (auto integer = parseInteger(word); integer && *integer >= INT32_MIN && *integer <= INT32_MAX)
-    return ActionArg(static_cast<int>(*integer));
-  if (auto number = parseNumber(word)) return ActionArg(static_cast<float>(*number));
+    return ActionArg::fromWord(ActionArg(static_cast<int>(*integer)), word);
+  if (auto number = parseNumber(word)) return ActionArg::fromWord(ActionArg(static_cast<float>(*number)), word);
   if (word.size() > 1 && word[0] == '@')
     return ActionArg(engine.findPath(std::string_view(word).substr(1), IncludeInactive::Yes));
   return ActionArg(word);

@@ -62,6 +62,8 @@ std::optional<Key> KeyboardTranslator::keyDown(const KeyDown& key) {
       return Key::Up;
     case SDL_SCANCODE_DOWN:
       return Key::Down;
+    case SDL_SCANCODE_TAB:
+      return key.shift ? Key::BackTab : Key::Tab;
     default:
       break;
   }

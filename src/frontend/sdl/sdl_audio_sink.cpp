@@ -28,25 +28,66 @@ bool SdlAudioSink::openDevice() {
     status_ = std::string("sound off: no audio device (") + SDL_GetError() + ")";
     return false;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (!openMixer()) {
     status_ = std::string("sound off: the audio device could not be opened (") + Mix_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(kChannels);
+  Mix_QuerySpec(&frequency_, &format_, &channelCount_);
   open_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   status_ = std::string("sound on (") + (driver ? driver : "unknown driver") + ")";
   return true;
 }
 
+bool SdlAudioSink::openMixer() {
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+  Mix_AllocateChannels(kChannels);
+  return true;
+}
+
+void SdlAudioSink::suspendWhenSilent(double now) {
+  if (!open_ || suspended_) return;
+  if (Mix_Playing(-1) > 0) {
+    silentSince_.reset();
+    return;
+  }
+  if (!silentSince_) silentSince_ = now;
+  if (now - *silentSince_ < kSilenceBeforeSuspend) return;
+  channels_.clear();
+  Mix_CloseAudio();
+  suspended_ = true;
+  silentSince_.reset();
+}
+
+bool SdlAudioSink::resume() {
+  if (!suspended_) return true;
+  if (!openMixer()) return false;  // still suspended: the next play tries again
+  suspended_ = false;
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  if (frequency != frequency_ || format != format_ || channels != channelCount_) {
+    // Clips were converted to the old format when loaded: load them again for the new one.
+    for (auto& [name, chunk] : chunks_) {
+      if (chunk) Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
+    frequency_ = frequency;
+    format_ = format;
+    channelCount_ = channels;
+  }
+  return true;
+}
+
 SdlAudioSink::~SdlAudioSink() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
+  if (!suspended_) Mix_HaltChannel(-1);
   for (auto& [name, chunk] : chunks_) {
     if (chunk) Mix_FreeChunk(chunk);
   }
-  Mix_CloseAudio();
+  if (!suspended_) Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -61,6 +102,8 @@ Mix_Chunk* SdlAudioSink::chunk(const std::string& clip) {
 
 SdlAudioSink::Playing SdlAudioSink::start(const std::string& clip, float volume, int loops) {
   if (!open_ || muted_ || clip.empty()) return {};
+  if (!resume()) return {};
+  silentSince_.reset();
   Mix_Chunk* sound = chunk(clip);
   if (!sound) return {};
   const int channel = Mix_PlayChannel(-1, sound, loops);
@@ -84,7 +127,7 @@ void SdlAudioSink::stop(const AudioSource* source) {
   auto it = channels_.find(source);
   if (it == channels_.end()) return;
   const Playing& playing = it->second;
-  if (open_ && Mix_Playing(playing.channel) && Mix_GetChunk(playing.channel) == playing.chunk) {
+  if (deviceRunning() && Mix_Playing(playing.channel) && Mix_GetChunk(playing.channel) == playing.chunk) {
     Mix_HaltChannel(playing.channel);
   }
   channels_.erase(it);
@@ -92,7 +135,7 @@ void SdlAudioSink::stop(const AudioSource* source) {
 
 void SdlAudioSink::setMuted(bool muted) {
   muted_ = muted;
-  if (muted && open_) {
+  if (muted && deviceRunning()) {
     Mix_HaltChannel(-1);
     channels_.clear();
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/rest.h"
 #include "engine/ui/button.h"
 #include "frontend/sdl/sdl_audio_sink.h"
 #include "frontend/sdl/render/painter.h"
@@ -101,6 +102,16 @@ Result<void> SdlFrontend::open() {
   sprites_ = std::make_unique<SpriteCache>(renderer_, engine_.assets(), engine_.log());
   drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_, *sprites_, palette_, tweens_);
   SDL_StartTextInput();
+  wakeEvent_ = SDL_RegisterEvents(1);
+  if (wakeEvent_ == static_cast<Uint32>(-1)) wakeEvent_ = 0;
+  if (wakeEvent_ != 0) {
+    engine_.setWaker([this] {
+      if (wakeQueued_.exchange(true)) return;
+      SDL_Event wake{};
+      wake.type = wakeEvent_;
+      if (SDL_PushEvent(&wake) != 1) wakeQueued_.store(false);
+    });
+  }
   engine_.screen().highContrast = options_.highContrast;
   previousClipboard_ = engine_.service<Clipboard>();
   engine_.provide<Clipboard>(&clipboard_);
@@ -121,6 +132,7 @@ Result<void> SdlFrontend::open() {
 }
 
 SdlFrontend::~SdlFrontend() {
+  engine_.setWaker({});
   if (engine_.service<Clipboard>() == &clipboard_) engine_.provide<Clipboard>(previousClipboard_);
   drawer_.reset();
   sprites_.reset();
@@ -241,26 +253,33 @@ bool SdlFrontend::drawFrame() {
   const uint64_t before = stats_.drawn;
   draw(false);
   const bool drew = stats_.drawn != before;
-  unchangedFrames_ = drew ? 0 : unchangedFrames_ + 1;
+  if (engine_.activeSceneName() != shownScene_) {
+    shownScene_ = engine_.activeSceneName();
+    engine_.log().line("window: scene \"" + shownScene_ + "\" shown");
+  }
+  // A frame drawn for a due change it was woken for (the clock's next second) was expected:
+  // the loop goes back to sleep at once rather than watching a few more frames.
+  if (drew && restWakeForDue_) unchangedFrames_ = kRestAfterFrames;
+  else unchangedFrames_ = drew ? 0 : unchangedFrames_ + 1;
+  restWakeForDue_ = false;
   return drew;
 }
 
-bool SdlFrontend::atRest(int framesAhead) {
-  if (unchangedFrames_ < kRestAfterFrames || inputSinceDraw_ || dirty_ || tweens_.anyMoving() || drag_.gliding() ||
-      drawer_->revealing()) {
-    return false;
-  }
-  // Anything the engine will run before the next look at the picture keeps the look every frame.
-  if (engine_.routines().anyPolled()) return false;
-  const double ahead = static_cast<double>(framesAhead) / pacedFrameRate();
-  const double game = engine_.time().time();
-  const double real = engine_.time().realtime();
-  auto soon = [ahead](std::optional<double> due, double now) { return due && *due <= now + ahead * 1.5; };
-  const bool timeMoves = engine_.time().timeScale() > 0;
-  if (timeMoves && (soon(engine_.invokes().nextDue(Clock::Game), game) || soon(engine_.routines().nextDeadline(Clock::Game), game))) {
-    return false;
-  }
-  return !soon(engine_.invokes().nextDue(Clock::Real), real) && !soon(engine_.routines().nextDeadline(Clock::Real), real);
+bool SdlFrontend::atRest() const {
+  return unchangedFrames_ >= kRestAfterFrames && !inputSinceDraw_ && !dirty_ && !tweens_.anyMoving() &&
+         !drag_.gliding() && !drawer_->revealing() && !engine_.quitRequested();
+}
+
+void SdlFrontend::sleepAtRest(double frameStart) {
+  const std::optional<double> due = secondsUntilDue(engine_);
+  const double sleep = std::min(due.value_or(kRestHeartbeat), kRestHeartbeat);
+  if (sleep <= 0) return;
+  // A millisecond past the due time: SDL's time-out is in whole milliseconds and waking just
+  // before the due time would cost a frame that finds nothing due and a second wake-up.
+  const bool woken = waitUntil(frameStart + sleep + 0.001, true);
+  restWakeForDue_ = !woken && due.has_value() && *due <= kRestHeartbeat;
+  // The sleep was chosen, not a stall: game time keeps pace with it.
+  engine_.time().allowLongStep(kRestHeartbeat + 0.1);
 }
 
 Result<void> SdlFrontend::savePng(const std::string& path) {
@@ -296,7 +315,7 @@ int SdlFrontend::pacedFrameRate() const {
   return std::clamp(std::min(target, displayRefreshRate()), 1, 1000);
 }
 
-void SdlFrontend::waitUntil(double deadline) {
+bool SdlFrontend::waitUntil(double deadline, bool endOnEvent) {
   // Input arriving meanwhile is taken as it comes (a key press is queued for the next frame), so
   // the wait is spent asleep in the event queue rather than in a sleep that input cannot end.
   for (double now = realNow(); now < deadline && !closed_; now = realNow()) {
@@ -305,35 +324,35 @@ void SdlFrontend::waitUntil(double deadline) {
     if (SDL_WaitEventTimeout(&event, std::min(ms, 1000)) == 1) {
       handle(event);
       pumpEvents();
+      // A posted task (an HTTP answer starting the next request) runs at once: a chain of
+      // requests does not wait a frame's pace between each answer and the next request.
+      if (endOnEvent || wokenForWork_) return true;
     }
     // SDL rounds its time-out to whole milliseconds: the last part is not waited again.
     if (deadline - realNow() < 0.001) break;
   }
+  return false;
 }
 
 int SdlFrontend::run() {
   bool screenSleepAllowed = true;
   while (!closed_ && !engine_.quitRequested()) {
     const double frameStart = realNow();
+    wokenForWork_ = false;
     if (!pumpEvents()) break;
-    // At rest the engine's frames still run at the paced rate, but the tree is walked for a
-    // changed picture only every few frames: a change nothing announced (a component's own
-    // update) shows at most kRestCheckEvery - 1 frames late, input and timers are seen at once.
-    if (atRest(kRestCheckEvery) && ++restFrames_ % kRestCheckEvery != 0) {
-      drag_.step(0);
-      lastStep_ = realNow();
-      engine_.frame();
-      ++stats_.frames;
-    } else {
-      restFrames_ = 0;
-      drawFrame();
-      inputSinceDraw_ = false;
-    }
+    drawFrame();
+    inputSinceDraw_ = false;
     if (engine_.screenSleepAllowed() != screenSleepAllowed) {
       screenSleepAllowed = engine_.screenSleepAllowed();
       screenSleepAllowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
     }
-    waitUntil(frameStart + 1.0 / pacedFrameRate());
+    if (auto* sound = dynamic_cast<SdlAudioSink*>(&engine_.audio())) sound->suspendWhenSilent(realNow());
+    if (atRest()) {
+      sleepAtRest(frameStart);
+    } else {
+      // Input that arrives during the paced wait is taken; the next frame starts on time.
+      waitUntil(frameStart + 1.0 / pacedFrameRate(), false);
+    }
   }
   return 0;
 }
@@ -383,6 +402,11 @@ void SdlFrontend::pointerUp(Vec2 canvas) {
 }
 
 void SdlFrontend::handle(const SDL_Event& event) {
+  if (wakeEvent_ != 0 && event.type == wakeEvent_) {
+    wakeQueued_.store(false);
+    wokenForWork_ = true;  // the frame it asks for runs next, even inside a paced wait
+    return;
+  }
   inputSinceDraw_ = true;
   switch (event.type) {
     case SDL_QUIT:

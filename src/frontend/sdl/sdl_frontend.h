@@ -10,12 +10,15 @@
 // Threading: everything here runs on the engine's main thread; SDL is used from no other.
 //
 // A frame where nothing changed (same display list, no glide, no tween) is neither drawn nor
-// presented: it costs the engine frame and the walk of the tree. With the software renderer a
+// presented: it costs the engine frame and the walk of the tree. Once the picture is at rest
+// the loop runs no frames at all: it sleeps in SDL's event queue until input, a wake-up from
+// another thread (engine.post/wake) or the engine's next due timer, routine or requested frame. With the software renderer a
 // frame that changed draws only the area that changed (see SceneDrawer::executeChanged), and
 // most drawing goes straight into the window's pixels (see render/painter.h).
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,16 +120,28 @@ class SdlFrontend {
   Handle<ScrollView> scrollViewAtCanvas(Vec2 canvas) const;
   double realNow() const;
   int displayRefreshRate() const;
-  // Takes input until `deadline` (realNow() seconds).
-  void waitUntil(double deadline);
+  // Takes input until `deadline` (realNow() seconds). With `endOnEvent` the first event or
+  // wake-up ends the wait; returns whether one did.
+  bool waitUntil(double deadline, bool endOnEvent);
   static constexpr int kUnknownRefreshRate = 60;
-  // Nothing changed for this many frames, no input, no tween or glide, nothing due within the
-  // next `framesAhead` frames: the picture is at rest.
-  bool atRest(int framesAhead);
-  static constexpr int kRestAfterFrames = 30;  // half a second at 60 Hz
-  static constexpr int kRestCheckEvery = 3;    // at rest, the tree is walked every third frame
+  // Nothing changed for a few frames, no input, no tween, glide or reveal: the picture is at
+  // rest and the loop may sleep until the engine next has work.
+  bool atRest() const;
+  static constexpr int kRestAfterFrames = 3;
+  // The longest sleep at rest: what a hook changes without a timer (a network state it polls)
+  // shows at most this late.
+  static constexpr double kRestHeartbeat = 1.0;
+  // Sleeps in the event queue until the engine's next due work (see engine/rest.h), at most
+  // the heartbeat.
+  void sleepAtRest(double frameStart);
+  // The wake-up event another thread's engine.wake() pushes into SDL's queue; at most one is
+  // queued at a time.
+  Uint32 wakeEvent_ = 0;
+  std::atomic<bool> wakeQueued_{false};
+  bool wokenForWork_ = false;
+  std::string shownScene_;  // logged when it changes (start-up timing reads the line)  // a wake-up event came since the frame began
   int unchangedFrames_ = 0;
-  int restFrames_ = 0;
+  bool restWakeForDue_ = false;  // the last sleep at rest ended at a due time, not for input
   bool inputSinceDraw_ = false;
 
   Engine& engine_;

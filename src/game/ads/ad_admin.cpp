@@ -1,6 +1,7 @@
 #include "game/ads/ad_admin.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/ads/video_ads.h"
 #include "game/backend/scene_controllers.h"
 

@@ -1,6 +1,7 @@
 #include "game/ads/video_ads.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/ads/ad_admin.h"
 #include "platform/app_settings.h"
 

@@ -1,6 +1,7 @@
 #include "game/backend/login_deep_link.h"
 
 #include "engine/engine.h"
+#include "game/backend/browser_link.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/sign_in_link.h"
 #include "platform/app_settings.h"
@@ -67,12 +68,11 @@ void LoginDeepLink::OpenSignInPage() {
     if (auto* net = manager->get<NetHandler>()) server = net->ServerAddress;
   if (server.empty())
     if (const auto* settings = engine().service<AppSettings>()) server = settings->serverBaseUrl;
-  auto* os = engine().service<OsServices>();
-  if (os == nullptr || server.empty()) {
+  if (server.empty()) {
     engine().log().line("LoginDeepLink: cannot open the sign-in page");
     return;
   }
-  (void)os->openUrl(consentPageUrl(server));
+  openInBrowser(engine(), consentPageUrl(server), "LoginDeepLink");
 }
 
 }  // namespace wordgame

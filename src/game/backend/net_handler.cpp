@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/scene_controllers.h"
 #include "game/backend/sign_in_link.h"
 #include "game/backend/user_info.h"
@@ -47,6 +48,8 @@ void NetHandler::actions(Actions& a) {
   a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
   a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
   a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
+  a("RecoveryCode", [this] { RecoveryCode(); });
+  a("RecoverAccount", [this](const ActionArg& x) { RecoverAccount(x.asString()); });
   a("ChangeScene", [this](const ActionArg& x) {
     std::string name = x.asString();
     startRoutine([this, name] { return ChangeScene(name); });
@@ -74,7 +77,9 @@ void NetHandler::start() {
     return;
   }
   SetHttpeClient();
-  invoke([this] { launch(); }, 1.0);
+  // Timed in real time: a wait on game time would end only at a frame past it, and frames at
+  // rest may be far apart.
+  invoke([this] { launch(); }, 1.0, Clock::Real);
 }
 
 void NetHandler::destroyOtherManagers() {
@@ -183,6 +188,8 @@ void NetHandler::OpenErrorconnection() {
 }
 
 Routine NetHandler::ChangeScene(std::string name) {
+  // The scene is read and built while the wait runs; at its end it is only swapped in.
+  engine().prepareScene(name);
   co_await realSeconds(0.2);
   engine().loadScene(name);
   // `name` lives in the coroutine frame; g++ 12 miscompiles a by-value std::string capture in a

@@ -61,6 +61,10 @@ class NetHandler : public Component {
   // Sign-in and account (net_handler_account.cpp).
   void SetRegisterGmail(const std::string& authCode);
   void SetUserDisplayName(const std::string& DisplayName);
+  // Moving an account between devices: a recovery code for this account, and the account a
+  // code from another device names (shown on "UI_AccountRecover" for the player to confirm).
+  void RecoveryCode();
+  void RecoverAccount(const std::string& code);
 
   // Catalogue and social requests (net_handler_catalogue.cpp).
   // Bestuserweekly, CheckAdPackag and GetOtheruserProfile: spelled as the scenes and the control
@@ -113,10 +117,13 @@ class NetHandler : public Component {
   void onProducts(const HttpResponse& answer);
   void onUnlockAvatar(const HttpResponse& answer, int id);
   void onChangeAvatar(const HttpResponse& answer, int id);
+  void refusedForGold();
   void onClaim(const HttpResponse& answer, int row);
   void onOtherProfile(const HttpResponse& answer);
   void onSignIn(const HttpResponse& answer);
   void onDisplayName(const HttpResponse& answer, const std::string& sentName);
+  void onRecoveryCode(const HttpResponse& answer);
+  void onRecoverAccount(const HttpResponse& answer);
   userInfo* holder();
   // Calls `method` of the main menu's controller on "Canvas_MainMenu"; a failure is logged.
   void callMenu(std::string_view method, const ActionArg& arg = {});

@@ -1,6 +1,8 @@
 // NetHandler's sign-in and account requests: the code exchange that replaces the guest token and
-// restarts the start-up under the new one, and the display-name change.
+// restarts the start-up under the new one, the display-name change and the recovery codes that
+// move an account to another device.
 #include "engine/engine.h"
+#include "game/backend/account_recover_panel.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/scene_controllers.h"
 #include "game/backend/sign_in_link.h"
@@ -52,6 +54,49 @@ void NetHandler::onDisplayName(const HttpResponse& answer, const std::string& se
       engine().log().line("NetHandler: display name: " + shown.error().message);
   }
   if (Object* overlay = controllerPanel(engine(), "MainMenu", "UI_Loading")) overlay->setActive(false);
+}
+
+namespace {
+AccountRecoverPanel* recoverPanel(Engine& engine) {
+  ObjectRef panel = engine.find("UI_AccountRecover");
+  return panel ? panel->get<AccountRecoverPanel>() : nullptr;
+}
+}  // namespace
+
+void NetHandler::RecoveryCode() { send(HttpMethod::Post, "api/account/recovery-code", "{}", &NetHandler::onRecoveryCode); }
+
+void NetHandler::onRecoveryCode(const HttpResponse& answer) {
+  AccountRecoverPanel* panel = recoverPanel(engine());
+  if (answer.status != 200) {
+    if (panel != nullptr) panel->ShowMessage("کد ساخته نشد؛ دوباره امتحان کن.");
+    return;
+  }
+  if (!parseResponse(answer, "recovery code")) return;
+  auto code = readText(response, "code");
+  if (!code.ok()) return stopAt("recovery code", code.error().message);
+  if (panel != nullptr) panel->ShowOwnCode(code.value());
+}
+
+void NetHandler::RecoverAccount(const std::string& code) {
+  Json body;
+  body["code"] = code;
+  send(HttpMethod::Post, "api/account/recover", writeJson(body), &NetHandler::onRecoverAccount);
+}
+
+void NetHandler::onRecoverAccount(const HttpResponse& answer) {
+  AccountRecoverPanel* panel = recoverPanel(engine());
+  if (panel == nullptr) return stopAt("recover", "no \"UI_AccountRecover\" to show the account");
+  if (answer.status == 404 || answer.status == 400) return panel->ShowMessage("این کد پیدا نشد، یا پیش‌تر به کار رفته است.");
+  if (answer.status != 200) return panel->ShowMessage("پاسخی از سرور نرسید؛ دوباره امتحان کن.");
+  if (!parseResponse(answer, "recover")) return;
+  auto token = readText(response, "token");
+  if (!token.ok()) return stopAt("recover", token.error().message);
+  auto name = readText(response, "name");
+  if (!name.ok()) return stopAt("recover", name.error().message);
+  auto level = readInt32(response, "level");
+  if (!level.ok()) return stopAt("recover", level.error().message);
+  engine().log().addSecret(token.value());
+  panel->setInfo(token.value(), name.value(), std::to_string(level.value()));
 }
 
 }  // namespace wordgame

@@ -245,6 +245,7 @@ void NetHandler::UnlockAvatar(int id) {
 }
 
 void NetHandler::onUnlockAvatar(const HttpResponse& answer, int id) {
+  if (answer.status == 402) return refusedForGold();
   if (!succeeded(answer)) return OpenErrorconnection();
   ChangeAvatar(id);
   callMenu("BackBtn");
@@ -258,6 +259,15 @@ void NetHandler::onUnlockAvatar(const HttpResponse& answer, int id) {
     entry.Unlock = true;
     info->startCountGold(-entry.value);
   }
+}
+
+// The server holds less gold than the screen showed: the buy question gives way to the no-gold
+// notice over the shop, and the gold shown is brought back to the server's.
+void NetHandler::refusedForGold() {
+  if (Object* loading = screenPanel(engine(), "UI_Loading")) loading->setActive(false);
+  callMenu("Back");
+  callMenu("OpenUI_PanelNoCoin");
+  GetUserInfo();
 }
 
 void NetHandler::ChangeAvatar(int id) {

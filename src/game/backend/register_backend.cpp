@@ -1,6 +1,7 @@
 #include "game/backend/register_backend.h"
 
 #include "engine/registry.h"
+#include "game/backend/browser_link.h"
 #include "game/backend/friend_list.h"
 #include "game/backend/account_recover_panel.h"
 #include "game/backend/login_deep_link.h"
@@ -21,6 +22,7 @@ void registerBackendComponents(ComponentRegistry& registry) {
   registry.add<FriendList>("FriendList");
   registry.add<LoginDeepLink>("LoginDeepLink");
   registry.add<AccountRecoverPanel>("AccountRecoverPanel");
+  registry.add<LinkNotice>("LinkNotice");
 }
 
 }  // namespace wordgame

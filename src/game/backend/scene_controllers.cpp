@@ -2,6 +2,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/json.h"
 #include "engine/tree_snapshot.h"
 
 namespace wordgame {

@@ -1,6 +1,7 @@
 #include "game/backend/user_info.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/common/preference_keys.h"
 
 namespace wordgame {

@@ -4,6 +4,7 @@
 
 #include "common/utf8.h"
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/board/hint_price.h"
 #include "game/board/keyboard_key.h"

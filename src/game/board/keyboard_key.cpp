@@ -1,6 +1,7 @@
 #include "game/board/keyboard_key.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/board/game_handler.h"
 #include "game/common/letter_status.h"
 

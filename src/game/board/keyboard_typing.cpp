@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/geometry.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
@@ -61,8 +62,11 @@ void KeyboardTyping::update() {
   if (!handler) return;
   if (input.textEntered().empty() && input.keysPressed().empty()) return;
 
+  // A control the keyboard has focused takes Enter (KeyboardFocus presses it).
+  const bool enterForFocus = input.focusedButton() && input.focusedButton()->isLive() && input.textEntered().empty();
   Object* hit = nullptr;
   if (Object* panel = panelOverKeyboard(hit)) {
+    if (enterForFocus) return;
     if (input.keyPressed(Key::Enter)) {
       pressPrimaryButton(*panel);
     } else {
@@ -75,7 +79,7 @@ void KeyboardTyping::update() {
   for (const KeyPress& press : input.keysPressed()) {
     if (press.key == Key::Backspace) {
       if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->Remove();
-    } else if (press.key == Key::Enter) {
+    } else if (press.key == Key::Enter && !enterForFocus) {
       wordgame::UI_Keyboard* keyboard = UI_Keyboard.get();
       if (keyboard && keyboard->Button_Submitte && keyboard->Button_Submitte->activeInHierarchy()) {
         if (auto* button = keyboard->Button_Submitte->get<Button>()) button->click();

@@ -11,6 +11,7 @@
 #include "game/board/word_element.h"
 #include "game/board/word_frame.h"
 #include "game/common/palette_text.h"
+#include "game/common/keyboard_focus.h"
 #include "game/common/primary_button.h"
 #include "game/matchscreens/register_matchscreens.h"
 
@@ -27,6 +28,7 @@ void registerBoardComponents(ComponentRegistry& registry) {
   registry.add<KeyboardTyping>("KeyboardTyping");
   registry.add<PaletteText>("PaletteText");
   registry.add<PrimaryButton>("PrimaryButton");
+  registry.add<KeyboardFocus>("KeyboardFocus");
   registry.add<UI_Panel_ability>("UI_Panel_ability");
   // The tutorial's result panels carry it; registering twice (here and by the match screens)
   // maps the name to the same type.

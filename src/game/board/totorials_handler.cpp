@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/board/answer_list.h"
 #include "game/board/game_handler.h"
 #include "game/board/hint_draws.h"
 #include "game/board/ui_keyboard.h"
+#include "game/matchscreens/header_parts.h"
 #include "game/board/keyboard_key.h"
 #include "game/common/panel.h"
 #include "game/common/preference_keys.h"
@@ -177,6 +179,7 @@ void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_ability
 void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
   if (!panel || decided_) return;
   decided_ = true;
+  matchscreens::stopMatchClocks(engine());
   OpentPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<matchscreens::Result>()) {

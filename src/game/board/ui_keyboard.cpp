@@ -2,6 +2,7 @@
 
 #include "common/utf8.h"
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"
 #include "game/board/local_evaluation.h"

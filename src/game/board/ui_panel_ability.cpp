@@ -1,6 +1,7 @@
 #include "game/board/ui_panel_ability.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"

@@ -1,6 +1,7 @@
 #include "game/board/word_element.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 
 namespace wordgame {
 

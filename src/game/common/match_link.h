@@ -19,6 +19,8 @@ struct MatchRival {
   std::string Displayname;
   int level = 0;
   int Avatar = 0;
+  int win = 0;
+  int loss = 0;
 };
 
 // The player's level and experience before and after the last win.

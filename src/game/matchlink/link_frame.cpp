@@ -121,7 +121,7 @@ LinkFrame FromWireText(std::string_view text) {
   struct Range {
     std::size_t nameAt, nameEnd, valueAt, valueEnd;
   };
-  boost::container::small_vector<Range, 8> ranges;
+  InlineVector<Range, 8> ranges;
   std::size_t at = blockStart;
   bool blankLineSeen = false;
   while (at < text.size()) {

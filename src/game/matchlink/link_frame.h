@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include <boost/container/small_vector.hpp>
+#include "common/inline_vector.h"
 
 namespace wordgame {
 
@@ -52,7 +52,7 @@ class LinkHeaders {
   void setRange(std::uint32_t nameAt, std::uint32_t nameSize, std::uint32_t valueAt, std::uint32_t valueSize);
 
   std::string text_;
-  boost::container::small_vector<Entry, 8> entries_;
+  InlineVector<Entry, 8> entries_;
 };
 
 struct LinkFrame {

@@ -27,6 +27,7 @@
 #include "engine/routine.h"
 #include "game/common/match_link.h"
 #include "game/common/rows.h"
+#include "game/matchlink/event_body.h"
 #include "game/matchlink/guid_text.h"
 #include "game/matchlink/link_frame.h"
 #include "game/matchlink/other_player_info.h"
@@ -171,22 +172,22 @@ class SocketHandler : public Component, public MatchLink {
   void onStompError(const LinkFrame& frame);
   Result<void> onMessage(const LinkFrame& frame);
   Result<void> onErrorQueue(const LinkFrame& frame, const Json& body);
-  Result<void> onStarted(const Json& body);
+  Result<void> onStarted(const EventFields& body);
   Result<void> onProvideMatch(const Json& body);
   Result<void> storeRival(const Json& user, const std::string& id);
-  Result<void> onSubmitted(const Json& body);
-  Result<void> onValidated(const Json& body);
+  Result<void> onSubmitted(const EventFields& body);
+  Result<void> onValidated(const EventFields& body);
   struct Outcome {
     std::atomic<bool>* current;    // raised for the match on screen
     std::atomic<bool>* elsewhere;  // raised for another match
     bool withFigures;              // a win brings the level and experience figures
   };
-  Result<void> onOutcome(const Json& body, Outcome outcome);
-  Result<void> onDraw(const Json& body);
-  Result<void> onVictory(const Json& body);
-  Result<void> onDefeat(const Json& body);
+  Result<void> onOutcome(const EventFields& body, Outcome outcome);
+  Result<void> onDraw(const EventFields& body);
+  Result<void> onVictory(const EventFields& body);
+  Result<void> onDefeat(const EventFields& body);
   Result<void> onHinted(const Json& body);
-  Result<void> onCanceled(const Json& body);
+  Result<void> onCanceled(const EventFields& body);
   void probeAnswered(bool answered);
 
   std::string url_;

@@ -10,7 +10,7 @@ std::string SocketHandler::answerWord() const { return AnswerWord.get(); }
 
 MatchRival SocketHandler::rival() const {
   return OtherPlayer.read([](const OtherPlayerInfo& other) {
-    return MatchRival{other.Displayname, other.level, other.Avatar};
+    return MatchRival{other.Displayname, other.level, other.Avatar, other.win, other.loss};
   });
 }
 

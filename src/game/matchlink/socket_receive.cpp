@@ -2,14 +2,15 @@
 // A handler reads what it needs first and raises its flag last, so an event that fails part way
 // raises nothing; what it stored before the failure stays stored.
 #include <algorithm>
-
-#include <date/date.h>
+#include <span>
 
 #include "common/utf8.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/matchlink/event_body.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/upper_case.h"
+#include "platform/date_time.h"
 #include "platform/json_read.h"
 
 namespace wordgame {
@@ -23,15 +24,14 @@ Result<const Json*> member(const Json& object, std::string_view key) {
   return &*it;
 }
 
-// Every entry of an array of codes, as 32-bit integers.
-Result<std::vector<int>> codes(const Json& object, std::string_view key) {
-  auto array = member(object, key);
-  if (!array.ok()) return array.error();
-  const Json& list = *array.value();
-  if (!list.is_array()) return fail("\"" + std::string(key) + "\" is not a list");
+// Every entry of a list of codes, as 32-bit integers.
+Result<std::vector<int>> codes(const EventFields& body, std::string_view key) {
+  const EventFields::List list = body.list(key);
+  if (!list.present) return fail("no \"" + std::string(key) + "\"");
+  if (!list.isList) return fail("\"" + std::string(key) + "\" is not a list");
   std::vector<int> out;
-  out.reserve(list.size());
-  for (const Json& entry : list) {
+  out.reserve(list.entries.size());
+  for (const Json& entry : list.entries) {
     auto code = int32FromValue(entry);
     if (!code.ok()) return fail("\"" + std::string(key) + "\": " + code.error().message);
     out.push_back(code.value());
@@ -39,8 +39,19 @@ Result<std::vector<int>> codes(const Json& object, std::string_view key) {
   return out;
 }
 
+Result<bool> readBool(const EventFields& body, std::string_view key) {
+  return readFound(body.member(key), key, boolFromValue);
+}
+Result<std::int32_t> readInt32(const EventFields& body, std::string_view key) {
+  return readFound(body.member(key), key, int32FromValue);
+}
+Result<std::string> readText(const EventFields& body, std::string_view key) {
+  return readFound(body.member(key), key, textFromValue);
+}
+bool hasField(const EventFields& body, std::string_view key) { return body.member(key) != nullptr; }
+
 // Every code of `row` read as text is "2" (an empty row counts as all "2").
-bool allCorrect(const Json& row) {
+bool allCorrect(std::span<const Json> row) {
   return std::all_of(row.begin(), row.end(), [](const Json& entry) {
     auto text = textFromValue(entry);
     return text.ok() && text.value() == "2";
@@ -81,6 +92,8 @@ void SocketHandler::HandleReceivedMessage(const std::string& text) {
     engine().log().line(std::string(shown.substr(0, cut)) + "... (" + std::to_string(shown.size()) + " bytes)");
   }
   Receive(text);
+  // The flags are taken by the dispatcher's lateUpdate: a window asleep at rest runs a frame.
+  engine().wake();
 }
 
 void SocketHandler::Receive(std::string_view message) {
@@ -127,6 +140,27 @@ void SocketHandler::onStompError(const LinkFrame& frame) {
 }
 
 Result<void> SocketHandler::onMessage(const LinkFrame& frame) {
+  // The events of a match in play are read without a tree; whatever that reader leaves (the
+  // match record, hints, the error queue, any body it cannot judge) is parsed as a tree, which
+  // also gives every refusal of malformed or too deeply nested text.
+  using Handler = Result<void> (SocketHandler::*)(const EventFields&);
+  static constexpr std::pair<std::string_view, Handler> kFlatEvents[] = {
+      {"submitted", &SocketHandler::onSubmitted}, {"validated", &SocketHandler::onValidated},
+      {"draw", &SocketHandler::onDraw},           {"victory", &SocketHandler::onVictory},
+      {"defeat", &SocketHandler::onDefeat},       {"started", &SocketHandler::onStarted},
+      {"canceled", &SocketHandler::onCanceled},
+  };
+  auto handlerOf = [](std::string_view name) -> Handler {
+    for (const auto& [eventName, handler] : kFlatEvents) {
+      if (name == eventName) return handler;
+    }
+    return nullptr;
+  };
+  EventBody flat;
+  if (flat.read(frame.Body)) {
+    if (const Handler handler = handlerOf(flat.eventName())) return (this->*handler)(flat);
+  }
+
   auto parsed = parseJson(frame.Body);
   if (!parsed.ok()) return fail("message body is not JSON: " + parsed.error().message);
   const Json& body = parsed.value();
@@ -136,17 +170,9 @@ Result<void> SocketHandler::onMessage(const LinkFrame& frame) {
   auto name = textFromValue(*event);
   if (!name.ok()) return fail("\"event\": " + name.error().message);
 
-  using Handler = Result<void> (SocketHandler::*)(const Json&);
-  static constexpr std::pair<std::string_view, Handler> kEvents[] = {
-      {"started", &SocketHandler::onStarted},     {"provideMatch", &SocketHandler::onProvideMatch},
-      {"submitted", &SocketHandler::onSubmitted}, {"validated", &SocketHandler::onValidated},
-      {"draw", &SocketHandler::onDraw},           {"victory", &SocketHandler::onVictory},
-      {"defeat", &SocketHandler::onDefeat},       {"hinted", &SocketHandler::onHinted},
-      {"canceled", &SocketHandler::onCanceled},
-  };
-  for (const auto& [eventName, handler] : kEvents) {
-    if (name.value() == eventName) return (this->*handler)(body);
-  }
+  if (const Handler handler = handlerOf(name.value())) return (this->*handler)(TreeEventFields(body));
+  if (name.value() == "provideMatch") return onProvideMatch(body);
+  if (name.value() == "hinted") return onHinted(body);
   return {};  // an event this client does not know
 }
 
@@ -168,13 +194,13 @@ Result<void> SocketHandler::onErrorQueue(const LinkFrame& frame, const Json& bod
   return {};
 }
 
-Result<void> SocketHandler::onStarted(const Json&) {
+Result<void> SocketHandler::onStarted(const EventFields&) {
   engine().log().line("Started");
   raise(StartedFlag);
   return fetch();
 }
 
-Result<void> SocketHandler::onCanceled(const Json&) {
+Result<void> SocketHandler::onCanceled(const EventFields&) {
   raise(CanceledFlag);
   return {};
 }
@@ -185,8 +211,7 @@ Result<void> SocketHandler::onProvideMatch(const Json& body) {
   auto created = readDateTime(*match.value(), "createdDate");
   if (!created.ok()) return created.error();
   StartTime.set(created.value());
-  engine().log().line("Match created at " +
-                      date::format("%FT%TZ", std::chrono::floor<std::chrono::milliseconds>(created.value())));
+  engine().log().line("Match created at " + formatIsoDateTimeUtc(created.value()));
   auto players = member(*match.value(), "players");
   if (!players.ok()) return players.error();
   if (!players.value()->is_array()) return fail("\"players\" is not a list");
@@ -240,7 +265,7 @@ Result<void> SocketHandler::storeRival(const Json& user, const std::string& id) 
   return {};
 }
 
-Result<void> SocketHandler::onSubmitted(const Json& body) {
+Result<void> SocketHandler::onSubmitted(const EventFields& body) {
   auto me = readBool(body, "me");
   if (!me.ok()) return me.error();
   auto row = codes(body, "entity");
@@ -272,10 +297,10 @@ Result<void> SocketHandler::onSubmitted(const Json& body) {
   return {};
 }
 
-Result<void> SocketHandler::onValidated(const Json& body) {
+Result<void> SocketHandler::onValidated(const EventFields& body) {
   auto row = codes(body, "entity");
   if (!row.ok()) return row.error();
-  const bool won = allCorrect(body["entity"]);
+  const bool won = allCorrect(body.list("entity").entries);
   OwnResult.set(row.value());
   const std::size_t count = OwnPlayerRows.update([&](std::vector<Rows>& rows) {
     rows.push_back(Rows{row.value()});
@@ -292,7 +317,7 @@ Result<void> SocketHandler::onValidated(const Json& body) {
 
 // The three outcomes: one for another match raises only its notification; one for the current
 // match stores the answer (and, for a win, the level figures) and then raises its flag.
-Result<void> SocketHandler::onOutcome(const Json& body, Outcome outcome) {
+Result<void> SocketHandler::onOutcome(const EventFields& body, Outcome outcome) {
   auto current = readBool(body, "current");
   if (!current.ok()) return current.error();
   if (!current.value()) {
@@ -316,9 +341,9 @@ Result<void> SocketHandler::onOutcome(const Json& body, Outcome outcome) {
   return {};
 }
 
-Result<void> SocketHandler::onDraw(const Json& body) { return onOutcome(body, {&Draw, &NotifDraw, false}); }
-Result<void> SocketHandler::onVictory(const Json& body) { return onOutcome(body, {&Win, &NotifWin, true}); }
-Result<void> SocketHandler::onDefeat(const Json& body) { return onOutcome(body, {&Lose, &NotifLose, false}); }
+Result<void> SocketHandler::onDraw(const EventFields& body) { return onOutcome(body, {&Draw, &NotifDraw, false}); }
+Result<void> SocketHandler::onVictory(const EventFields& body) { return onOutcome(body, {&Win, &NotifWin, true}); }
+Result<void> SocketHandler::onDefeat(const EventFields& body) { return onOutcome(body, {&Lose, &NotifLose, false}); }
 
 Result<void> SocketHandler::onHinted(const Json& body) {
   HintCorrectWord.set({});

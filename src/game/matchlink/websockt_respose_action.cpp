@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/net_handler.h"
 #include "game/board/game_handler.h"
 #include "game/common/preference_keys.h"

@@ -1,11 +1,13 @@
 #include "game/matchscreens/canvas_multiplayer.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/match_notice.h"
 #include "game/backend/net_handler.h"
 #include "game/board/game_handler.h"
 #include "game/common/match_link.h"
 #include "game/common/panel.h"
+#include "game/matchscreens/header_parts.h"
 #include "game/matchscreens/result.h"
 #include "platform/clipboard.h"
 
@@ -128,13 +130,17 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
   if (!panel) return;
   showLoading(false);  // the result answers whatever was pending
   switch (fill) {
+    // Once the match is lost, guessing on never makes the shared outcome anything but a loss.
     case Fill::Win: lastOutcome_ = ShareOutcome::Win; break;
     case Fill::Draw: lastOutcome_ = ShareOutcome::Draw; break;
-    case Fill::NoMoreTries: lastOutcome_ = ShareOutcome::NoMoreTries; break;
-    case Fill::FindWord:
-    case Fill::WinAfterLoss: lastOutcome_ = ShareOutcome::FoundWord; break;
+    case Fill::NoMoreTries: lastOutcome_ = lost_ ? ShareOutcome::Loss : ShareOutcome::NoMoreTries; break;
+    case Fill::FindWord: lastOutcome_ = lost_ ? ShareOutcome::LossThenFound : ShareOutcome::FoundWord; break;
+    case Fill::WinAfterLoss: lastOutcome_ = ShareOutcome::LossThenFound; break;
     case Fill::Lose:
-    case Fill::Lose2: lastOutcome_ = ShareOutcome::Loss; break;
+    case Fill::Lose2:
+      lost_ = true;
+      lastOutcome_ = ShareOutcome::Loss;
+      break;
   }
   OpentPanelStackPush(panel);
   panel->setActive(true);
@@ -152,6 +158,8 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
   if (fill == Fill::Lose2) {
     if (wordgame::GameHandler* handler = board()) handler->DefeatFalg = true;
   }
+  // The waiting panels leave the match running for the rival; an outcome ends its clock.
+  if (fill != Fill::NoMoreTries && fill != Fill::FindWord) stopMatchClocks(engine());
   setPanelFlags(*panel, true);
 }
 
@@ -241,7 +249,8 @@ void Canvas_MultiPlayer::ShareResult() {
     engine().log().line("Canvas_MultiPlayer: nothing to share the match with");
     return;
   }
-  clipboard->setText(shareText(lastOutcome_, link->activeLeagueIndex() != kSoloLeague, link->ownRows()));
+  const ShareFacts facts{lastOutcome_, link->activeLeagueIndex() != kSoloLeague, engine().screen().highContrast};
+  clipboard->setText(shareText(facts, link->ownRows()));
   engine().log().line("Canvas_MultiPlayer: the match was copied to the clipboard");
 }
 

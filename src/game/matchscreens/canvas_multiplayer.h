@@ -133,6 +133,7 @@ class Canvas_MultiPlayer : public Component {
   MatchLink* socket_ = nullptr;
   PanelStack stack_;
   ShareOutcome lastOutcome_ = ShareOutcome::Loss;  // of the result panel opened last
+  bool lost_ = false;                              // a loss panel was opened in this match
   int notSentShown_ = 0;                           // showings of the not-sent notice
 };
 

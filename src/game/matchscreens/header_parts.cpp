@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/indicator_element.h"
+#include "game/matchscreens/match_header.h"
 #include "game/menu/avatar.h"
 
 namespace wordgame::matchscreens {
@@ -24,12 +26,33 @@ void HeaderClock::startAt(ServerTime start, int seconds) {
   MatchStart = start;
   matchEnd = start + std::chrono::seconds(seconds);
   matchDur = seconds;
+  stopped = false;
 }
 
-std::optional<ClockFace> HeaderClock::tick(Engine& engine) {
-  if (!flag) return std::nullopt;
+namespace {
+// The bar's width in window pixels: its canvas width at the window's scale (0 without a window).
+int barPixels(Engine& engine, const Handle<Image>& bar) {
+  const Image* image = bar.get();
+  const float canvasPixels = engine.screen().safeArea.w;
+  if (!image || canvasPixels <= 0) return 0;
+  const float width = worldRect(image->object()).w * canvasPixels / kCanvasWidth;
+  return width > 0 && width < 1e6f ? static_cast<int>(width) : 0;
+}
+}  // namespace
+
+std::optional<ClockFace> HeaderClock::tick(Engine& engine, const Handle<Image>& bar) {
+  if (!flag || stopped) return std::nullopt;
   endtimespan = secondsUntil(matchEnd, serverNow(engine));
+  if (const auto next = secondsUntilFaceChanges(endtimespan, matchDur, barPixels(engine, bar))) {
+    engine.requestFrameAt(engine.time().realtime() + *next);
+  }
   return clockFace(endtimespan, matchDur);
+}
+
+void stopMatchClocks(Engine& engine) {
+  for (Object* root : engine.sceneRoots()) {
+    for (MatchHeader* header : root->getAllInChildren<MatchHeader>(true)) header->clock.stop();
+  }
 }
 
 void showClockFace(const ClockFace& face, const Handle<Text>& Min, const Handle<Text>& Sec,

@@ -24,20 +24,27 @@ struct HeaderClock {
   ServerTime MatchStart{};
   ServerTime matchEnd{};
   bool flag = false;      // runs once the header has been filled; never set back
+  bool stopped = false;   // an outcome is shown: the face stays as it is until the next start
   int matchDur = 0;       // seconds
   double endtimespan = 0; // seconds left as last computed; negative once the time is up
 
   // Starts a match of `seconds` from `start`.
   void startAt(ServerTime start, int seconds);
   // Recomputes the remaining time; the face to show, or nullopt when the clock is stopped or
-  // the time is up.
-  std::optional<ClockFace> tick(Engine& engine);
+  // the time is up. A running clock asks the engine for a frame when the face (its seconds or
+  // a pixel column of `bar`) next changes, so a window at rest wakes only for those.
+  std::optional<ClockFace> tick(Engine& engine, const Handle<Image>& bar);
+  // Stops the clock where it stands (the match's outcome is shown).
+  void stop() { stopped = true; }
 };
 
 // Writes the minutes, the seconds and the bar; a text is only rewritten when it changes, so a
 // frame where only the seconds move redraws only them.
 void showClockFace(const ClockFace& face, const Handle<Text>& Min, const Handle<Text>& Sec,
                    const Handle<Image>& TimeMask);
+
+// Stops the clock of every match header in the active scene: an outcome has opened.
+void stopMatchClocks(Engine& engine);
 
 // Sets the board's cut-offs ("GameHandler") that the face calls for; both stay set.
 void applyCutoffs(Engine& engine, const ClockFace& face);

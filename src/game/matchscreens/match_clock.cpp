@@ -21,4 +21,18 @@ std::optional<ClockFace> clockFace(double remaining, int durationSeconds) {
   return face;
 }
 
+std::optional<double> secondsUntilFaceChanges(double remaining, int durationSeconds, int barPixels) {
+  if (!(remaining >= 0) || remaining > 1e15) return std::nullopt;
+  double next = remaining - std::floor(remaining);
+  if (remaining > kSubmitCutoffSeconds) next = std::min(next, remaining - kSubmitCutoffSeconds);
+  if (barPixels > 0 && durationSeconds > 0 && remaining < durationSeconds) {
+    // The drawn width is round(width * fill): it steps where width * fill passes k + 0.5.
+    const double columns = barPixels * remaining / durationSeconds;
+    double step = columns - (std::floor(columns - 0.5) + 0.5);
+    if (step <= 0) step = 1;
+    next = std::min(next, step * durationSeconds / barPixels);
+  }
+  return next;
+}
+
 }  // namespace wordgame::matchscreens

@@ -23,4 +23,10 @@ struct ClockFace {
 // an empty bar rather than a division by zero.
 std::optional<ClockFace> clockFace(double remaining, int durationSeconds);
 
+// Seconds from `remaining` until the face next looks different: its seconds text (and with it
+// the cut-offs and the end of the time), the submit cut-off, or the column where a bar
+// `barPixels` wide ends (its drawn width is the fill times the width, rounded); 0 or less
+// `barPixels` leaves the bar out. nullopt once the time is up.
+std::optional<double> secondsUntilFaceChanges(double remaining, int durationSeconds, int barPixels);
+
 }  // namespace wordgame::matchscreens

@@ -1,6 +1,7 @@
 #include "game/matchscreens/result.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
 #include "game/common/tutorial_answer.h"
@@ -13,6 +14,7 @@ constexpr std::string_view kTutorialScene = "Tutorial";
 constexpr std::string_view kTutorialController = "Canvas_Tutorial";
 // The level-up effect restarts this animation state.
 constexpr const char* kLevelUpState = "0";
+constexpr double kLevelUpPauseSeconds = 0.6;
 }  // namespace
 
 float barFraction(int xp, int need) {
@@ -161,11 +163,14 @@ Routine Result::fillRoutine(float Currentxp, float target, float duration, int c
     // A stage always takes a frame, so a zero duration with many levels cannot hold up a frame.
     if (!stepped) co_await nextFrame();
     const Slider* bar = slider.get();
-    if (bar && bar->value >= 1.0f) {
+    const bool levelledUp = bar && bar->value >= 1.0f;
+    if (levelledUp) {
       currentLevel += 1;
       showLevelUp(currentLevel);
     }
     if (finish) co_return;
+    // The full bar and the new level stay in view a moment before the next stage empties it.
+    if (levelledUp) co_await seconds(kLevelUpPauseSeconds);
     Currentxp = 0;
     duration = Dur;
     if (targetLevel == currentLevel) {

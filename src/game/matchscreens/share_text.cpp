@@ -2,21 +2,29 @@
 
 namespace wordgame::matchscreens {
 namespace {
+constexpr const char* kGameName = "واژه‌یاب";
+constexpr long long kRowsInAMatch = 10;
 constexpr const char* kRightToLeftMark = "\u200F";
-constexpr const char* kCorrect = "\U0001F7E9";   // green square
-constexpr const char* kIncluded = "\U0001F7E8";  // yellow square
-constexpr const char* kWrong = "\u2B1B";         // black square
+constexpr const char* kWrong = "\u2B1B";  // black square
+
+struct Squares {
+  const char* correct;
+  const char* included;
+};
+constexpr Squares kNormal{"\U0001F7E9", "\U0001F7E8"};        // green, yellow
+constexpr Squares kHighContrast{"\U0001F7E7", "\U0001F7E6"};  // orange, blue
 
 std::string outcomeLine(ShareOutcome outcome, std::size_t rows) {
   const std::string tries = persianDigits(static_cast<long long>(rows));
   switch (outcome) {
     case ShareOutcome::Win: return "بردم، با " + tries + " حدس";
     case ShareOutcome::FoundWord: return "کلمه را با " + tries + " حدس پیدا کردم";
+    case ShareOutcome::LossThenFound: return "باختم، ولی بعد کلمه را با " + tries + " حدس پیدا کردم";
     case ShareOutcome::Draw: return "مساوی شد";
     case ShareOutcome::NoMoreTries: return "حدس‌هایم تمام شد";
     case ShareOutcome::Loss: break;
   }
-  return "این بار نشد";
+  return "باختم";
 }
 }  // namespace
 
@@ -28,13 +36,16 @@ std::string persianDigits(long long n) {
   return out;
 }
 
-std::string shareText(ShareOutcome outcome, bool league, const std::vector<Rows>& rows) {
-  std::string text = league ? "مسابقهٔ لیگ کلمه — " : "بازی تک‌نفرهٔ کلمه — ";
-  text += outcomeLine(outcome, rows.size());
+std::string shareText(const ShareFacts& facts, const std::vector<Rows>& rows) {
+  std::string text = kGameName;
+  text += facts.league ? " — مسابقهٔ لیگ — " : " — بازی تک‌نفره — ";
+  text += persianDigits(static_cast<long long>(rows.size())) + "/" + persianDigits(kRowsInAMatch);
+  text += "\n" + outcomeLine(facts.outcome, rows.size());
+  const Squares& squares = facts.highContrast ? kHighContrast : kNormal;
   for (const Rows& row : rows) {
     text += "\n";
     text += kRightToLeftMark;
-    for (int mark : row.Row) text += mark == 2 ? kCorrect : mark == 1 ? kIncluded : kWrong;
+    for (int mark : row.Row) text += mark == 2 ? squares.correct : mark == 1 ? squares.included : kWrong;
   }
   return text;
 }

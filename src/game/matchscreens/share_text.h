@@ -1,7 +1,8 @@
 #pragma once
-// The text a player shares after a match: a short Persian line about the outcome and the
-// player's rows as coloured squares, one line a row. It never holds a letter of a guess or of
-// the answer, so it gives nothing away to someone still playing.
+// The text a player shares after a match: the game's name, the kind of match and the rows used
+// out of ten, a short Persian line about the outcome, and the player's rows as coloured squares,
+// one line a row. It never holds a letter of a guess or of the answer, so it gives nothing away
+// to someone still playing.
 #include <string>
 #include <vector>
 
@@ -9,12 +10,19 @@
 
 namespace wordgame::matchscreens {
 
-enum class ShareOutcome { Win, Loss, Draw, FoundWord, NoMoreTries };
+// LossThenFound: the match was lost, then the player guessed on and found the word.
+enum class ShareOutcome { Win, Loss, Draw, FoundWord, NoMoreTries, LossThenFound };
 
-// Squares: Correct green, Included yellow, Wrong (and any other code) black. Each grid line
-// opens with a right-to-left mark so the first letter's square stands at the right, as on the
-// board.
-std::string shareText(ShareOutcome outcome, bool league, const std::vector<Rows>& rows);
+struct ShareFacts {
+  ShareOutcome outcome = ShareOutcome::Loss;
+  bool league = false;
+  bool highContrast = false;  // the squares take the colours the player saw
+};
+
+// Squares: Correct green, Included yellow (orange and blue in high contrast), Wrong (and any
+// other code) black. Each grid line opens with a right-to-left mark so the first letter's square
+// stands at the right, as on the board.
+std::string shareText(const ShareFacts& facts, const std::vector<Rows>& rows);
 
 // `n` in Persian digits.
 std::string persianDigits(long long n);

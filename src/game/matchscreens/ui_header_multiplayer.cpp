@@ -1,6 +1,7 @@
 #include "game/matchscreens/ui_header_multiplayer.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
 #include "game/menu/avatar.h"
@@ -56,10 +57,10 @@ void UI_Header_Multiplayer::refillOnNewRecord() {
 
 void UI_Header_Multiplayer::update() {
   refillOnNewRecord();
-  if (const auto face = clock.tick(engine())) {
+  if (const auto face = clock.tick(engine(), TimeMask)) {
     showClockFace(*face, Min, Sec, TimeMask);
     applyCutoffs(engine(), *face);
-  } else if (clock.flag && !flagtime) {
+  } else if (clock.flag && !clock.stopped && !flagtime) {
     clockRanOut();
   }
 }

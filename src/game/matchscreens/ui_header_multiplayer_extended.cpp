@@ -1,6 +1,7 @@
 #include "game/matchscreens/ui_header_multiplayer_extended.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
 #include "game/menu/avatar.h"
@@ -22,7 +23,7 @@ void UI_Header_MultiplayerExtended::setinfo() {
 }
 
 void UI_Header_MultiplayerExtended::update() {
-  if (const auto face = clock.tick(engine())) {
+  if (const auto face = clock.tick(engine(), TimeMask)) {
     showClockFace(*face, Min, Sec, TimeMask);
     applyCutoffs(engine(), *face);
   }

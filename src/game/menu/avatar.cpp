@@ -1,6 +1,7 @@
 #include "game/menu/avatar.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/record_holders.h"
 #include "game/common/panel.h"

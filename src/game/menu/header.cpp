@@ -1,6 +1,7 @@
 #include "game/menu/header.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
 #include "game/menu/avatar.h"

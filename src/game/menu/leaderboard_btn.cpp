@@ -1,6 +1,7 @@
 #include "game/menu/leaderboard_btn.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"

@@ -1,6 +1,7 @@
 #include "game/menu/main_menu_handler.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/match_notice.h"
 #include "game/backend/net_handler.h"
@@ -63,6 +64,7 @@ void MainMenuHandler::fields(Fields& f) {
   f("ImageNotification", ImageNotification);
   f("UI_PanelNews", UI_PanelNews);
   f("UI_PanelRating", UI_PanelRating);
+  f("UI_AccountRecover", UI_AccountRecover);
   f("AllowOpenMenu", AllowOpenMenu);
   f("AnimTime", AnimTime);
   f("Button_Mute", Button_Mute);
@@ -85,6 +87,7 @@ void MainMenuHandler::actions(Actions& a) {
   a("OpenUI_Leaderboards", [this](const ActionArg& x) { OpenUI_Leaderboards(x.asInt()); });
   a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
   a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
+  a("OpenUI_AccountRecover", [this] { OpenUI_AccountRecover(); });
   a("OpentPanelStackPush", [this](const ActionArg& x) { OpentPanelStackPush(x.asObject()); });
   a("OpentPanelStackPop", [this](const ActionArg& x) { OpentPanelStackPop(static_cast<std::size_t>(x.asInt())); });
   a("BackBtn", [this] { BackBtn(); });
@@ -180,16 +183,22 @@ void MainMenuHandler::OpentPanelStackPop(std::size_t index) {
   if (index >= OpenPanelStack.size()) return;
   setShown(OpenPanelStack[index], false);
   OpenPanelStack.erase(OpenPanelStack.begin() + static_cast<std::ptrdiff_t>(index));
-  if (OpenPanelStack.empty()) {
-    flags(MainPanel, true);
-    setShown(MainPanel, true);
-  } else {
-    setShown(OpenPanelStack.back(), true);
-  }
-  if (UI_Header && !UI_Header->activeSelf()) {
-    setShown(UI_Header, true);
-    flags(UI_Header, true);
-  }
+  // The revealed panel was given its exit look when it was covered: it comes back in its open
+  // look, or it would be shown but drawn as gone.
+  ObjectRef revealed = OpenPanelStack.empty() ? MainPanel : OpenPanelStack.back();
+  if (revealed) showPanelOpening(*revealed);
+  if (headerTakenOut()) headerIn();
+}
+
+bool MainMenuHandler::headerTakenOut() const {
+  if (!UI_Header) return false;
+  if (!UI_Header->activeSelf()) return true;
+  const auto* animator = UI_Header->get<Animator>();
+  return animator != nullptr && !animator->get("Open");
+}
+
+void MainMenuHandler::headerIn() {
+  if (UI_Header) showPanelOpening(*UI_Header);
 }
 
 void MainMenuHandler::BackBtn() {
@@ -213,7 +222,8 @@ void MainMenuHandler::Back() {
 
 void MainMenuHandler::headerOut() {
   flags(UI_Header, false);
-  invoke([this] { CloseUI_Header(); }, AnimTime);
+  // A screen opened meanwhile may have brought the header back (the profile's avatar shop).
+  invoke([this] { if (headerTakenOut()) CloseUI_Header(); }, AnimTime);
 }
 
 void MainMenuHandler::CloseUI_Header() { setShown(UI_Header, false); }
@@ -311,6 +321,12 @@ void MainMenuHandler::OpenUI_Panel_GeneralError() {
   if (!mayOpen()) return;
   hideLoading();
   OpentPanelStackPush(UI_Panel_GeneralError);
+}
+
+void MainMenuHandler::OpenUI_AccountRecover() {
+  if (!mayOpen()) return;
+  OpentPanelStackPush(UI_AccountRecover);
+  flags(UI_AccountRecover, true);
 }
 
 // --- Matches and scenes ----------------------------------------------------------------------

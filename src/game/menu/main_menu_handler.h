@@ -52,6 +52,7 @@ class MainMenuHandler : public Component {
   ObjectRef ImageNotification;
   ObjectRef UI_PanelNews;
   ObjectRef UI_PanelRating;
+  ObjectRef UI_AccountRecover;  // moving the account to or from another device (from the profile)
   bool AllowOpenMenu = true;
   float AnimTime = 0.25f;
   ObjectRef Button_Mute;
@@ -78,6 +79,7 @@ class MainMenuHandler : public Component {
   void OpenUI_Leaderboards(int LeaderBoardIndex);
   void OpenUI_Panel_NoConnection();
   void OpenUI_Panel_GeneralError();
+  void OpenUI_AccountRecover();
   // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
   // compatibility.
   void OpentPanelStackPush(ObjectRef obj);
@@ -85,6 +87,9 @@ class MainMenuHandler : public Component {
   void BackBtn();
   void Back();
   void CloseUI_Header();
+  // Shows the header in its open look (a screen that keeps the header opened over one that took
+  // it out).
+  void headerIn();
 
   // Matches and scenes.
   void OpenUI_MatchNotification(int Type);
@@ -120,6 +125,8 @@ class MainMenuHandler : public Component {
   bool mayOpen() const { return AllowOpenMenu; }
   // Sets the exit flags of UI_Header and hides it after AnimTime.
   void headerOut();
+  // True when the header is hidden or shown in its exit look.
+  bool headerTakenOut() const;
   void hideLoading();
   void startChangeScene(std::string sceneName);
   Routine ClosePanel(ObjectRef panel);

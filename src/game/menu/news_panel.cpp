@@ -1,6 +1,8 @@
 #include "game/menu/news_panel.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
+#include "game/backend/browser_link.h"
 #include "game/backend/record_holders.h"
 #include "game/common/panel.h"
 #include "game/common/preference_keys.h"
@@ -33,14 +35,12 @@ void NewsPanel::SetInfo() {
 
 void NewsPanel::LinkBtnClick() {
   const News* news = managerPart<News>(engine());
-  OsServices* os = engine().service<OsServices>();
-  if (news != nullptr && os != nullptr && !news->Link.empty()) {
+  if (news != nullptr && !news->Link.empty()) {
     // Anything but an http(s) address is refused: the link comes from the network.
-    if (auto checked = checkBrowserUrl(news->Link); !checked.ok()) {
+    if (auto checked = checkBrowserUrl(news->Link); !checked.ok())
       engine().log().line("NewsPanel: link not opened: " + checked.error().message);
-    } else if (auto opened = os->openUrl(news->Link); !opened.ok()) {
-      engine().log().line("NewsPanel: " + opened.error().message);
-    }
+    else
+      openInBrowser(engine(), news->Link, "NewsPanel");
   }
   callMainMenu(engine(), "BackBtn");
 }
@@ -61,13 +61,11 @@ void RateSystem::RateBtn(int Value) {
 void RateSystem::intent() {
   // The store intent of the phone becomes the store's web page on this platform.
   const auto* settings = engine().service<AppSettings>();
-  OsServices* os = engine().service<OsServices>();
-  if (settings == nullptr || os == nullptr || settings->storePageUrl.empty()) {
+  if (settings == nullptr || settings->storePageUrl.empty()) {
     engine().log().line("RateSystem: no store page to open");
     return;
   }
-  if (auto opened = os->openUrl(settings->storePageUrl); !opened.ok())
-    engine().log().line("RateSystem: " + opened.error().message);
+  openInBrowser(engine(), settings->storePageUrl, "RateSystem");
 }
 
 }  // namespace wordgame

@@ -1,8 +1,9 @@
 #include "game/menu/other_player_stats.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/json.h"
-#include "game/matchlink/socket_handler.h"
+#include "game/common/match_link.h"
 #include "game/menu/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
@@ -22,18 +23,18 @@ void UI_OtherPlayerStats::actions(Actions& a) {
   a("setinfo", [this] { setinfo(); });
 }
 
-void UI_OtherPlayerStats::start() {
+void UI_OtherPlayerStats::onEnable() {
+  // In a match the panel shows the rival of the match record, read each time it opens.
   if (engine().activeSceneName() != "MainMenu") setinfo();
 }
 
 void UI_OtherPlayerStats::setinfo() {
-  ObjectRef socket = engine().find("socket");
-  const SocketHandler* link = socket ? socket->get<SocketHandler>() : nullptr;
+  const MatchLink* link = findMatchLink(engine());
   if (link == nullptr) {
     engine().log().line("UI_OtherPlayerStats: no match link for the opponent");
     return;
   }
-  const OtherPlayerInfo other = link->OtherPlayer.get();
+  const MatchRival other = link->rival();
   fill(other.Avatar, other.loss, other.win, other.Displayname, other.level);
 }
 

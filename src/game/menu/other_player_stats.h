@@ -1,7 +1,7 @@
 #pragma once
 // UI_OtherPlayerStats: another player's profile: name, games, win rate, level and avatar. In the
 // menu the profile answer of a leaderboard row fills it (SetInfo); in a match scene it shows the
-// current opponent held by the match link as soon as it starts (setinfo).
+// current opponent held by the match link (the match record's rival) each time it opens (setinfo).
 #include <string>
 
 #include "engine/component.h"
@@ -19,7 +19,7 @@ class UI_OtherPlayerStats : public Component {
 
   void fields(Fields& f) override;
   void actions(Actions& a) override;
-  void start() override;
+  void onEnable() override;
 
   void setinfo();
   void SetInfo(int avatar, int loss, int win, const std::string& DisplayName, int level);

@@ -1,6 +1,7 @@
 #include "game/menu/shop.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/record_holders.h"
@@ -153,6 +154,8 @@ void Shop::DailyLimitReached() {
 }
 
 void Shop::SetAvatarList() {
+  // The match screens' shop has the packages only: no avatar tab to build.
+  if (!list && !Button_AvatarShopItem) return;
   clearRows(list);
   const AvatarsStatus* catalogue = managerPart<AvatarsStatus>(engine());
   const int entries = catalogue != nullptr ? static_cast<int>(catalogue->avatars.size()) : 0;

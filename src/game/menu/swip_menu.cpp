@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
 

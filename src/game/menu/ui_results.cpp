@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/record_holders.h"
 #include "game/common/panel.h"

@@ -1,6 +1,7 @@
 #include "game/menu/ui_state.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"
@@ -87,8 +88,9 @@ void UI_State::LoginBtn() {
 void UI_State::OpenAvatarShop() {
   ObjectRef canvas = engine().find("Canvas_MainMenu");
   MainMenuHandler* menu = canvas ? canvas->get<MainMenuHandler>() : nullptr;
-  if (menu == nullptr) return;
-  setShown(menu->UI_Header, true);
+  if (menu == nullptr || !menu->AllowOpenMenu) return;
+  // The shop keeps the header the profile took out: back in its open look, not just shown.
+  menu->headerIn();
   menu->OpenUI_Shop();
   if (menu->UI_Shop) {
     if (auto tab = invokeAction(*menu->UI_Shop, "Shop", "EnablePanel", ActionArg(1)); !tab.ok())

@@ -1,6 +1,7 @@
 #include "game/startup/canvas_loading.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/common/panel.h"
 #include "game/common/preference_keys.h"
 #include "platform/analytics.h"

@@ -1,6 +1,7 @@
 #include "game/startup/check_internet_connection.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/scene_controllers.h"
 #include "game/matchlink/socket_handler.h"
@@ -36,12 +37,8 @@ void CheckInternetConnection::start() {
 // brings it back when it returns (LinkWatch says when).
 void CheckInternetConnection::lateUpdate() {
   const bool up = reachable();
-  sceneName = engine().activeSceneName();
-  SocketHandler* link = nullptr;
-  if (sceneName != "Loading") {
-    ObjectRef socket = engine().find("socket");
-    link = socket ? socket->get<SocketHandler>() : nullptr;
-  }
+  if (sceneName != engine().activeSceneName()) sceneName = engine().activeSceneName();
+  SocketHandler* link = sceneName != "Loading" ? matchLink() : nullptr;
   if (up) {
     if (link) linkWatch_.networkUp(engine(), *link);
     time = 5.0f;
@@ -50,6 +47,19 @@ void CheckInternetConnection::lateUpdate() {
   if (link) linkWatch_.networkDown(*link);
   time -= static_cast<float>(engine().time().deltaTime());
   if (time < 0) ShowPanel();
+}
+
+SocketHandler* CheckInternetConnection::matchLink() {
+  // The link lives on a persistent object: once found it is kept. Until it exists it is looked
+  // for again on a new scene and once a second, not by name every frame.
+  if (SocketHandler* kept = link_.get()) return kept;
+  const double now = engine().time().realtime();
+  if (linkLookedUpIn_ == sceneName && now < nextLinkLookup_) return nullptr;
+  linkLookedUpIn_ = sceneName;
+  nextLinkLookup_ = now + 1.0;
+  ObjectRef socket = engine().find("socket");
+  if (socket) link_ = socket->getHandle<SocketHandler>();
+  return link_.get();
 }
 
 void CheckInternetConnection::ShowPanel() {

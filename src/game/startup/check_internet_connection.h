@@ -5,10 +5,13 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "game/backend/scene_controllers.h"
 #include "game/startup/link_watch.h"
 
 namespace wordgame {
+
+class SocketHandler;
 
 class CheckInternetConnection : public Component {
  public:
@@ -30,6 +33,10 @@ class CheckInternetConnection : public Component {
   OnceLogger panelFailures_;
   LinkWatch linkWatch_;
   bool reachable();
+  SocketHandler* matchLink();
+  Handle<SocketHandler> link_;
+  std::string linkLookedUpIn_;
+  double nextLinkLookup_ = 0;
   void setLoadingOverlay(bool shown);
 };
 

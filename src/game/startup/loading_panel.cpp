@@ -1,6 +1,7 @@
 #include "game/startup/loading_panel.h"
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "game/backend/scene_controllers.h"
 
 namespace wordgame {

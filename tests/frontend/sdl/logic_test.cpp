@@ -73,7 +73,7 @@ TEST(PaletteTest, MapsEachNormalColourToItsHighContrastValue) {
   auto loaded = Palette::load(WORDGAME_ASSETS_DIR "/theme/palette.json");
   ASSERT_TRUE(loaded.ok()) << loaded.error().message;
   const Palette& palette = loaded.value();
-  EXPECT_EQ(palette.size(), 19u);
+  EXPECT_EQ(palette.size(), 21u);
   struct Case {
     const char* scene;
     const char* drawn;

@@ -129,6 +129,97 @@ class MatchWindowTest : public ::testing::Test {
   testing::RecordingMatchLink* link = nullptr;
 };
 
+// A ruled-out key and an unused one, as the window draws them, differ by at least 3:1 in both
+// palettes (measured beside the letter, where only the key's look is drawn).
+TEST_F(MatchWindowTest, RuledOutKeysStandApartFromUnusedKeysInBothPalettes) {
+  step(1.2);
+  ownRow({"س", "ل", "ا", "م", "ت"}, {2, 1, 0, 0, 2});  // م is not in the word
+  step(1.0);  // the keys take their marks once the row's tiles have turned
+  KeyboardKey* ruledOut = nullptr;
+  KeyboardKey* unused = nullptr;
+  for (KeyboardKey* key : board().keys()) {
+    if (key->KeyWOrd == "م") ruledOut = key;
+    if (key->KeyWOrd == "ق") unused = key;
+  }
+  ASSERT_TRUE(ruledOut && unused);
+  ASSERT_TRUE(ruledOut->Button_Wrong->activeSelf());
+  ASSERT_TRUE(unused->Button_General->activeSelf());
+  const CanvasMapping& m = frontend->mapping();
+  const auto beside = [&](const RgbaImage& image, KeyboardKey* key) {
+    const Rect r = worldRect(key->object());
+    return pixelAt(image, static_cast<int>((r.x + r.w * 0.1f) * m.scale + m.offsetX),
+                   static_cast<int>((r.y + r.h * 0.5f) * m.scale + m.offsetY));
+  };
+  for (bool highContrast : {false, true}) {
+    SCOPED_TRACE(highContrast ? "high contrast" : "normal");
+    frontend->setHighContrast(highContrast);
+    step(0.1);
+    auto shot = frontend->capture();
+    ASSERT_TRUE(shot.ok()) << shot.error().message;
+    const Rgba out = beside(shot.value(), ruledOut), plain = beside(shot.value(), unused);
+    EXPECT_GE(contrastRatio(out, plain), 3.0f) << "ruled out " << int(out.r) << "," << int(out.g) << "," << int(out.b)
+                                               << " unused " << int(plain.r) << "," << int(plain.g) << "," << int(plain.b);
+  }
+  frontend->setHighContrast(false);
+}
+
+// The winning row's verdict and the win panel arrive in the same frame: the tree opens the
+// panel at once, but the window shows it only after the row's last tile has turned.
+TEST_F(MatchWindowTest, TheResultPanelAppearsAfterTheLastTileHasTurned) {
+  step(1.2);
+  type({"س", "ل", "ا", "م", "ت"});
+  engine().input().tap(at(kCanvas + "/Keyboard/Controls/Submit")->ref());
+  step(0.04);
+  link->answer = "سلامت";
+  link->own = {Rows{{2, 2, 2, 2, 2}}};
+  header().SetOwnRow(2, 2, 2, 2, 2);
+  board().SetWordsStatus(2, 2, 2, 2, 2);
+  at(kCanvas)->get<matchscreens::Canvas_MultiPlayer>()->OpenUI_ResultWin();
+  const std::string card = kCanvas + "/UI_ResultWin/Card";
+  const Rect r = worldRect(*at(card));
+  const CanvasMapping& m = frontend->mapping();
+  const Rgba panel = toRgba(at(card)->get<Image>()->color);
+  const auto cardCorner = [&] {
+    auto shot = frontend->capture();
+    EXPECT_TRUE(shot.ok());
+    return pixelAt(shot.value(), static_cast<int>((r.x + 30) * m.scale + m.offsetX),
+                   static_cast<int>((r.y + 30) * m.scale + m.offsetY));
+  };
+  step(0.3);  // tiles still turning (five, 0.1 s apart, 0.3 s each)
+  EXPECT_TRUE(at(kCanvas + "/UI_ResultWin")->activeInHierarchy()) << "the tree has it open at once";
+  EXPECT_FALSE(near(cardCorner(), panel, 3)) << "not drawn while the row turns";
+  step(1.2);
+  EXPECT_TRUE(near(cardCorner(), panel, 3)) << "drawn once the last tile has turned";
+}
+
+// The rival's profile and the shop open over the match, drawn where the tree puts them.
+TEST_F(MatchWindowTest, TheRivalsProfileAndTheShopOpenOverTheMatch) {
+  link->rivalInfo = MatchRival{"بهرام", 5, 2, 7, 3};
+  step(1.2);
+  auto* screen = at(kCanvas)->get<matchscreens::Canvas_MultiPlayer>();
+  const CanvasMapping& m = frontend->mapping();
+  const auto colourAt = [&](const RgbaImage& image, const Rect& r) {
+    return pixelAt(image, static_cast<int>((r.x + 12) * m.scale + m.offsetX), static_cast<int>((r.y + 12) * m.scale + m.offsetY));
+  };
+  engine().input().tap(at(kCanvas + "/UI_Header_Multiplayer/OpenRivalStats")->ref());
+  step(1.0);
+  ASSERT_TRUE(frontend->savePng(std::string(WORDGAME_SDL_OUTPUT) + "/match_rival_profile.png").ok());
+  auto shot = frontend->capture();
+  ASSERT_TRUE(shot.ok());
+  const std::string card = kCanvas + "/UI_OtherPlayerStats/Card";
+  EXPECT_TRUE(near(colourAt(shot.value(), worldRect(*at(card))), toRgba(at(card)->get<Image>()->color), 3));
+  EXPECT_EQ(at(card + "/PlayerName")->get<Text>()->text, "بهرام");
+  screen->BackBtn();
+  step(1.0);
+  screen->OpenUI_Shop();
+  step(1.0);
+  ASSERT_TRUE(frontend->savePng(std::string(WORDGAME_SDL_OUTPUT) + "/match_shop.png").ok());
+  shot = frontend->capture();
+  ASSERT_TRUE(shot.ok());
+  const std::string package = kCanvas + "/UI_Shop/Coins/Package0";
+  EXPECT_TRUE(near(colourAt(shot.value(), worldRect(*at(package))), toRgba(at(package)->get<Image>()->color), 3));
+}
+
 TEST_F(MatchWindowTest, LeagueMatchInProgressThenTheWinPanel) {
   step(1.2);  // the entry cover goes after a second
   ownRow({"س", "ل", "ا", "م", "ت"}, {2, 1, 0, 0, 2});
@@ -195,7 +286,7 @@ TEST_F(MatchWindowTest, LeagueMatchInProgressThenTheWinPanel) {
   step(0.04);
   Clipboard* clipboard = engine().service<Clipboard>();
   ASSERT_NE(clipboard, nullptr);
-  EXPECT_EQ(clipboard->text(), "مسابقهٔ لیگ کلمه — بردم، با ۲ حدس\n\u200F🟩🟨⬛⬛🟩\n\u200F⬛🟩🟨⬛⬛");
+  EXPECT_EQ(clipboard->text(), "واژه‌یاب — مسابقهٔ لیگ — ۲/۱۰\nبردم، با ۲ حدس\n\u200F🟩🟨⬛⬛🟩\n\u200F⬛🟩🟨⬛⬛");
 }
 
 class SoloWindowTest : public MatchWindowTest {

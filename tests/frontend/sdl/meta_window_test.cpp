@@ -17,6 +17,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend/sdl/render/png_io.h"
+#include "engine/ui/button.h"
+#include "frontend/sdl/palette.h"
 #include "frontend/sdl/sdl_frontend.h"
 #include "frontend/sdl/text/font_set.h"
 #include "frontend/sdl/text/text_shaper.h"
@@ -145,6 +147,70 @@ TEST_F(MetaWindowTest, TheShopsAvatarTabShowsOwnedLockedAndSelectedAvatars) {
   EXPECT_FALSE(second->child("AvatarPrice")->activeSelf());
   checkPicture("meta_shop.png", {second->child("ImageSelected")->child("Label"), at(shop + "Title"),
                                  at(kSafe + "UI_Header/Gold/RtlText_CoinNumber")});
+}
+
+TEST_F(MetaWindowTest, TheAccountTransferAndTheLinkNoticeInBothPalettes) {
+  menu().OpenUI_PlayerStats();
+  step(1.0);
+  menu().OpenUI_AccountRecover();
+  step(1.0);
+  const std::string panel = kSafe + "UI_AccountRecover/Card/";
+  at(panel + "OwnCode")->get<Text>()->text = "4821 0933 7712 5560";
+  at(panel + "Message")->get<Text>()->text = "این کد پیدا نشد، یا پیش‌تر به کار رفته است.";
+  step(0.1);
+  checkPicture("meta_account_transfer.png", {at(panel + "Title"), at(panel + "OwnCode"), at(panel + "FindButton/Label"),
+                                             at(panel + "Message")});
+  ASSERT_TRUE(invokeAction(*at(kSafe + "UI_LinkNotice"), "LinkNotice", "Show",
+                           ActionArg(std::string("https://127.0.0.1:8443/store/wordgame"))).ok());
+  step(0.1);
+  for (bool highContrast : {false, true}) {
+    window->setHighContrast(highContrast);
+    window->drawFrame();
+    checkPicture(highContrast ? "menu_link_notice_high_contrast.png" : "menu_link_notice.png",
+                 {at(kSafe + "UI_LinkNotice/Card/Title"), at(kSafe + "UI_LinkNotice/Card/Address"),
+                  at(kSafe + "UI_LinkNotice/Card/OkButton/Label")});
+  }
+  window->setHighContrast(false);
+}
+
+// The control the keyboard reached wears a ring just outside it, in the accent of the palette
+// in use; the ring follows Tab.
+TEST_F(MetaWindowTest, TheKeyboardFocusRingIsDrawnAroundTheFocusedControlInBothPalettes) {
+  auto focusOn = [&](const std::string& name) {
+    for (int i = 0; i < 40; ++i) {
+      context->engine().input().keyPress(Key::Tab);
+      step(0.02);
+      Button* b = context->engine().input().focusedButton().get();
+      if (b && b->object().name() == name) return b;
+    }
+    return static_cast<Button*>(nullptr);
+  };
+  Button* first = focusOn("Button_Profile");
+  ASSERT_NE(first, nullptr);
+  const CanvasMapping& m = window->mapping();
+  const auto ringPixel = [&](const Rect& r) {
+    auto shot = window->capture();
+    EXPECT_TRUE(shot.ok());
+    // Midway along the top edge, in the ring (3 to 7 canvas units above the control).
+    return pixelAt(shot.value(), static_cast<int>((r.x + r.w / 2) * m.scale + m.offsetX),
+                   static_cast<int>((r.y - 5) * m.scale + m.offsetY));
+  };
+  auto palette = Palette::load(WORDGAME_ASSETS_DIR "/theme/palette.json");
+  ASSERT_TRUE(palette.ok());
+  for (bool highContrast : {false, true}) {
+    SCOPED_TRACE(highContrast ? "high contrast" : "normal");
+    window->setHighContrast(highContrast);
+    window->drawFrame();
+    const Rgba accent = palette.value().map(palette.value().named("accent"), highContrast);
+    EXPECT_TRUE(near(ringPixel(worldRect(first->object())), accent, 3));
+  }
+  window->setHighContrast(false);
+  ASSERT_TRUE(window->savePng(WORDGAME_SDL_OUTPUT "/menu_focus_ring.png").ok());
+  Button* second = focusOn("Button_Shop");
+  ASSERT_NE(second, nullptr);
+  const Rgba accent = palette.value().map(palette.value().named("accent"), false);
+  EXPECT_TRUE(near(ringPixel(worldRect(second->object())), accent, 3));
+  EXPECT_FALSE(near(ringPixel(worldRect(first->object())), accent, 3)) << "the ring left the first control";
 }
 
 TEST_F(MetaWindowTest, TheShopsPackagesInHighContrast) {

@@ -51,6 +51,58 @@ TEST_F(CanvasTest, BackKeyDoesNothingWhileAResultShows) {
   }
 }
 
+TEST_F(CanvasTest, TheRivalsAvatarAndNameOpenTheRivalsProfileFromTheMatchRecord) {
+  link->rivalInfo = MatchRival{"نیما", 12, 2, 1, 3};
+  ASSERT_TRUE(exists("UI_Header_Multiplayer/OpenRivalStats"));
+  tap("UI_Header_Multiplayer/OpenRivalStats");
+  step(0.4);
+  EXPECT_EQ(panelStack(), std::vector<std::string>{"UI_OtherPlayerStats"});
+  ASSERT_TRUE(live("UI_OtherPlayerStats"));
+  const std::string card = "UI_OtherPlayerStats/Card/";
+  EXPECT_EQ(textOf(card + "PlayerName"), "نیما");
+  EXPECT_EQ(textOf(card + "Games/RtlText_PlayNumber"), "4");
+  EXPECT_EQ(textOf(card + "WinRate/RtlText_WinrateNumber"), "25");
+  EXPECT_EQ(textOf(card + "Level/RtlText_LevelNumberNow"), "12");
+  // The tap target covers the rival's avatar and name in the header.
+  const Rect target = worldRect(*at("UI_Header_Multiplayer/OpenRivalStats"));
+  for (const char* part : {"RivalPlayerAvatar", "RivalPlayerName"}) {
+    const Rect shown = worldRect(*at(std::string("UI_Header_Multiplayer/") + part));
+    EXPECT_TRUE(target.contains({shown.x + shown.w / 2, shown.y + shown.h / 2})) << part;
+  }
+  tap("UI_OtherPlayerStats/Card/CloseButton");
+  step(0.4);
+  EXPECT_TRUE(panelStack().empty());
+  EXPECT_FALSE(live("UI_OtherPlayerStats"));
+}
+
+// Keyboard play over the board: the focused control takes Enter (once: the board's own Enter
+// would press the panel's main button as well), and typing a letter gives Enter back to the row.
+TEST_F(CanvasTest, EnterPressesTheFocusedControlOnceAndTypingGivesItBackToTheRow) {
+  screen().OpenUI_PanelExitMatch();
+  step(0.4);
+  auto press = [&](Key key) {
+    engine.input().keyPress(key);
+    engine.frame();
+  };
+  press(Key::Tab);
+  for (int i = 0; i < 3 && (!engine.input().focusedButton() ||
+                             engine.input().focusedButton()->object().name() != "NoButton"); ++i)
+    press(Key::Tab);
+  ASSERT_TRUE(engine.input().focusedButton());
+  ASSERT_EQ(engine.input().focusedButton()->object().name(), "NoButton");
+  press(Key::Enter);  // "continue": the question closes and nothing else happens
+  step(0.5);
+  EXPECT_TRUE(panelStack().empty());
+  EXPECT_FALSE(live("UI_PanelExitMatch"));
+
+  press(Key::Tab);  // the hint bar's controls are in view now
+  ASSERT_TRUE(engine.input().focusedButton());
+  engine.input().text("س");
+  engine.frame();
+  EXPECT_FALSE(engine.input().focusedButton()) << "typing on the board drops the focus";
+  EXPECT_EQ(board().Words, "س");
+}
+
 TEST_F(CanvasTest, ShopFromTheNotEnoughGoldPanelReplacesItAtOnce) {
   screen().OpenUI_Panel_abilityNoCoin();
   screen().OpenUI_Shop();

@@ -2,6 +2,7 @@
 // on server time, the cut-offs and the end of the clock.
 #include "game/board/totorials_handler.h"
 #include "game/board/word_frame.h"
+#include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer_extended.h"
 #include "match_fixture.h"
 
@@ -86,6 +87,34 @@ TEST_F(HeaderTest, EndOfClockRaisesLoseOnceOnlyAfterADefeat) {
     step(3, 0.25);
     EXPECT_EQ(link->loseRaised, lost ? 1 : 0);
     EXPECT_EQ(textOf("UI_Header_Multiplayer/Clock/Sec"), "0");  // the display stays as last shown
+  }
+}
+
+// Behind an outcome the clock stands still (and asks for no more frames); a waiting panel
+// leaves it running, since the rival still plays.
+TEST_F(HeaderTest, TheClockStopsWhenAnOutcomeOpensAndRunsBehindAWaitingPanel) {
+  struct Case {
+    void (matchscreens::Canvas_MultiPlayer::*open)();
+    bool stops;
+  };
+  const Case cases[] = {{&matchscreens::Canvas_MultiPlayer::OpenUI_ResultWin, true},
+                        {&matchscreens::Canvas_MultiPlayer::OpenUI_ResultDraw, true},
+                        {&matchscreens::Canvas_MultiPlayer::OpenUI_ResultLose, true},
+                        {&matchscreens::Canvas_MultiPlayer::OpenUI_ResultNoMoreTries, false}};
+  for (const Case& c : cases) {
+    link->league = 0;
+    link->start = now() - seconds(30);
+    load("Multiplayer");
+    step(0.5, 0.25);
+    ASSERT_TRUE(engine.requestedFrame().has_value());
+    EXPECT_LE(*engine.requestedFrame() - engine.time().realtime(), 1.0);
+    (screen().*c.open)();
+    step(5, 0.25);
+    EXPECT_EQ(textOf("UI_Header_Multiplayer/Clock/Sec"), c.stops ? "29" : "24");
+    EXPECT_EQ(engine.requestedFrame().has_value(), !c.stops);
+    if (c.stops) {
+      EXPECT_NEAR(barFill("UI_Header_Multiplayer"), 149.5f / 180, 1e-3);
+    }
   }
 }
 

@@ -1,4 +1,6 @@
 // The result panels' fills and the staged experience bar, on the real match scenes.
+#include <algorithm>
+
 #include "game/matchscreens/result.h"
 #include "match_fixture.h"
 
@@ -51,7 +53,7 @@ TEST_F(ResultTest, WinOverTwoLevelsRunsThreeStagesWithTwoEffects) {
   openWin(3, 5, 400, 350);  // ends at 350 / need(5) = 350 / 1000
   std::vector<std::string> seenLabels{labels()};
   std::vector<std::string> effects;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 300; ++i) {
     step(0.02);
     if (labels() != seenLabels.back()) seenLabels.push_back(labels());
     const std::string shown = effect()->activeSelf() ? textOf("UI_ResultWin/Card/Text_CurrentLevelEffect") : "";
@@ -63,10 +65,47 @@ TEST_F(ResultTest, WinOverTwoLevelsRunsThreeStagesWithTwoEffects) {
   EXPECT_NEAR(bar(), 0.35f, 0.02f);
 }
 
+// Each stage of the bar can be followed: it fills for over a second, and after a level-up the
+// full bar and the new level stay a moment before the next stage starts; the effect stands
+// clear of the answer word.
+TEST_F(ResultTest, EachStageTakesAReadableTimeAndTheEffectKeepsClearOfTheAnswer) {
+  load("Multiplayer");
+  openWin(3, 5, 400, 350);
+  std::vector<double> labelChanges{0};
+  std::string last = labels();
+  double fullSince = -1, longestFull = 0;
+  for (int i = 1; i <= 300; ++i) {
+    step(0.02);
+    const double now = i * 0.02;
+    if (labels() != last) labelChanges.push_back(now), last = labels();
+    if (bar() >= 1.0f) {
+      if (fullSince < 0) fullSince = now;
+      longestFull = std::max(longestFull, now - fullSince);
+    } else {
+      fullSince = -1;
+    }
+  }
+  ASSERT_EQ(labelChanges.size(), 3u);
+  EXPECT_GE(labelChanges[1] - labelChanges[0], 1.1) << "the first stage";
+  EXPECT_GE(labelChanges[2] - labelChanges[1], 1.1) << "the middle stage";
+  EXPECT_GE(longestFull, 0.5) << "the full bar and the new level stay in view";
+  const Rect effectRect = worldRect(*effect()), answer = worldRect(*at("UI_ResultWin/Card/AnswerWord"));
+  const bool overlaps = effectRect.x < answer.x + answer.w && answer.x < effectRect.x + effectRect.w &&
+                        effectRect.y < answer.y + answer.h && answer.y < effectRect.y + effectRect.h;
+  EXPECT_FALSE(overlaps) << "effect at y " << effectRect.y << ", answer at y " << answer.y;
+  const Rect card = worldRect(*at("UI_ResultWin/Card"));
+  EXPECT_GE(effectRect.y, card.y);
+  EXPECT_LE(effectRect.y + effectRect.h, card.y + card.h);
+  for (const char* button : {"MenuButton", "ShareButton"}) {
+    const Rect b = worldRect(*at(std::string("UI_ResultWin/Card/") + button));
+    EXPECT_LE(effectRect.y + effectRect.h, b.y) << button;
+  }
+}
+
 TEST_F(ResultTest, AFinalStageThatReachesFullShowsTheEffect) {
   load("Multiplayer");
   openWin(3, 3, 700, 900);  // 900 of 800
-  step(1.2);
+  step(1.4);
   EXPECT_TRUE(effect()->activeSelf());
   EXPECT_EQ(textOf("UI_ResultWin/Card/Text_CurrentLevelEffect"), "4");
 }
@@ -76,7 +115,7 @@ TEST_F(ResultTest, ANeedOfZeroGivesFullBarsAndEnds) {
   profile->formulaY = 0;
   load("Multiplayer");
   openWin(1, 3, 5, 5);
-  step(4);
+  step(5.5);
   EXPECT_FLOAT_EQ(bar(), 1.0f);
   EXPECT_EQ(labels(), "3-4");
 }

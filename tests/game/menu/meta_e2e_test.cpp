@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client_server_test.h"
+#include "support/https_client.h"
 #include "drawn_matches.h"
 
 namespace wordgame::testing {
@@ -63,6 +64,67 @@ TEST_F(MetaEndToEnd, FiveWatchedRewardedAdvertsClaimTheFirstPackageAndItsGoldArr
   ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber 5500 20 0.05");
   ok("wait text " + kSafe + "UI_Shop/Coins/Package0/RtlText_PriceNumber 0/5 5 0.05");
   ok("expect Canvas_MainMenu/UI_Loading active false");
+  // The server holds what the header shows: the first package is 5000 gold.
+  const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
+  server::testing::HttpsClient http(static_cast<unsigned short>(server->port()), server->caFile().string());
+  EXPECT_EQ(http.Get("/api/account", token).Json()["gold"], 500 + 5000);
+  // And the next profile answer (a fresh start-up) brings the same figure back.
+  enterMenu();
+  ok("wait text " + kSafe + "UI_Header/Gold/RtlText_CoinNumber 5500 10 0.05");
+}
+
+// The profile's account transfer: the code this account shows, spent on another device (here
+// the same client after it lost its token and became a new guest), brings the account back.
+TEST_F(MetaEndToEnd, ARecoveryCodeFromTheProfileBringsTheAccountBackOnAnotherDevice) {
+  startInMenu();
+  auto manager = [&] {
+    ok("wait live Gamemanager 10 0.05");
+    const nlohmann::json reply = ok("snapshot Gamemanager");
+    for (const auto& c : reply["snapshot"]["components"])
+      if (c["type"] == "userInfo") return c["fields"];
+    ADD_FAILURE() << "no profile on the manager: " << reply.dump().substr(0, 400);
+    return nlohmann::json::object({{"Id", ""}, {"Displayname", ""}});
+  };
+  const std::string firstId = manager()["Id"], firstName = manager()["Displayname"];
+  const std::string panel = kSafe + "UI_AccountRecover/Card/";
+  auto openTransfer = [&] {
+    ok("tap " + kSafe + "MainPanel/BottomBar/Button_Profile");
+    ok("wait live " + kSafe + "UI_PlayerStats/Button_Recover 5 0.05");
+    ok("tap " + kSafe + "UI_PlayerStats/Button_Recover");
+    ok("wait live " + panel + "OwnCode 5 0.05");
+  };
+  openTransfer();
+  std::string code;
+  for (int i = 0; i < 200 && code.size() != 16; ++i) {
+    ok("frames 1");
+    code.clear();
+    for (char c : ok("snapshot " + panel + "OwnCode")["snapshot"]["components"][0]["fields"]["text"].get<std::string>())
+      if (c >= '0' && c <= '9') code += c;
+  }
+  ASSERT_EQ(code.size(), 16u) << "the server's code shows on the panel";
+
+  // Another device: no token, so a new guest account.
+  ok("prefs erase Token");
+  enterMenu();
+  ASSERT_NE(manager()["Id"], firstId);
+  openTransfer();
+  ok("call " + panel + "CodeField InputField SetText " + code);  // digits only: kept as text
+  ok("tap " + panel + "FindButton");
+  ok("wait live " + panel + "Found 10 0.05");
+  ok("expect " + panel + "Found/RtlTextName Text.text \"" + firstName + "\"");
+  ok("tap " + panel + "Found/OkButton");
+  ok("wait scene Loading 10 0.05");
+  ok("wait scene MainMenu 20 0.05");
+  ok("advance 1.2");
+  ok("wait value Gamemanager userInfo.Id \"" + firstId + "\" 10 0.05");  // the first account, now here
+  EXPECT_EQ(manager()["Displayname"], firstName);
+
+  // The code is spent: a second use names no account.
+  openTransfer();
+  ok("call " + panel + "CodeField InputField SetText " + code);
+  ok("tap " + panel + "FindButton");
+  ok("wait value " + panel + "Message Text.text \"این کد پیدا نشد، یا پیش‌تر به کار رفته است.\" 10 0.05");
+  ok("expect " + panel + "Found live false");
 }
 
 TEST_F(MetaEndToEnd, TheResultsAndTheLeaderboardShowWhatTheServerHoldsAfterTwoMatches) {

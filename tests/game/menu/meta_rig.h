@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "engine_rig.h"
 #include "app/game_components.h"

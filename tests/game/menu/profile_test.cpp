@@ -1,12 +1,16 @@
 // The own profile, the other player's profile, the news panel and the rating panel.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "game/backend/login_deep_link.h"
 #include "game/common/preference_keys.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/menu/news_panel.h"
 #include "game/menu/other_player_stats.h"
 #include "game/menu/ui_state.h"
 #include "meta_rig.h"
+#include "platform/system_os_services.h"
 
 namespace wordgame::testing {
 namespace {
@@ -149,6 +153,58 @@ TEST_F(ProfileTest, NewsShowsItsLinkControlOnlyWithALinkAndOpensOnlyWebAddresses
     EXPECT_EQ(rig.os.openedUrls().size() - opened, c.opened ? 1u : 0u);
     EXPECT_EQ(topPanel(), "") << "the panel closes either way";
   }
+}
+
+// Where no browser can be started, each link says so and shows its address over the screen.
+TEST_F(ProfileTest, ALinkThatCannotBeOpenedShowsANoticeWithItsAddress) {
+  SystemOsServices noOpener{SystemOsOptions{42, true, {}, {}, "/nonexistent/wordgame-no-opener"}};
+  rig.engine.provide<OsServices>(&noOpener);
+  ObjectRef deepLink = rig.engine.createObject("LoginDeepLink");
+  deepLink->add<LoginDeepLink>();
+  rig.engine.find("Gamemanager")->get<NetHandler>()->ServerAddress = "https://127.0.0.1:8443/";
+  rig.prefs.setString(std::string(prefkeys::kNewsLastId), "n-link");  // offered already: no prompt
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::string address;
+  };
+  const Case cases[] = {
+      {"news", [&] {
+         holder<News>().id = "n-link";
+         holder<News>().Link = "https://127.0.0.1/news";
+         menu().OpenUI_PanelNews();
+         rig.run(0.5);
+         at("UI_PanelNews")->get<NewsPanel>()->LinkBtnClick();
+       }, "https://127.0.0.1/news"},
+      {"rating", [&] {
+         menu().OpenUI_PanelRating();
+         rig.run(0.5);
+         rig.engine.input().tap(at("UI_PanelRating/Card/Rate5"));
+       }, rig.settings.storePageUrl},
+      {"sign-in", [&] {
+         openProfile();
+         at("UI_PlayerStats")->get<UI_State>()->LoginBtn();
+       }, consentPageUrl("https://127.0.0.1:8443/")},
+  };
+  ASSERT_TRUE(at("UI_LinkNotice"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(live("UI_LinkNotice"));
+    c.open();
+    rig.run(0.5);
+    EXPECT_EQ(noOpener.openedUrls().back(), c.address);
+    EXPECT_TRUE(live("UI_LinkNotice"));
+    EXPECT_EQ(textOf("UI_LinkNotice/Card/Address"), c.address);
+    EXPECT_EQ(at("UI_LinkNotice")->parent()->children().back().get(), at("UI_LinkNotice").get()) << "drawn on top";
+    rig.engine.input().tap(at("UI_LinkNotice/Card/OkButton"));
+    rig.step(0.0);
+    EXPECT_FALSE(live("UI_LinkNotice"));
+    while (!menu().OpenPanelStack.empty()) {
+      menu().BackBtn();
+      rig.run(0.5);
+    }
+  }
+  rig.engine.provide<OsServices>(&rig.os);
 }
 
 }  // namespace

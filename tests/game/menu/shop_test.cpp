@@ -52,6 +52,43 @@ TEST_F(ShopTest, TheLastAdvertOfAPackageClaimsItAndTheAcceptedClaimAddsItsGold) 
   EXPECT_FALSE(loadingShown());
 }
 
+// The match screens show the same Shop (its advert packages), and an advert watched there is
+// credited there: the claim's answer reaches the match screen's shop and the gold counts up.
+TEST_F(ShopTest, TheMatchScreensShopIsTheMenusAndCreditsItsAdvertsInTheMatch) {
+  for (const char* id : {"pkg-a", "pkg-b", "pkg-c", "pkg-d"}) holder<products>().SetProductsValue(id, 1, 1);
+  for (const std::string scene : {"Multiplayer", "Singleplayer"}) {
+    SCOPED_TRACE(scene);
+    const std::string canvas = scene == "Multiplayer" ? "Canvas_Multiplayer/" : "Canvas_Singleplayer/";
+    auto find = [&](const std::string& path) { return rig.engine.findPath(canvas + path, IncludeInactive::Yes); };
+    rig.prefs.setInt("Shop0", 4);
+    const int gold = profile().Gold;
+    ASSERT_TRUE(rig.engine.loadSceneNow(scene).ok());
+    rig.run(1.2);
+    ASSERT_TRUE(invokeAction(*find(""), "Canvas_MultiPlayer", "OpenUI_Panel_abilityNoCoin").ok());
+    rig.run(0.5);
+    ASSERT_TRUE(find("UI_Panel_abilityNoCoin/Card/ShopButton"));
+    rig.engine.input().tap(find("UI_Panel_abilityNoCoin/Card/ShopButton"));
+    rig.run(0.5);
+    ASSERT_TRUE(find("UI_Shop") && find("UI_Shop")->activeInHierarchy());
+    Shop* matchShop = find("UI_Shop")->get<Shop>();
+    ASSERT_NE(matchShop, nullptr);
+    EXPECT_EQ(find("UI_Shop/Coins/Package0/RtlText_PriceNumber")->get<Text>()->text, "4/5");
+    EXPECT_FALSE(find("UI_Shop/Avatars")) << "avatars are chosen in the menu";
+
+    matchShop->protect_index = 0;  // as the advert manager reports a completed advert
+    matchShop->purchasedSuccessful();
+    ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", 200, "{}"));
+    rig.step(0.05, 120);
+    EXPECT_EQ(profile().Gold, gold + 5000);
+    EXPECT_EQ(find("UI_Shop/Coins/Package0/RtlText_PriceNumber")->get<Text>()->text, "0/5");
+    EXPECT_FALSE(find("UI_Loading")->activeSelf());
+
+    rig.engine.input().tap(find("UI_Shop/CloseButton"));
+    rig.run(0.5);
+    EXPECT_FALSE(find("UI_Shop")->activeInHierarchy());
+  }
+}
+
 TEST_F(ShopTest, ARejectedClaimKeepsTheCounterSoTheNextAdvertClaimsAgain) {
   holder<products>().SetProductsValue("pkg-a", 1, 1);
   rig.prefs.setInt("Shop0", 4);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/geometry.h"
+#include "game/backend/friend_list.h"
 #include "game/startup/safe_area.h"
 #include "startup_test.h"
 
@@ -38,6 +39,7 @@ TEST_F(StartupTest, WithTheTutorialPassedTheStartUpEndsInTheMainMenu) {
   ASSERT_TRUE(manager);
   EXPECT_EQ(manager->get<userInfo>()->FriendCode, "10");
   EXPECT_EQ(manager->get<userInfo>()->LeaguesEnteryGold, (std::vector<int>{10, 20, 30, 0}));
+  EXPECT_NE(manager->get<FriendList>(), nullptr) << "the friends holder lives on the manager";
   EXPECT_EQ(rig.prefs.getString(prefkeys::kToken), "guest-1");
   EXPECT_TRUE(openPanels().empty());
 }

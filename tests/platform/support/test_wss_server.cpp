@@ -7,7 +7,6 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <condition_variable>
@@ -29,7 +28,7 @@ namespace {
 struct Session : std::enable_shared_from_this<Session> {
   Session(tcp::socket socket, ssl::context& tls, TestWssServer::Impl& server) : ws(std::move(socket), tls), server(server) {}
 
-  websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws;
+  websocket::stream<boost::asio::ssl::stream<beast::tcp_stream>> ws;  // Asio's TLS stream: cheaper to compile
   TestWssServer::Impl& server;
   beast::flat_buffer buffer;
   std::deque<std::string> outgoing;

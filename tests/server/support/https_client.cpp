@@ -8,6 +8,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <functional>
 #include <stdexcept>
 
 namespace wordgame::server::testing {
@@ -89,5 +90,62 @@ std::string HttpsClient::RegisterGuest() const {
   if (result.status != 201) throw std::runtime_error("registration failed: " + result.body);
   return result.Json()["id_token"].get<std::string>();
 }
+
+struct RawHttpsConnection::State {
+  asio::io_context io;
+  asio::ssl::context tls{asio::ssl::context::tls_client};
+  beast::ssl_stream<beast::tcp_stream> stream{io, tls};
+};
+
+RawHttpsConnection::RawHttpsConnection(unsigned short port, const std::string& ca_file)
+    : state_(std::make_unique<State>()) {
+  state_->tls.load_verify_file(ca_file);
+  state_->tls.set_verify_mode(asio::ssl::verify_peer);
+  auto& stream = state_->stream;
+  X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
+  beast::get_lowest_layer(stream).connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  stream.handshake(asio::ssl::stream_base::client);
+}
+
+RawHttpsConnection::~RawHttpsConnection() {
+  beast::error_code ec;
+  beast::get_lowest_layer(state_->stream).socket().close(ec);
+}
+
+void RawHttpsConnection::Write(const std::string& bytes) { asio::write(state_->stream, asio::buffer(bytes)); }
+
+std::string RawHttpsConnection::ReadUntil(const std::string& marker, int wait_ms) {
+  std::string answer;
+  char chunk[4096];
+  bool waiting = true;
+  std::function<void()> read = [&] {
+    state_->stream.async_read_some(asio::buffer(chunk), [&](beast::error_code ec, std::size_t n) {
+      answer.append(chunk, n);
+      if (ec) {
+        closed_ = ec != asio::error::operation_aborted;
+        waiting = false;
+        return;
+      }
+      if (!marker.empty() && answer.find(marker) != std::string::npos) {
+        waiting = false;
+        return;
+      }
+      read();
+    });
+  };
+  if (closed_) return answer;
+  read();
+  state_->io.restart();
+  state_->io.run_for(std::chrono::milliseconds(wait_ms));
+  if (waiting) {
+    // Cancel the read and let its handler run before `chunk` goes out of scope.
+    beast::get_lowest_layer(state_->stream).cancel();
+    state_->io.restart();
+    state_->io.run();
+  }
+  return answer;
+}
+
+std::string RawHttpsConnection::ReadToClose(int wait_ms) { return ReadUntil("", wait_ms); }
 
 }  // namespace wordgame::server::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 
 namespace wordgame::server::testing {
@@ -34,6 +35,27 @@ class HttpsClient {
   unsigned short port_;
   std::string ca_file_;
   std::string source_;
+};
+
+// One TLS connection that the test writes raw bytes to and reads raw bytes from, for what a
+// request-at-a-time client cannot show: several requests on one connection, a 100 Continue, a
+// server that closes.
+class RawHttpsConnection {
+ public:
+  RawHttpsConnection(unsigned short port, const std::string& ca_file);
+  ~RawHttpsConnection();
+  void Write(const std::string& bytes);
+  // Reads until what arrived holds `marker`, the server closes, or `wait_ms` pass; returns all
+  // that arrived since the last read.
+  std::string ReadUntil(const std::string& marker, int wait_ms = 5000);
+  // Reads until the server closes or `wait_ms` pass; returns all that arrived since the last read.
+  std::string ReadToClose(int wait_ms = 5000);
+  bool closed() const { return closed_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  bool closed_ = false;
 };
 
 }  // namespace wordgame::server::testing

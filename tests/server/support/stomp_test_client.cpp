@@ -3,6 +3,7 @@
 #include <openssl/x509v3.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <functional>
 #include <stdexcept>
 
 namespace wordgame::server::testing {
@@ -35,7 +36,7 @@ StompTestClient::StompTestClient(unsigned short port, const std::string& ca_file
                                  const std::string& subprotocols) {
   tls_.load_verify_file(ca_file);
   tls_.set_verify_mode(asio::ssl::verify_peer);
-  ws_ = std::make_unique<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>(io_, tls_);
+  ws_ = std::make_unique<websocket::stream<boost::asio::ssl::stream<beast::tcp_stream>>>(io_, tls_);
   X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ws_->next_layer().native_handle()), "127.0.0.1");
   auto& tcp = beast::get_lowest_layer(*ws_);
   tcp.expires_after(std::chrono::seconds(10));
@@ -119,6 +120,30 @@ std::optional<TestFrame> StompTestClient::Next(int wait_ms) {
     return std::nullopt;
   }
   return frame;
+}
+
+bool StompTestClient::Closed(int wait_ms) {
+  bool closed = false, done = false;
+  std::function<void()> read = [&] {
+    ws_->async_read(buffer_, [&](beast::error_code ec, std::size_t) {
+      buffer_.consume(buffer_.size());
+      if (ec) {
+        closed = ec != asio::error::operation_aborted;
+        done = true;
+        return;
+      }
+      read();
+    });
+  };
+  read();
+  io_.restart();
+  io_.run_for(std::chrono::milliseconds(wait_ms));
+  if (!done) {
+    beast::get_lowest_layer(*ws_).cancel();
+    io_.restart();
+    io_.run();
+  }
+  return closed;
 }
 
 nlohmann::json StompTestClient::Event(const std::string& name) {

@@ -6,7 +6,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
 #include <map>
@@ -42,6 +42,9 @@ class StompTestClient {
   // The next frame, or nullopt when none arrives within the wait (a stuck server fails the test
   // instead of hanging it).
   std::optional<TestFrame> Next(int wait_ms = 5000);
+  // True when the server ends the connection within the wait, after any frames still to come
+  // (which are read and dropped); false when it stays open.
+  bool Closed(int wait_ms = 5000);
   // Reads MESSAGE frames until one has "event" == name; returns its JSON body.
   nlohmann::json Event(const std::string& name);
   // The next MESSAGE on the error queue, skipping nothing: it must be the next frame.
@@ -61,7 +64,8 @@ class StompTestClient {
  private:
   boost::asio::io_context io_;
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_client};
-  std::unique_ptr<boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>> ws_;
+  // Asio's TLS stream under the WebSocket, not Beast's ssl_stream wrapper: cheaper to compile.
+  std::unique_ptr<boost::beast::websocket::stream<boost::asio::ssl::stream<boost::beast::tcp_stream>>> ws_;
   boost::beast::flat_buffer buffer_;
   std::deque<TestFrame> early_;  // messages that came among the handshake's receipts
   std::string user_name_, match_sub_, shared_sub_, error_sub_, subprotocol_;

@@ -40,6 +40,9 @@ class RevealTracker {
   void endFrame();
   // A flip is running or a look is held: the next frame differs.
   bool anyMoving() const;
+  // Tiles are turning, or start turning in the frame being drawn: what opens over the board now
+  // waits until the last tile has turned.
+  bool turning() const { return anyMoving() || !started_.empty(); }
   void clear() { groups_.clear(); }
 
  private:

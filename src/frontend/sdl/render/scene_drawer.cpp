@@ -121,6 +121,7 @@ void SceneDrawer::build(Engine& engine, const CanvasMapping& mapping, const Draw
   clips.push_back(canvas);
   const Rect canvasRect{0, 0, mapping.canvasWidth, mapping.canvasHeight};
   for (Object* object : engine.roots()) drawObject(*object, canvasRect, Vec2{1, 1}, root);
+  drawFocusRing(engine);
   push(DrawOp{DrawOp::Kind::PopClip});
   reveal_.endFrame();
 
@@ -138,6 +139,25 @@ void SceneDrawer::build(Engine& engine, const CanvasMapping& mapping, const Draw
 }
 
 void SceneDrawer::push(const DrawOp& op) { ops_.push_back(op); }
+
+// The control the keyboard has focused gets a ring just outside it, in the accent colour (the
+// palette maps it for high contrast), over everything else.
+void SceneDrawer::drawFocusRing(Engine& engine) {
+  const Button* focused = engine.input().focusedButton().get();
+  if (focused == nullptr || !focused->isLive()) return;
+  const Rect r = worldRect(focused->object());
+  const int gap = std::max(2, static_cast<int>(std::lround(3 * mapping_.scale)));
+  const int thick = std::max(2, static_cast<int>(std::lround(4 * mapping_.scale)));
+  const int x0 = static_cast<int>(std::lround(r.x * mapping_.scale + mapping_.offsetX)) - gap - thick;
+  const int y0 = static_cast<int>(std::lround(r.y * mapping_.scale + mapping_.offsetY)) - gap - thick;
+  const int w = static_cast<int>(std::lround(r.w * mapping_.scale)) + 2 * (gap + thick);
+  const int h = static_cast<int>(std::lround(r.h * mapping_.scale)) + 2 * (gap + thick);
+  const Rgba ring = palette_.map(palette_.named("accent"), settings_.highContrast);
+  push(DrawOp{DrawOp::Kind::Rect, PixelRect{x0, y0, w, thick}, ring});
+  push(DrawOp{DrawOp::Kind::Rect, PixelRect{x0, y0 + h - thick, w, thick}, ring});
+  push(DrawOp{DrawOp::Kind::Rect, PixelRect{x0, y0 + thick, thick, h - 2 * thick}, ring});
+  push(DrawOp{DrawOp::Kind::Rect, PixelRect{x0 + w - thick, y0 + thick, thick, h - 2 * thick}, ring});
+}
 
 Rgba SceneDrawer::resolve(const Color& color, const Context& context) const {
   Rgba c = palette_.map(toRgba(color), settings_.highContrast);
@@ -185,7 +205,7 @@ void SceneDrawer::drawObject(const Object& object, const Rect& parentRect, Vec2 
   const UiParts parts = parts_.of(object);
 
   if (const Animator* animator = parts.animator; animator && animator->isLive()) {
-    const TweenLook look = tweens_.look(*animator);
+    const TweenLook look = tweens_.look(*animator, reveal_.turning());
     context.alpha *= look.alpha;
     context.pendingScale *= look.scale;
   }

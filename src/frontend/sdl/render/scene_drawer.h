@@ -86,6 +86,7 @@ class SceneDrawer {
   // The opaque colour a live child lays over all of its parent, if it does.
   std::optional<Rgba> coveringColour(const Object& child, bool forced = false);
   void push(const DrawOp& op);
+  void drawFocusRing(Engine& engine);
   void run(const PixelRect* within);
   PixelRect changedArea() const;
 

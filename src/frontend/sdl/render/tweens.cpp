@@ -27,7 +27,7 @@ void TweenTracker::beginFrame(double gameDelta) {
   }
 }
 
-TweenLook TweenTracker::look(const Animator& animator) {
+TweenLook TweenTracker::look(const Animator& animator, bool waitToOpen) {
   const bool open = animator.get("Open");
   const bool exit = animator.get("Exit");
   auto [it, inserted] = states_.try_emplace(&animator);
@@ -48,7 +48,7 @@ TweenLook TweenTracker::look(const Animator& animator) {
     state.lastFrame = frame_;
     if (state.progress < target) {
       state.closing = false;
-      state.progress = std::min(target, state.progress + static_cast<float>(delta_ / kOpenSeconds));
+      if (!waitToOpen) state.progress = std::min(target, state.progress + static_cast<float>(delta_ / kOpenSeconds));
     } else if (state.progress > target) {
       state.closing = true;
       state.progress = std::max(target, state.progress - static_cast<float>(delta_ / kExitSeconds));

@@ -30,8 +30,10 @@ class TweenTracker {
   // Starts a drawn frame: `gameDelta` is this frame's game seconds. Forgets Animators that were
   // not drawn last frame (hidden or destroyed), so they open afresh when shown again.
   void beginFrame(double gameDelta);
-  // The look of a live Animator's subtree in this frame (advanced once per frame).
-  TweenLook look(const Animator& animator);
+  // The look of a live Animator's subtree in this frame (advanced once per frame). With
+  // `waitToOpen` an opening panel does not move on this frame (it stays unseen while it has not
+  // begun): a result panel waits for the board's last tile to turn.
+  TweenLook look(const Animator& animator, bool waitToOpen = false);
   bool anyMoving() const { return moving_; }
 
  private:
