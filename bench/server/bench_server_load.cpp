@@ -11,13 +11,17 @@
 // With --nodes N (and --bus redis://... and --database) N nodes serve one game in this process,
 // each on its own port, and the clients are spread over them in turn, so most matches pair
 // players of different nodes and their rows cross the bus.
+// Each node's CPU during the window is the time of the threads that node started (its I/O
+// threads, row writer and bus links), read from /proc; the rest of the process is the clients.
 //   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000] [--idle-tls 1000]
-//                     [--database URL] [--database-pool N] [--nodes 1] [--bus URL]
+//                     [--database URL] [--database-pool N] [--nodes 1] [--bus URL] [--client-threads 4]
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include <malloc.h>
@@ -59,6 +63,38 @@ template <class Done>
 void WaitUntil(Done done, std::chrono::seconds bound) {
   auto until = std::chrono::steady_clock::now() + bound;
   while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+std::set<int> Tasks() {
+  std::set<int> tasks;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    int tid = 0;
+    const std::string name = entry.path().filename().string();
+    std::from_chars(name.data(), name.data() + name.size(), tid);
+    if (tid > 0) tasks.insert(tid);
+  }
+  return tasks;
+}
+
+// User and system time of the given threads so far, in seconds (threads gone count nothing).
+double CpuSeconds(const std::set<int>& tasks) {
+  double ticks = 0;
+  for (int tid : tasks) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    double utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) utime = std::stod(field);
+      if (i == 15) stime = std::stod(field);
+    }
+    ticks += utime + stime;
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long ResidentKiB() {
@@ -131,16 +167,24 @@ int main(int argc, char** argv) {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
   }
-  const int clients = Flag(argc, argv, "--clients", 1000, 2, 4000) / 2 * 2;
+  const int clients = Flag(argc, argv, "--clients", 1000, 2, 10000) / 2 * 2;
   const int seconds = Flag(argc, argv, "--seconds", 10, 1, 120);
   const int think_ms = Flag(argc, argv, "--think-ms", 250, 0, 10000);
   const int server_threads = Flag(argc, argv, "--server-threads", 0, 0, 64);
   const int idle = Flag(argc, argv, "--idle", 5000, 0, 8000);
   const int idle_tls = Flag(argc, argv, "--idle-tls", 1000, 0, 8000);
+  // 10,000 clients and the server's ends of them need more than a usual hard limit; a root
+  // process may raise it.
+  const auto needed = static_cast<rlim_t>(2 * (clients + idle) + 1024);
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_max < needed) {
+    rlimit raised{needed, needed};
+    setrlimit(RLIMIT_NOFILE, &raised);
+  }
   if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(2 * (clients + idle) + 64))
     std::cerr << "warning: the open-file limit " << files.rlim_cur << " is too low for " << clients
               << " clients; raise it (ulimit -n) or pass --clients\n";
   const int node_count = Flag(argc, argv, "--nodes", 1, 1, 4);
+  const int client_threads = Flag(argc, argv, "--client-threads", 4, 1, 64);
   auto dir = std::filesystem::temp_directory_path() / ("wordgame-load-" + server::SecretHex(6));
 
   server::SystemClock clock;
@@ -167,7 +211,9 @@ int main(int argc, char** argv) {
                        {"connections.first.bytes.seconds", "600"}};
   // Every node presents the first node's certificate, as nodes behind one address do.
   std::vector<std::unique_ptr<server::Server>> nodes;
+  std::vector<std::set<int>> node_tasks;
   for (int n = 0; n < node_count; ++n) {
+    std::set<int> before = Tasks();
     server::ServerOptions node_options = options;
     node_options.data_dir = (dir / ("node" + std::to_string(n))).string();
     if (!options.bus.empty()) node_options.node = "bench-" + std::to_string(n) + "-" + server::SecretHex(3);
@@ -182,6 +228,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     nodes.push_back(std::move(created.value()));
+    std::set<int> started;
+    for (int tid : Tasks())
+      if (!before.contains(tid)) started.insert(tid);
+    node_tasks.push_back(std::move(started));
   }
   auto& srv = *nodes.front();
   std::string ca = (dir / "node0" / "ca.pem").string();
@@ -275,7 +325,7 @@ int main(int argc, char** argv) {
     players.push_back(std::make_shared<bench::LoadClient>(io, tls, plans[i % plans.size()], tokens[i], totals));
   auto guard = boost::asio::make_work_guard(io);
   std::vector<std::thread> io_threads;
-  for (int t = 0; t < 4; ++t) io_threads.emplace_back([&] { io.run(); });
+  for (int t = 0; t < client_threads; ++t) io_threads.emplace_back([&] { io.run(); });
   auto connect_start = std::chrono::steady_clock::now();
   for (auto& p : players) p->Run();
   while (totals.connected < clients && totals.failures == 0 &&
@@ -285,9 +335,21 @@ int main(int argc, char** argv) {
 
   // Let matchmaking settle, then measure a fixed window.
   std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::vector<double> node_cpu;
+  for (const auto& tasks : node_tasks) node_cpu.push_back(CpuSeconds(tasks));
+  rusage usage_before{};
+  getrusage(RUSAGE_SELF, &usage_before);
   totals.measuring = true;
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   totals.measuring = false;
+  for (std::size_t n = 0; n < node_tasks.size(); ++n) node_cpu[n] = CpuSeconds(node_tasks[n]) - node_cpu[n];
+  rusage usage_after{};
+  getrusage(RUSAGE_SELF, &usage_after);
+  auto rusage_seconds = [](const rusage& u) {
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  double process_cpu = rusage_seconds(usage_after) - rusage_seconds(usage_before);
   long rss = ResidentKiB();
   totals.stop = true;
   for (auto& p : players) p->Close();
@@ -319,5 +381,12 @@ int main(int argc, char** argv) {
             << "  p99 " << Percentile(samples, 0.99) << "  max " << (samples.empty() ? 0 : samples.back()) << "\n"
             << "error-queue answers " << totals.errors << ", transport failures " << totals.failures
             << ", process RSS " << rss / 1024 << " MiB, " << rss_after_clients / 1024 << " MiB after they left\n";
+  double servers_cpu = 0;
+  for (std::size_t n = 0; n < node_cpu.size(); ++n) {
+    servers_cpu += node_cpu[n];
+    std::cout << "node " << n << " CPU " << node_cpu[n] / seconds << " cores\n";
+  }
+  std::cout << "clients CPU " << (process_cpu - servers_cpu) / seconds << " cores (process " << process_cpu / seconds
+            << ", " << std::thread::hardware_concurrency() << " cores in the machine)\n";
   return totals.connected == clients && totals.failures == 0 ? 0 : 1;
 }

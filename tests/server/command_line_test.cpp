@@ -58,7 +58,7 @@ TEST(ServerCommandLine, AdminAndHelp) {
   EXPECT_EQ(dir->options.data_dir, "--help");
 
   auto help = HelpText();
-  EXPECT_NE(help.find("  --threads N        I/O threads (default: one per core)\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  --threads N        I/O threads (default: one per core taskset leaves)\n"), std::string::npos) << help;
   EXPECT_NE(help.find("  grant-gold ACCOUNT AMOUNT  add gold to an account\n"), std::string::npos) << help;
 }
 

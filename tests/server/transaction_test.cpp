@@ -18,9 +18,16 @@ int RefuseBegin(void*, int action, const char* what, const char*, const char*, c
   return action == SQLITE_TRANSACTION && what && std::string_view(what) == "BEGIN" ? SQLITE_DENY : SQLITE_OK;
 }
 
-// Refuses COMMIT, the way a disk that fills during a unit of work does.
-int RefuseCommit(void*, int action, const char* what, const char*, const char*, const char*) {
-  return action == SQLITE_TRANSACTION && what && std::string_view(what) == "COMMIT" ? SQLITE_DENY : SQLITE_OK;
+// Refuses the COMMIT of a unit that records an outcome (one that updates match_players.outcome),
+// the way a disk that fills during that unit does; the rows' own commits before it go through.
+int RefuseOutcomeCommit(void* outcome_written, int action, const char* what, const char* column, const char*,
+                        const char*) {
+  auto& written = *static_cast<bool*>(outcome_written);
+  if (action == SQLITE_UPDATE && what && column && std::string_view(what) == "match_players" &&
+      std::string_view(column) == "outcome")
+    written = true;
+  return action == SQLITE_TRANSACTION && written && what && std::string_view(what) == "COMMIT" ? SQLITE_DENY
+                                                                                                : SQLITE_OK;
 }
 
 // SQLite refuses BEGIN through the authorizer; PostgreSQL by going away: the session is ended and
@@ -129,9 +136,10 @@ TEST(Transaction, AnOutcomeWhoseCommitFailsIsToldWithoutItsPrize) {
   auto& [server, http, a, b] = started;
   if (server.test_database().postgres()) GTEST_SKIP() << "COMMIT is refused through a SQLite hook";
   Database& db = server.server().database();
+  bool outcome_written = false;  // read and written by the authorizer, under the connection's lock
   {
     auto lock = db.Lock();
-    sqlite3_set_authorizer(db.native_handle(), RefuseCommit, nullptr);
+    sqlite3_set_authorizer(db.native_handle(), RefuseOutcomeCommit, &outcome_written);
   }
   a.Submit(kAnswer);
   ASSERT_TRUE(Eventually([&] { return server.log().Contains("cannot commit an outcome"); }));

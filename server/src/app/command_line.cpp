@@ -137,7 +137,7 @@ const Flag kFlags[] = {
     {"--set", "KEY=VALUE", Scope::ServeOnly, "a runtime setting for this run; VALUE is JSON text", AddOverride},
     {"--dictionary", "PATH", Scope::ServeOnly, "hunspell word list (default /usr/share/hunspell/fa_IR.dic)",
      SetText<&ServerOptions::dictionary_path>},
-    {"--threads", "N", Scope::ServeOnly, "I/O threads (default: one per core)", SetThreads},
+    {"--threads", "N", Scope::ServeOnly, "I/O threads (default: one per core taskset leaves)", SetThreads},
     {"--admin-listen", "HOST:PORT", Scope::ServeOnly,
      "plain HTTP for /healthz, /readyz and /metrics, off the public port\n"
      "(default: not served), e.g. 127.0.0.1:9464",

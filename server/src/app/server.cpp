@@ -1,5 +1,9 @@
 #include "app/server.h"
 
+#include <sched.h>
+
+#include <algorithm>
+
 #include <boost/asio/strand.hpp>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,17 @@
 #include "store/schema.h"
 
 namespace wordgame::server {
+
+namespace {
+// The cores this process may run on: under taskset or a container's CPU set that is fewer than
+// the machine has, and one I/O thread per core is the default.
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+}  // namespace
 
 namespace asio = boost::asio;
 
@@ -116,7 +131,10 @@ void Server::WireServices() {
   broker_.OnPresence([bus = bus_.get()](AccountId player, bool arrived) {
     arrived ? bus->PlayerArrived(player) : bus->PlayerLeft(player);
   });
-  outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_);
+  // Outcomes are recorded beside each other, as many at once as the database has connections
+  // (SQLite has one).
+  int unit_threads = db_->dialect() == SqlDialect::Sqlite ? 1 : std::clamp(options_.database_pool, 1, 16);
+  outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_, unit_threads);
   game_ = std::make_unique<GameService>(GameDeps{*db_, *accounts_, *records_, *leaderboard_, *settings_, dictionary_,
                                                  clock_, random_, log_, *outbox_, *bus_, *held_, &metrics_});
   router_ = std::make_unique<CommandRouter>(*game_, *bus_, clock_, log_);
@@ -187,7 +205,7 @@ Result<void> Server::Start() {
     ticker_ = std::make_unique<asio::steady_timer>(io_);
     ScheduleTick();
   }
-  int threads = options_.threads > 0 ? options_.threads : std::max(2u, std::thread::hardware_concurrency());
+  int threads = options_.threads > 0 ? options_.threads : std::max(2, UsableCores());
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
   log_.Line("listening on " + options_.listen + ":" + std::to_string(port_));
   return {};
@@ -387,6 +405,7 @@ void Server::Stop() {
   // No more commands from other nodes; what waits behind the last rows is delivered while the
   // broker and the bus still exist.
   if (bus_) bus_->StopListening();
+  if (router_) router_->DrainForwarded();
   if (writer_) writer_->Flush();
   log_.Line("stopped");
 }

@@ -20,6 +20,9 @@ constexpr long long kHeartbeatMs = 3000;  // a node silent this long is gone
 constexpr auto kAdoptedKeepMs = 6LL * 3600 * 1000;
 constexpr std::size_t kMaxOutgoing = 100000;
 constexpr std::size_t kBatch = 1000;
+// Links for commands: matchmaking runs on every I/O thread, and one link would queue them all
+// behind its round trip.
+constexpr int kCommandLinks = 8;
 constexpr auto kListenWait = std::chrono::milliseconds(500);
 
 const std::string kWaiting = "wordgame:waiting";
@@ -51,7 +54,7 @@ RedisBus::RedisBus(RedisAddress address, std::string node, Broker& broker, Log& 
       // (or two tests) on one Redis apart.
       delivery_prefix_("wordgame:" + std::to_string(address.db) + ":to:"),
       command_prefix_("wordgame:" + std::to_string(address.db) + ":commands:"),
-      commands_(address, "commands", log),
+      commands_(address, "commands", log, kCommandLinks),
       publisher_link_(address, "publisher", log) {}
 
 Result<std::unique_ptr<RedisBus>> RedisBus::Create(const std::string& url, std::string node, Broker& broker, Log& log) {

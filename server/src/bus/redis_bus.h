@@ -84,7 +84,7 @@ class RedisBus final : public Bus {
   Log& log_;
   std::string delivery_prefix_;  // + player: messages for a player's sessions
   std::string command_prefix_;   // + node: commands forwarded to the node
-  RedisLink commands_;
+  RedisLinks commands_;  // connected as each is first used
   RedisLink publisher_link_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> stop_listening_{false};

@@ -211,4 +211,9 @@ Result<std::vector<RedisReply>> RedisLink::Pipeline(const std::vector<std::vecto
   return out;
 }
 
+RedisLinks::RedisLinks(const RedisAddress& address, const std::string& role, Log& log, int count) {
+  for (int i = 0; i < count; ++i)
+    links_.push_back(std::make_unique<RedisLink>(address, role + " " + std::to_string(i + 1), log));
+}
+
 }  // namespace wordgame::server

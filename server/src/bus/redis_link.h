@@ -5,8 +5,10 @@
 // logged once each.
 #pragma once
 
+#include <atomic>
 #include "core/metrics.h"
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -70,6 +72,25 @@ class RedisLink {
   std::chrono::steady_clock::time_point next_attempt_{};
   std::chrono::steady_clock::time_point last_used_{};
   std::atomic<Histogram*> timing_{nullptr};
+};
+
+// Several links to one Redis used in turn, so the commands of different threads (matchmaking on
+// every I/O thread) do not queue behind one connection's round trip. A pipeline stays on one link.
+class RedisLinks {
+ public:
+  RedisLinks(const RedisAddress& address, const std::string& role, Log& log, int count);
+  Result<RedisReply> Command(const std::vector<std::string>& args) { return Next().Command(args); }
+  Result<std::vector<RedisReply>> Pipeline(const std::vector<std::vector<std::string>>& commands) {
+    return Next().Pipeline(commands);
+  }
+  void TimeRoundTrips(Histogram* timing) {
+    for (auto& link : links_) link->TimeRoundTrips(timing);
+  }
+
+ private:
+  RedisLink& Next() { return *links_[next_.fetch_add(1, std::memory_order_relaxed) % links_.size()]; }
+  std::vector<std::unique_ptr<RedisLink>> links_;
+  std::atomic<std::size_t> next_{0};
 };
 
 }  // namespace wordgame::server

@@ -79,8 +79,26 @@ std::optional<PlayerCommand> DecodeCommand(const std::string& text) {
   return command;
 }
 
+namespace {
+// Lanes for forwarded commands: a match start among them waits on the database, and the others
+// should not wait behind it.
+constexpr int kForwardLanes = 8;
+}  // namespace
+
 CommandRouter::CommandRouter(GameService& game, Bus& bus, const Clock& clock, Log& log)
-    : game_(game), bus_(bus), clock_(clock), log_(log) {}
+    : game_(game), bus_(bus), clock_(clock), log_(log) {
+  if (bus_.Shared())
+    for (int i = 0; i < kForwardLanes; ++i) lanes_.push_back(std::make_unique<WorkThreads>(1));
+}
+
+void CommandRouter::DrainForwarded() {
+  std::vector<std::unique_ptr<WorkThreads>> lanes;
+  {
+    std::lock_guard lock(lanes_mutex_);
+    lanes.swap(lanes_);
+  }
+  lanes.clear();  // each runs what it holds, then stops
+}
 
 void CommandRouter::Run(const PlayerCommand& c) {
   game_.NoteBack(c.player);
@@ -170,12 +188,23 @@ void CommandRouter::Forwarded(const std::string& text) {
   if (!command) return log_.Line("bus: an unreadable forwarded command");
   // The holder runs it; when the match moved on meanwhile it is routed again (and that node
   // answers the player). Either way the sender hears that it was taken.
-  PlayerCommand local = *command;
-  local.from.clear();
-  if (TryDeliver(local) == Delivery::HolderSilent) Refuse(local);
-  if (command->from.empty() || command->from == bus_.node()) return;
-  auto told = bus_.Forward(MatchRoute{0, command->from}, EncodeRunNotice(command->id));
-  if (!told) log_.Line("bus: cannot confirm a forwarded command to " + Printable(command->from, 64) + ": " + told.error().message);
+  auto run = [this, command = *command] {
+    PlayerCommand local = command;
+    local.from.clear();
+    if (TryDeliver(local) == Delivery::HolderSilent) Refuse(local);
+    if (command.from.empty() || command.from == bus_.node()) return;
+    auto told = bus_.Forward(MatchRoute{0, command.from}, EncodeRunNotice(command.id));
+    if (!told)
+      log_.Line("bus: cannot confirm a forwarded command to " + Printable(command.from, 64) + ": " + told.error().message);
+  };
+  {
+    std::lock_guard lock(lanes_mutex_);
+    if (!lanes_.empty()) {
+      auto lane = static_cast<std::size_t>(command->player) % lanes_.size();
+      return lanes_[lane]->Post(std::move(run));
+    }
+  }
+  run();
 }
 
 void CommandRouter::Settle(std::uint64_t id) {

@@ -11,11 +11,14 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "bus/bus.h"
 #include "core/log.h"
+#include "core/work_threads.h"
 #include "game/game_service.h"
 
 namespace wordgame::server {
@@ -57,7 +60,11 @@ class CommandRouter {
   void RejectCommand(AccountId player, const std::string& type) { game_.RejectCommand(player, type); }
 
   // A command another node forwarded to this one, or its holder's word that it ran one of ours.
+  // A command runs on one of a few lanes, a player's always on the same one, so the bus thread
+  // that received it is free for the next message and the player's commands keep their order.
   void Forwarded(const std::string& text);
+  // Runs the forwarded commands still queued; later ones run on the caller's thread.
+  void DrainForwarded();
   // Tries the waiting commands again; called every tick.
   void Tick();
   std::size_t WaitingCommands() const;
@@ -92,6 +99,8 @@ class CommandRouter {
   Log& log_;
   mutable std::mutex mutex_;
   std::deque<Waiting> waiting_;
+  std::mutex lanes_mutex_;
+  std::vector<std::unique_ptr<WorkThreads>> lanes_;  // one thread each
   std::deque<InFlight> in_flight_;  // in the order they were sent; guarded by mutex_
   std::uint64_t next_id_ = 0;       // guarded by mutex_
 };

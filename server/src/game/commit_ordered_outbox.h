@@ -4,6 +4,13 @@
 // at once, so a player whose command failed hears so now rather than when the database is back.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/work_threads.h"
 #include "game/outbox.h"
 #include "store/background_writer.h"
 
@@ -11,15 +18,51 @@ namespace wordgame::server {
 
 class CommitOrderedOutbox final : public Outbox {
  public:
-  CommitOrderedOutbox(BackgroundWriter& writer, Outbox& delivery) : writer_(writer), delivery_(delivery) {}
+  // WORKERS threads run the units of InOrder().
+  CommitOrderedOutbox(BackgroundWriter& writer, Outbox& delivery, int workers)
+      : writer_(writer), delivery_(delivery), workers_(workers) {}
   void Send(AccountId to, Queue queue, const std::string& json_body) override {
     if (queue == Queue::Error && writer_.Stalled()) return delivery_.Send(to, queue, json_body);
     writer_.AfterQueued([this, to, queue, json_body] { delivery_.Send(to, queue, json_body); });
   }
+  // Runs `work` on a work thread, with no lock of the game held, and delivers what it sends in the
+  // place of a message sent now: after the commit of the rows queued before it and after the
+  // messages sent before it, before anything sent later. Database work that an answer depends on
+  // (an outcome and its prizes) goes here; several such units run side by side on the pool.
+  void InOrder(std::function<void(Outbox& collected)> work) {
+    auto place = writer_.Keep();
+    workers_.Post([this, place, work = std::move(work)] {
+      auto collected = std::make_shared<Collected>();
+      try {
+        work(*collected);
+      } catch (const std::exception& e) {
+        // Reported by the writer in its place; what waits behind this place must not wait for ever.
+        place->Fill([what = std::string(e.what())] { throw std::runtime_error(what); });
+        return;
+      }
+      place->Fill([this, collected] {
+        for (const auto& message : collected->messages) delivery_.Send(message.to, message.queue, message.body);
+      });
+    });
+  }
 
  private:
+  // The messages of one unit, kept until its place in the order comes.
+  struct Collected final : Outbox {
+    struct Message {
+      AccountId to;
+      Queue queue;
+      std::string body;
+    };
+    std::vector<Message> messages;
+    void Send(AccountId to, Queue queue, const std::string& json_body) override {
+      messages.push_back({to, queue, json_body});
+    }
+  };
+
   BackgroundWriter& writer_;
   Outbox& delivery_;
+  WorkThreads workers_;  // last: joined first, so every place it holds is filled before the rest goes
 };
 
 }  // namespace wordgame::server

@@ -23,52 +23,57 @@ void GameService::SendEvent(AccountId to, const nlohmann::ordered_json& body) {
   d_.outbox.Send(to, Queue::Match, body.dump());
 }
 
-void GameService::RejectCommand(AccountId player, const std::string& type) {
-  std::lock_guard lock(mutex_);
-  SendError(player, "frame", type);
-}
+void GameService::RejectCommand(AccountId player, const std::string& type) { SendError(player, "frame", type); }
 
-void GameService::RefuseUnanswered(AccountId player) {
-  std::lock_guard lock(mutex_);
-  SendError(player, "room", "notready");
-}
+void GameService::RefuseUnanswered(AccountId player) { SendError(player, "room", "notready"); }
 
-Match* GameService::CurrentMatch(AccountId player) {
+GameService::MatchPtr GameService::CurrentMatch(AccountId player) const {
+  std::lock_guard lock(registry_);
   auto it = current_.find(player);
   if (it == current_.end()) return nullptr;
   auto match = matches_.find(it->second);
-  return match == matches_.end() ? nullptr : match->second.get();
+  return match == matches_.end() ? nullptr : match->second;
 }
 
-bool GameService::HoldsMatchOf(AccountId player) const {
-  std::lock_guard lock(mutex_);
+bool GameService::IsCurrent(AccountId player, MatchId match) const {
+  std::lock_guard lock(registry_);
   auto it = current_.find(player);
-  return it != current_.end() && matches_.contains(it->second);
+  return it != current_.end() && it->second == match;
+}
+
+bool GameService::HoldsMatchOf(AccountId player) const { return CurrentMatch(player) != nullptr; }
+
+std::optional<MatchId> GameService::DetachCurrent(AccountId player) {
+  std::lock_guard lock(registry_);
+  auto it = current_.find(player);
+  if (it == current_.end()) return std::nullopt;
+  MatchId left = it->second;
+  current_.erase(it);
+  return left;
 }
 
 void GameService::LeaveCurrent(AccountId player) {
-  auto it = current_.find(player);
-  if (it == current_.end()) return;
-  d_.bus.Release(it->second, player);
-  current_.erase(it);
+  if (auto left = DetachCurrent(player)) d_.bus.Release(*left, player);
 }
 
 void GameService::ForfeitOpenMatch(AccountId player) {
-  Match* match = CurrentMatch(player);
-  if (!match) return;
-  Seat* seat = match->SeatOf(player);
+  MatchPtr live = CurrentMatch(player);
+  if (!live) return;
   LeaveCurrent(player);  // the player has moved on: results of that match are not "current"
+  std::lock_guard lock(live->mutex);
+  Match& match = live->match;
+  Seat* seat = match.SeatOf(player);
   if (!seat || seat->outcome != Outcome::None) return;
-  d_.log.Line(LogLevel::Info, "player left; forfeit", {.match = match->id, .player = player});
-  Verdicts verdicts{{static_cast<std::size_t>(seat - match->seats.data()), Outcome::Defeat}};
-  for (std::size_t i = 0; i < match->seats.size(); ++i)
-    if (match->seats[i].account != player && match->seats[i].outcome == Outcome::None)
+  d_.log.Line(LogLevel::Info, "player left; forfeit", {.match = match.id, .player = player});
+  Verdicts verdicts{{static_cast<std::size_t>(seat - match.seats.data()), Outcome::Defeat}};
+  for (std::size_t i = 0; i < match.seats.size(); ++i)
+    if (match.seats[i].account != player && match.seats[i].outcome == Outcome::None)
       verdicts.emplace_back(i, Outcome::Victory);
-  Apply(*match, verdicts);
+  Apply(match, verdicts);
 }
 
 void GameService::Start(AccountId player, int league) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(StartLockOf(player));
   if (league < 0 || league >= kLeagueCount) return SendError(player, "room", "bad_league");
   auto waiting = d_.bus.IsWaiting(player);
   if (!waiting) {
@@ -92,7 +97,7 @@ void GameService::Start(AccountId player, int league) {
 }
 
 void GameService::Cancel(AccountId player) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(StartLockOf(player));
   auto left = d_.bus.Leave(player);
   if (!left) d_.log.Line("cannot cancel a wait: " + left.error().message);
   if (left && left.value()) return SendEvent(player, {{"event", "canceled"}});
@@ -188,7 +193,6 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     seat.fee = (*paid)[i].fee;
     if (seat.bot) seat.next_bot_move = NextBotMove(match->created);
     match->seats.push_back(std::move(seat));
-    current_[players[i]] = match->id;
   }
   d_.log.Line(LogLevel::Info, "match started in league " + std::to_string(league), {.match = match->id});
   if (d_.metrics) d_.metrics->matches_started.Add(std::to_string(league));
@@ -197,16 +201,27 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   if (auto held = d_.bus.Hold(mid, people, Seconds(match->deadline - d_.clock.Now()) + Seconds(kKeepAfterDeadlineSeconds));
       !held)
     d_.log.Line("bus: cannot record match " + std::to_string(mid) + " as held here: " + held.error().message);
-  matches_[mid] = std::move(match);
+  auto live = std::make_shared<LiveMatch>();
+  live->match = std::move(*match);
+  {
+    std::lock_guard lock(registry_);
+    matches_[mid] = std::move(live);
+    for (AccountId seated : players) current_[seated] = mid;
+  }
   for (std::size_t i = 0; i < players.size(); ++i)
     if (!is_bot[i]) SendEvent(players[i], {{"event", "started"}, {"matchId", mid}, {"league", league}});
 }
 
 void GameService::Fetch(AccountId player) {
-  std::lock_guard lock(mutex_);
-  Match* match = CurrentMatch(player);
-  if (!match) return SendError(player, "room", "notready");
-  SendEvent(player, MatchRecordEvent(*match, d_.accounts));
+  MatchPtr live = CurrentMatch(player);
+  if (!live) return SendError(player, "room", "notready");
+  Match copy;
+  {
+    std::lock_guard lock(live->mutex);
+    copy = live->match;
+  }
+  // The players' profiles are read with the match unlocked.
+  SendEvent(player, MatchRecordEvent(copy, d_.accounts));
 }
 
 void GameService::PlayRow(Match& match, Seat& seat, const std::string& word) {
@@ -238,10 +253,12 @@ std::optional<std::string> CheckedWord(const std::string& raw, const Dictionary&
 }  // namespace
 
 void GameService::Submit(AccountId player, const std::string& raw_word) {
-  std::lock_guard lock(mutex_);
-  Match* match = CurrentMatch(player);
-  Seat* seat = match ? match->SeatOf(player) : nullptr;
-  if (match && d_.clock.Now() >= match->deadline) {
+  MatchPtr live = CurrentMatch(player);
+  if (!live) return SendError(player, "room", "notready");
+  std::lock_guard lock(live->mutex);
+  Match* match = &live->match;
+  Seat* seat = match->SeatOf(player);
+  if (d_.clock.Now() >= match->deadline) {
     Apply(*match, DecideAtDeadline(*match));
     seat = nullptr;
   }
@@ -253,9 +270,11 @@ void GameService::Submit(AccountId player, const std::string& raw_word) {
 }
 
 void GameService::Validate(AccountId player, const std::string& raw_word) {
-  std::lock_guard lock(mutex_);
-  Match* match = CurrentMatch(player);
-  Seat* seat = match ? match->SeatOf(player) : nullptr;
+  MatchPtr live = CurrentMatch(player);
+  if (!live) return SendError(player, "room", "notready");
+  std::lock_guard lock(live->mutex);
+  Match* match = &live->match;
+  Seat* seat = match->SeatOf(player);
   // Guessing on is for a league player who lost with time and rows left; the answer the client
   // sends along is not trusted, the match's own answer is used.
   if (!seat || match->Solo() || seat->outcome != Outcome::Defeat || seat->found_after_loss ||
@@ -272,47 +291,70 @@ void GameService::Validate(AccountId player, const std::string& raw_word) {
   SendEvent(player, {{"event", "validated"}, {"entity", row.marks}});
 }
 
+namespace {
+// Whether the seat may still buy a hint: it can still guess, in play or guessing on after a loss.
+bool CanGuess(const Match& match, const Seat& seat, TimePoint now) {
+  return !seat.Exhausted() && now < match.deadline &&
+         (seat.outcome == Outcome::None ? !seat.found : seat.outcome == Outcome::Defeat && !seat.found_after_loss);
+}
+
+std::int64_t HintPrice(const nlohmann::json& prices, int league, std::size_t kind) {
+  auto index = static_cast<std::size_t>(league);
+  if (prices.is_array() && index < prices.size() && prices[index].is_array() && kind < prices[index].size() &&
+      prices[index][kind].is_number_integer())
+    return prices[index][kind].get<std::int64_t>();
+  return 0;
+}
+}  // namespace
+
 void GameService::Hint(AccountId player, int kind) {
-  std::lock_guard lock(mutex_);
-  Match* match = CurrentMatch(player);
-  Seat* seat = match ? match->SeatOf(player) : nullptr;
-  bool can_guess = seat && !seat->Exhausted() && d_.clock.Now() < match->deadline &&
-                   (seat->outcome == Outcome::None ? !seat->found
-                                                   : seat->outcome == Outcome::Defeat && !seat->found_after_loss);
-  if (!can_guess) return SendError(player, "room", "notready");
-  if (kind < kHintWrong || kind > kHintCorrect) return SendError(player, "hint", "bad_type");
+  MatchPtr live = CurrentMatch(player);
+  if (!live) return SendError(player, "room", "notready");
   auto index = static_cast<std::size_t>(kind);
-  if (seat->hints_bought[index]) return SendError(player, "hint", "used");
-  auto prices = d_.settings.Get("match.hint.cost.gold");
-  std::int64_t price = 0;
-  auto league = static_cast<std::size_t>(match->league);
-  if (prices.is_array() && league < prices.size() && prices[league].is_array() && index < prices[league].size() &&
-      prices[league][index].is_number_integer())
-    price = prices[league][index].get<std::int64_t>();
+  int league = 0;
+  MatchId id = 0;
+  {
+    std::lock_guard lock(live->mutex);
+    Seat* seat = live->match.SeatOf(player);
+    if (!seat || !CanGuess(live->match, *seat, d_.clock.Now())) return SendError(player, "room", "notready");
+    if (kind < kHintWrong || kind > kHintCorrect) return SendError(player, "hint", "bad_type");
+    if (seat->hints_bought[index]) return SendError(player, "hint", "used");
+    seat->hints_bought[index] = true;  // taken while the price is paid, so it is not sold twice
+    league = live->match.league;
+    id = live->match.id;
+  }
+  std::int64_t price = HintPrice(d_.settings.Get("match.hint.cost.gold"), league, index);
   // The payment and the record of the hint in one unit, so a node that takes the match up later
   // knows it was bought.
-  Transaction paid(d_.db);
-  auto spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
-  if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(match->id, player, kind) || !paid.Commit()))
-    spent = AccountStore::Spend::Failed;
-  // A database that did not answer is not a lack of gold.
-  if (spent == AccountStore::Spend::Failed) return SendError(player, "room", "notready");
-  if (spent == AccountStore::Spend::NotEnough) return SendError(player, "gold", "insufficient");
-  seat->hints_bought[index] = true;
-  d_.bus.NoteHint(match->id, player, kind);
-  SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), *match, *seat, d_.random)}});
+  auto spent = AccountStore::Spend::Failed;
+  {
+    Transaction paid(d_.db);
+    spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
+    if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(id, player, kind) || !paid.Commit()))
+      spent = AccountStore::Spend::Failed;
+  }
+  std::lock_guard lock(live->mutex);
+  Seat* seat = live->match.SeatOf(player);
+  if (spent != AccountStore::Spend::Spent) {
+    seat->hints_bought[index] = false;
+    // A database that did not answer is not a lack of gold.
+    return SendError(player, spent == AccountStore::Spend::Failed ? "room" : "gold",
+                     spent == AccountStore::Spend::Failed ? "notready" : "insufficient");
+  }
+  d_.bus.NoteHint(id, player, kind);
+  SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), live->match, *seat, d_.random)}});
 }
 
 void GameService::SetPresence(AccountId player, bool present) {
-  std::lock_guard lock(mutex_);
-  Match* match = CurrentMatch(player);
-  Seat* seat = match ? match->SeatOf(player) : nullptr;
-  if (seat) seat->present = present;
+  if (MatchPtr live = CurrentMatch(player)) {
+    std::lock_guard lock(live->mutex);
+    if (Seat* seat = live->match.SeatOf(player)) seat->present = present;
+  }
   d_.log.Line("player " + std::to_string(player) + (present ? " present" : " absent"));
 }
 
 std::size_t GameService::LiveMatches() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(registry_);
   return matches_.size();
 }
 

@@ -1,8 +1,14 @@
 // The referee: matchmaking per league, the solo match, bot opponents, rows, hints and outcomes.
-// Every command and the periodic Tick() run under one lock, so a match changes in one order for
-// everyone; the work under the lock is short (an evaluation and a few prepared statements).
+// Each match has a lock of its own, so a match changes in one order for everyone while other
+// matches go on beside it. The work under a match's lock is short: an evaluation, a row queued
+// to the writer, the messages queued behind it. No database call runs under it: an outcome is
+// recorded on a work thread (its messages keep their place and leave after that commit), a hint's price is taken
+// with the match unlocked, and a match start pays its fees before the match exists in memory.
+// The registry of matches (which match each player is in) has its own short lock, always taken
+// after a match's lock, never before it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -18,7 +24,7 @@
 #include "core/metrics.h"
 #include "core/random.h"
 #include "game/match.h"
-#include "game/outbox.h"
+#include "game/commit_ordered_outbox.h"
 #include "game/rules.h"
 #include "store/accounts.h"
 #include "store/held_notices.h"
@@ -39,7 +45,7 @@ struct GameDeps {
   const Clock& clock;
   Random& random;
   Log& log;
-  Outbox& outbox;  // to the players, after the rows before it are committed
+  CommitOrderedOutbox& outbox;  // to the players, after the rows before it are committed
   Bus& bus;        // matchmaking queues and which node holds which match
   HeldNotices& held;  // events kept for players who were away when they happened
   Metrics* metrics = nullptr;  // matches started and ended, by league; null: not counted
@@ -86,13 +92,39 @@ class GameService {
   std::size_t Waiting() const;
 
  private:
+  // A match in memory with the lock that orders its changes. Held by shared pointer, so a command
+  // that found it keeps it while the registry lets it go.
+  struct LiveMatch {
+    std::mutex mutex;
+    Match match;
+  };
+  using MatchPtr = std::shared_ptr<LiveMatch>;
+  // What an outcome records once the writer takes it up: the match and each seat decided.
+  struct OutcomeSeat {
+    AccountId account;
+    bool bot;
+    std::int64_t fee;
+    Outcome outcome;
+    bool current;  // the player is still in this match
+  };
+  struct OutcomeRecord {
+    MatchId match;
+    int league;
+    std::string answer;
+    std::vector<OutcomeSeat> seats;
+    bool decided;  // every seat has its outcome: the match record is closed
+    TimePoint at;
+  };
 
   void SendError(AccountId to, const char* entity, const std::string& type);
   void SendEvent(AccountId to, const nlohmann::ordered_json& body);
   // Keeps an outcome for a player of a match taken up at start-up who is not back yet; true when
   // it was kept and nobody here can be listening for it.
   bool HoldForAway(AccountId to, const nlohmann::ordered_json& body);
-  Match* CurrentMatch(AccountId player);
+  MatchPtr CurrentMatch(AccountId player) const;
+  bool IsCurrent(AccountId player, MatchId match) const;
+  // Takes the player out of the registry's current match; the match left, if any.
+  std::optional<MatchId> DetachCurrent(AccountId player);
   void LeaveCurrent(AccountId player);
   void ForfeitOpenMatch(AccountId player);
   std::optional<AccountId> FreeBot();
@@ -108,22 +140,33 @@ class GameService {
   TimePoint::duration MatchLength(int league);  // the league's setting, five minutes when unset
   // A seat of a match taken up from the store, with its rows; nothing when a row is unreadable.
   std::optional<Seat> SeatFromStore(const StoredSeat& stored_seat, const std::vector<StoredRow>& rows, TimePoint now);
+  // Under the match's lock.
   void PlayRow(Match& match, Seat& seat, const std::string& normalised_word);
+  // Under the match's lock: decides the seats in memory and hands the recording to the writer.
   void Apply(Match& match, const Verdicts& verdicts);
-  // Records one outcome and returns what its player is to be told once it is committed.
+  // On a work thread: one unit of work for the outcome; its messages go to `collected`, which
+  // sends them in their place once that comes.
+  void RecordOutcome(const OutcomeRecord& record, Outbox& collected);
+  // Records one seat's outcome inside that unit; what its player is to be told.
   // Clears `stored` when a write fails (or the account cannot be read); the caller then rolls back.
-  nlohmann::ordered_json ApplyOutcome(Match& match, Seat& seat, Outcome outcome, bool& stored);
+  nlohmann::ordered_json RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat, bool& stored);
+  std::vector<MatchPtr> AllMatches() const;
   void BotMoves(TimePoint now);
   void BotArrivals(TimePoint now);
   void Deadlines(TimePoint now);
   void WeeklyPrizes(TimePoint now);
   TimePoint NextBotMove(TimePoint from);
+  // Starts and cancels of one player run one at a time (a player with two connections cannot
+  // start two matches at once); players of different stripes start side by side.
+  std::mutex& StartLockOf(AccountId player) { return start_locks_[static_cast<std::size_t>(player) % start_locks_.size()]; }
 
   GameDeps d_;
-  mutable std::mutex mutex_;
-  std::map<MatchId, std::unique_ptr<Match>> matches_;
+  mutable std::mutex registry_;  // matches_, current_; taken last, held briefly
+  std::map<MatchId, MatchPtr> matches_;
   std::map<AccountId, MatchId> current_;
-  long long paid_week_ = -1;
+  std::array<std::mutex, 64> start_locks_;
+  std::mutex ticking_;     // Tick() runs once at a time
+  long long paid_week_ = -1;  // under ticking_
   // People of matches taken up at start-up who have not been seen since.
   std::mutex away_mutex_;
   std::set<AccountId> away_;

@@ -13,7 +13,7 @@ constexpr const char* kBotNames[] = {"آرش", "نیلوفر", "کاوه", "مه
 }  // namespace
 
 void GameService::Tick() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(ticking_);
   TimePoint now = d_.clock.Now();
   BotArrivals(now);
   BotMoves(now);
@@ -26,6 +26,14 @@ TimePoint GameService::NextBotMove(TimePoint from) {
   if (pace < 0) pace = 0;
   // Some rows take a person longer than others.
   return from + ToDuration(pace * d_.random.Between(0.6, 1.4));
+}
+
+std::vector<GameService::MatchPtr> GameService::AllMatches() const {
+  std::lock_guard lock(registry_);
+  std::vector<MatchPtr> all;
+  all.reserve(matches_.size());
+  for (const auto& [id, live] : matches_) all.push_back(live);
+  return all;
 }
 
 std::optional<AccountId> GameService::FreeBot() {
@@ -61,7 +69,9 @@ void GameService::BotArrivals(TimePoint now) {
 }
 
 void GameService::BotMoves(TimePoint now) {
-  for (auto& [id, match] : matches_) {
+  for (const auto& live : AllMatches()) {
+    std::lock_guard lock(live->mutex);
+    Match* match = &live->match;
     if (now >= match->deadline) continue;
     for (auto& seat : match->seats) {
       if (!seat.bot || seat.outcome != Outcome::None || seat.found || seat.Exhausted()) continue;
@@ -76,19 +86,31 @@ void GameService::BotMoves(TimePoint now) {
 
 void GameService::Deadlines(TimePoint now) {
   auto keep = ToDuration(kKeepAfterDeadlineSeconds);
-  for (auto it = matches_.begin(); it != matches_.end();) {
-    Match& match = *it->second;
-    if (now >= match.deadline && !match.Decided()) Apply(match, DecideAtDeadline(match));
-    if (now >= match.deadline + keep) {
-      for (const auto& seat : match.seats) {
-        auto current = current_.find(seat.account);
-        if (current != current_.end() && current->second == match.id) LeaveCurrent(seat.account);
-      }
-      d_.bus.LetGo(match.id);
-      it = matches_.erase(it);
-    } else {
-      ++it;
+  for (const auto& live : AllMatches()) {
+    std::vector<AccountId> seated;
+    MatchId id = 0;
+    {
+      std::lock_guard lock(live->mutex);
+      Match& match = live->match;
+      if (now >= match.deadline && !match.Decided()) Apply(match, DecideAtDeadline(match));
+      if (now < match.deadline + keep) continue;
+      id = match.id;
+      for (const auto& seat : match.seats) seated.push_back(seat.account);
     }
+    std::vector<AccountId> left;
+    {
+      std::lock_guard lock(registry_);
+      for (AccountId account : seated) {
+        auto current = current_.find(account);
+        if (current != current_.end() && current->second == id) {
+          current_.erase(current);
+          left.push_back(account);
+        }
+      }
+      matches_.erase(id);
+    }
+    for (AccountId account : left) d_.bus.Release(id, account);
+    d_.bus.LetGo(id);
   }
 }
 

@@ -26,14 +26,17 @@ bool GameService::TakeUpAfterRestart(MatchId id) {
                 {.match = id});
     return false;
   }
-  std::lock_guard lock(mutex_);
-  Match& match = *matches_.at(id);
+  MatchPtr live;
+  {
+    std::lock_guard registry(registry_);
+    live = matches_.at(id);
+  }
+  std::lock_guard lock(live->mutex);
+  Match& match = live->match;
   {
     std::lock_guard away(away_mutex_);
-    for (const auto& seat : match.seats) {
-      auto current = current_.find(seat.account);
-      if (!seat.bot && current != current_.end() && current->second == id) away_.insert(seat.account);
-    }
+    for (const auto& seat : match.seats)
+      if (!seat.bot && IsCurrent(seat.account, id)) away_.insert(seat.account);
     any_away_ = !away_.empty();
   }
   // A row that was stored when the outcome it brought was not (the database failed under it)
@@ -46,8 +49,12 @@ bool GameService::HoldForAway(AccountId to, const nlohmann::ordered_json& body) 
   if (!IsOutcome(body)) return false;
   std::lock_guard lock(away_mutex_);
   if (!away_.contains(to)) return false;
-  auto current = current_.find(to);  // the game's lock is held: SendEvent runs under it
-  MatchId match = current != current_.end() ? current->second : 0;
+  MatchId match = 0;
+  {
+    std::lock_guard registry(registry_);
+    auto current = current_.find(to);
+    if (current != current_.end()) match = current->second;
+  }
   auto held = d_.held.Hold(to, match, body.dump());
   if (!held) {
     d_.log.Error("cannot keep an outcome: " + held.error().message, {.match = match, .player = to});
@@ -72,11 +79,12 @@ void GameService::DeliverHeld(AccountId player) {
   auto taken = d_.held.Take(player);
   if (!taken) return d_.log.Error("cannot read what was kept: " + taken.error().message, {.player = player});
   if (taken.value().empty()) return;
-  std::lock_guard lock(mutex_);
   MatchId now_in = 0;
-  if (auto current = current_.find(player); current != current_.end()) {
-    now_in = current->second;
-  } else if (d_.bus.Shared()) {
+  {
+    std::lock_guard registry(registry_);
+    if (auto current = current_.find(player); current != current_.end()) now_in = current->second;
+  }
+  if (now_in == 0 && d_.bus.Shared()) {
     auto located = d_.bus.Locate(player);
     if (located && located.value()) now_in = located.value()->match;
   }

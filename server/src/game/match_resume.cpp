@@ -28,8 +28,10 @@ std::optional<std::vector<int>> Marks(const std::string& json) {
 }  // namespace
 
 Result<bool> GameService::Resume(MatchId id) {
-  std::lock_guard lock(mutex_);
-  if (matches_.contains(id)) return true;
+  {
+    std::lock_guard lock(registry_);
+    if (matches_.contains(id)) return true;
+  }
   auto loaded = d_.records.Load(id);
   if (!loaded) return Error{loaded.error().message};
   if (!loaded.value()) return false;
@@ -37,7 +39,8 @@ Result<bool> GameService::Resume(MatchId id) {
   auto answer = utf8::decode(stored.answer);
   if (!answer || stored.seats.empty()) return Error{"match " + std::to_string(id) + " is unreadable in the store"};
 
-  auto match = std::make_unique<Match>();
+  auto live = std::make_shared<LiveMatch>();
+  Match* match = &live->match;
   match->id = id;
   match->league = stored.league;
   match->answer_text = stored.answer;
@@ -61,18 +64,23 @@ Result<bool> GameService::Resume(MatchId id) {
       seat->hints_bought[static_cast<std::size_t>(kind)] = true;
   if (auto held = d_.records.SetHolder(id, d_.bus.node()); !held)
     d_.log.Line("cannot record match " + std::to_string(id) + " as held here: " + held.error().message);
+  // A player who has moved on to another match keeps that one.
+  std::vector<AccountId> still_in;
   for (const auto& seat : match->seats) {
-    if (seat.bot) {
-      if (!current_.contains(seat.account)) current_[seat.account] = id;
-      continue;
-    }
-    // A player who has moved on to another match keeps that one.
+    if (seat.bot) continue;
     auto route = d_.bus.Locate(seat.account);
-    if (!d_.bus.Shared() || (route && route.value() && route.value()->match == id)) current_[seat.account] = id;
+    if (!d_.bus.Shared() || (route && route.value() && route.value()->match == id)) still_in.push_back(seat.account);
+  }
+  {
+    std::lock_guard lock(registry_);
+    if (matches_.contains(id)) return true;  // taken up by another command meanwhile
+    for (const auto& seat : match->seats)
+      if (seat.bot && !current_.contains(seat.account)) current_[seat.account] = id;
+    for (AccountId player : still_in) current_[player] = id;
+    matches_[id] = live;
   }
   d_.log.Line("match " + std::to_string(id) + " taken up from the store (" + std::to_string(stored.rows.size()) +
               " rows)");
-  matches_[id] = std::move(match);
   return true;
 }
 
@@ -97,17 +105,22 @@ std::optional<Seat> GameService::SeatFromStore(const StoredSeat& stored_seat, co
 }
 
 bool GameService::HoldAgain() {
-  std::lock_guard lock(mutex_);
   TimePoint now = d_.clock.Now();
-  for (const auto& [id, match] : matches_) {
+  auto all = AllMatches();
+  for (const auto& live : all) {
     std::vector<AccountId> people;
-    for (const auto& seat : match->seats) {
-      auto current = current_.find(seat.account);
-      if (!seat.bot && current != current_.end() && current->second == id) people.push_back(seat.account);
+    MatchId id;
+    TimePoint deadline;
+    {
+      std::lock_guard lock(live->mutex);
+      id = live->match.id;
+      deadline = live->match.deadline;
+      for (const auto& seat : live->match.seats)
+        if (!seat.bot && IsCurrent(seat.account, id)) people.push_back(seat.account);
     }
-    if (!d_.bus.Hold(id, people, Seconds(match->deadline - now) + Seconds(kKeepAfterDeadlineSeconds))) return false;
+    if (!d_.bus.Hold(id, people, Seconds(deadline - now) + Seconds(kKeepAfterDeadlineSeconds))) return false;
   }
-  d_.log.Line("bus: " + std::to_string(matches_.size()) + " matches held here recorded again");
+  d_.log.Line("bus: " + std::to_string(all.size()) + " matches held here recorded again");
   return true;
 }
 

@@ -1,7 +1,8 @@
 #include "net/stomp_frame.h"
 
+#include <algorithm>
 #include <charconv>
-#include <unordered_set>
+#include <cstring>
 
 namespace wordgame::server {
 
@@ -59,6 +60,52 @@ bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line) {
   pos = end + 1;
   return true;
 }
+
+// One header line read in a single pass: where its colon stands and whether it holds a
+// backslash. False when no LF is left.
+struct HeaderLine {
+  std::string_view text;
+  std::size_t colon = std::string_view::npos;
+  bool backslash = false;
+};
+
+bool NextHeaderLine(std::string_view text, std::size_t& pos, HeaderLine& line) {
+  const char* begin = text.data() + pos;
+  const char* end = text.data() + text.size();
+  line.colon = std::string_view::npos;
+  line.backslash = false;
+  for (const char* c = begin; c != end; ++c) {
+    switch (*c) {
+      case '\n': {
+        std::size_t length = static_cast<std::size_t>(c - begin);
+        if (length > 0 && c[-1] == '\r') --length;
+        line.text = std::string_view(begin, length);
+        if (line.colon != std::string_view::npos && line.colon >= length) line.colon = std::string_view::npos;
+        pos += static_cast<std::size_t>(c - begin) + 1;
+        return true;
+      }
+      case ':':
+        if (line.colon == std::string_view::npos) line.colon = static_cast<std::size_t>(c - begin);
+        break;
+      case '\\': line.backslash = true; break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// The header's text as it stands, or unescaped when it holds a backslash (few ever do).
+bool HeaderText(std::string_view raw, bool unescape, std::string& out) {
+  if (!unescape) {
+    out.assign(raw.data(), raw.size());
+    return true;
+  }
+  return Unescape(raw, out);
+}
+
+bool AlreadyKept(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [name](const auto& header) { return header.first == name; });
+}
 }  // namespace
 
 Result<StompFrame> ParseStompFrame(std::string_view text) {
@@ -70,31 +117,45 @@ Result<StompFrame> ParseStompFrame(std::string_view text) {
   if (!NextLine(text, pos, line) || line.empty()) return Error{"frame has no command line"};
   for (char c : line)
     if (c <= ' ' || c >= 0x7F) return Error{"command is not a plain word"};
-  frame.command = std::string(line);
+  frame.command.assign(line.data(), line.size());
   bool escaped = frame.command != "CONNECT" && frame.command != "CONNECTED";
-  std::unordered_set<std::string> seen;  // names already kept: the first occurrence wins
+  // Game frames carry two to six headers; repeats are found by a scan of the few kept (the first
+  // occurrence wins), cheaper at this size than any set.
+  frame.headers.reserve(8);
+  std::size_t content_length = std::string_view::npos;  // index of the kept header
+  HeaderLine header_line;
   for (std::size_t lines = 0;; ++lines) {
-    if (!NextLine(text, pos, line)) return Error{"headers are not ended by a blank line"};
-    if (line.empty()) break;
+    if (!NextHeaderLine(text, pos, header_line)) return Error{"headers are not ended by a blank line"};
+    std::string_view line_text = header_line.text;
+    if (line_text.empty()) break;
     if (lines == kMaxHeaderLines) return Error{"too many header lines"};
-    auto colon = line.find(':');
+    auto colon = header_line.colon;
     if (colon == std::string_view::npos) return Error{"header line without a colon"};
-    std::string name, value;
-    if (escaped) {
-      if (!Unescape(line.substr(0, colon), name) || !Unescape(line.substr(colon + 1), value))
-        return Error{"bad escape in a header"};
-    } else {
-      name = std::string(line.substr(0, colon));
-      value = std::string(line.substr(colon + 1));
+    std::string_view raw_name = line_text.substr(0, colon), raw_value = line_text.substr(colon + 1);
+    bool unescape = escaped && header_line.backslash;
+    std::string name;
+    if (unescape && !Unescape(raw_name, name)) return Error{"bad escape in a header"};
+    std::string_view kept_name = unescape ? std::string_view(name) : raw_name;
+    if (AlreadyKept(frame.headers, kept_name)) {
+      std::string ignored;  // still checked: a bad escape is an error wherever it stands
+      if (unescape && !Unescape(raw_value, ignored)) return Error{"bad escape in a header"};
+      continue;
     }
-    if (seen.insert(name).second) frame.headers.emplace_back(std::move(name), std::move(value));
+    if (kept_name == "content-length") content_length = frame.headers.size();
+    auto& header = frame.headers.emplace_back();
+    if (unescape)
+      header.first = std::move(name);
+    else
+      header.first.assign(raw_name.data(), raw_name.size());
+    if (!HeaderText(raw_value, unescape, header.second)) return Error{"bad escape in a header"};
   }
   std::string_view rest = text.substr(pos);
   std::size_t body_end;
-  if (const std::string* length = frame.Header("content-length")) {
+  if (content_length != std::string_view::npos) {
+    const std::string& length = frame.headers[content_length].second;
     std::size_t n = 0;
-    auto [ptr, ec] = std::from_chars(length->data(), length->data() + length->size(), n);
-    if (ec != std::errc() || ptr != length->data() + length->size()) return Error{"bad content-length"};
+    auto [ptr, ec] = std::from_chars(length.data(), length.data() + length.size(), n);
+    if (ec != std::errc() || ptr != length.data() + length.size()) return Error{"bad content-length"};
     if (n >= rest.size() || rest[n] != '\0') return Error{"body does not match content-length"};
     body_end = n;
   } else {
@@ -103,7 +164,7 @@ Result<StompFrame> ParseStompFrame(std::string_view text) {
   }
   for (std::size_t i = body_end + 1; i < rest.size(); ++i)
     if (rest[i] != '\n' && rest[i] != '\r') return Error{"data after the end of the frame"};
-  frame.body = std::string(rest.substr(0, body_end));
+  frame.body.assign(rest.data(), body_end);
   return frame;
 }
 

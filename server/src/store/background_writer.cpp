@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace wordgame::server {
 
@@ -72,6 +73,37 @@ void BackgroundWriter::AfterQueued(std::function<void()> action) {
   queue_.emplace_back(std::move(action));
 }
 
+std::shared_ptr<BackgroundWriter::Place> BackgroundWriter::Keep() {
+  auto place = std::make_shared<Place>();
+  bool wake;
+  {
+    std::lock_guard lock(mutex_);
+    wake = queue_.empty();
+    queue_.emplace_back(place);
+  }
+  if (wake) wake_.notify_one();
+  return place;
+}
+
+void BackgroundWriter::Place::Fill(std::function<void()> action) {
+  {
+    std::lock_guard lock(mutex_);
+    action_ = std::move(action);
+    ready_ = true;
+  }
+  filled_.notify_one();
+}
+
+void BackgroundWriter::Place::RunWhenFilled() {
+  std::function<void()> action;
+  {
+    std::unique_lock lock(mutex_);
+    filled_.wait(lock, [this] { return ready_; });
+    action = std::move(action_);
+  }
+  if (action) action();
+}
+
 void BackgroundWriter::Flush() {
   std::unique_lock lock(mutex_);
   flush_requested_ = true;
@@ -116,16 +148,54 @@ void BackgroundWriter::Run() {
   }
 }
 
+namespace {
+// Rows go in as few statements as fixed sizes allow (a statement of 64 rows, then 16, 4, 1): each
+// statement is a round trip to a database server, and a handful of texts stay prepared.
+constexpr std::size_t kRowsPerStatement[] = {64, 16, 4, 1};
+
+const std::string& InsertRowsSql(std::size_t rows) {
+  static const auto texts = [] {
+    std::vector<std::string> made;
+    for (std::size_t count : kRowsPerStatement) {
+      std::string sql = "INSERT INTO match_rows(match_id, account_id, idx, word, marks, after_loss) VALUES ";
+      for (std::size_t row = 0; row < count; ++row) {
+        sql += row ? ", (" : "(";
+        for (std::size_t column = 1; column <= 6; ++column)
+          sql += (column > 1 ? ", ?" : "?") + std::to_string(row * 6 + column);
+        sql += ")";
+      }
+      made.push_back(std::move(sql));
+    }
+    return made;
+  }();
+  for (std::size_t i = 0; i < std::size(kRowsPerStatement); ++i)
+    if (kRowsPerStatement[i] == rows) return texts[i];
+  return texts.back();
+}
+}  // namespace
+
 bool BackgroundWriter::WriteRows(const std::deque<Entry>& group, std::string& error) {
+  std::vector<const PendingRow*> rows;
+  for (const auto& entry : group)
+    if (const auto* row = std::get_if<PendingRow>(&entry)) rows.push_back(row);
   Transaction tx(db_);
   bool written = tx.ok();
-  for (const auto& entry : group) {
-    const auto* row = std::get_if<PendingRow>(&entry);
-    if (!row || !written) continue;
-    auto stmt = db_.Prepare(tx.lock(),
-        "INSERT INTO match_rows(match_id, account_id, idx, word, marks, after_loss) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    written = stmt.Bind(1, row->match).Bind(2, row->account).Bind(3, static_cast<std::int64_t>(row->index))
-                  .Bind(4, row->word).Bind(5, row->marks).Bind(6, row->after_loss ? 1 : 0).Run();
+  for (std::size_t next = 0; written && next < rows.size();) {
+    std::size_t count = 1;
+    for (std::size_t size : kRowsPerStatement)
+      if (size <= rows.size() - next) {
+        count = size;
+        break;
+      }
+    auto stmt = db_.Prepare(tx.lock(), InsertRowsSql(count));
+    for (std::size_t i = 0; i < count; ++i) {
+      const PendingRow& row = *rows[next + i];
+      int at = static_cast<int>(i * 6);
+      stmt.Bind(at + 1, row.match).Bind(at + 2, row.account).Bind(at + 3, static_cast<std::int64_t>(row.index))
+          .Bind(at + 4, row.word).Bind(at + 5, row.marks).Bind(at + 6, row.after_loss ? 1 : 0);
+    }
+    written = stmt.Run();
+    next += count;
   }
   if (written && tx.Commit()) return true;
   error = db_.LastError();  // read while this thread still holds the connection that failed
@@ -161,9 +231,10 @@ void BackgroundWriter::WriteGroup(std::deque<Entry>& group) {
   // The messages leave in order after the commit.
   for (auto& entry : group) {
     auto* action = std::get_if<std::function<void()>>(&entry);
-    if (!action) continue;
+    auto* place = std::get_if<std::shared_ptr<Place>>(&entry);
     try {
-      (*action)();
+      if (action) (*action)();
+      if (place) (*place)->RunWhenFilled();
     } catch (const std::exception& e) {
       log_.Line(std::string("writer: internal error: ") + e.what());
     }

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +44,22 @@ class BackgroundWriter {
   // Runs `action` once every row queued before it is committed: at once, on the calling thread,
   // when nothing is queued or being written; otherwise on the writer thread after that commit.
   void AfterQueued(std::function<void()> action);
+  // A place kept in the order for work another thread does meanwhile: what is queued after it
+  // waits until Fill() hands over the action that runs in that place (on the writer thread,
+  // after the rows queued before the place are committed).
+  class Place {
+   public:
+    void Fill(std::function<void()> action);
+
+   private:
+    friend class BackgroundWriter;
+    void RunWhenFilled();
+    std::mutex mutex_;
+    std::condition_variable filled_;
+    std::function<void()> action_;
+    bool ready_ = false;
+  };
+  std::shared_ptr<Place> Keep();
   // Returns once everything queued so far is written and run.
   void Flush();
   // The rows of each committed group are counted into `sizes` from now on (null: not counted).
@@ -51,7 +68,7 @@ class BackgroundWriter {
   bool Stalled() const { return stalled_; }
 
  private:
-  using Entry = std::variant<PendingRow, std::function<void()>>;
+  using Entry = std::variant<PendingRow, std::function<void()>, std::shared_ptr<Place>>;
   void Run();
   void WriteGroup(std::deque<Entry>& group);
   // One transaction; true once committed, else ERROR says why.

@@ -13,11 +13,12 @@ Result<MatchId> MatchRecords::Create(int league, const std::string& answer, Time
   const auto& lock = tx.lock();
   auto match = db_.Prepare(lock,
       "INSERT INTO matches(league, answer, created, ended, status, node, deadline) "
-      "VALUES (?1, ?2, ?3, NULL, 'playing', ?4, ?5)");
-  if (!match.Bind(1, static_cast<std::int64_t>(league)).Bind(2, answer).Bind(3, UnixMillis(now)).Bind(4, node)
-           .Bind(5, UnixMillis(deadline)).Run())
-    return Error{db_.LastError()};
-  MatchId id = db_.LastInsertId();
+      "VALUES (?1, ?2, ?3, NULL, 'playing', ?4, ?5) RETURNING id");
+  // The id comes back with the insert: no second round trip to ask for it.
+  match.Bind(1, static_cast<std::int64_t>(league)).Bind(2, answer).Bind(3, UnixMillis(now)).Bind(4, node)
+      .Bind(5, UnixMillis(deadline));
+  if (!match.Step()) return Error{db_.LastError()};
+  MatchId id = match.Int(0);
   for (std::size_t seat = 0; seat < seats.size(); ++seat) {
     auto player = db_.Prepare(lock, "INSERT INTO match_players(match_id, account_id, seat, fee) VALUES (?1, ?2, ?3, ?4)");
     if (!player.Bind(1, id).Bind(2, seats[seat].account).Bind(3, static_cast<std::int64_t>(seat))

@@ -58,7 +58,10 @@ StompTestClient::~StompTestClient() {
   beast::get_lowest_layer(*ws_).socket().close(ec);
 }
 
-void StompTestClient::SendText(const std::string& text) { ws_->write(asio::buffer(text)); }
+void StompTestClient::SendText(const std::string& text) {
+  if (record_) record_->push_back(text);
+  ws_->write(asio::buffer(text));
+}
 
 void StompTestClient::Send(const std::string& destination, const std::string& body) {
   SendText("SEND\nmessage-id:m" + std::to_string(++next_id_) + "\ndestination:" + destination + "\n\n" + body +
@@ -104,6 +107,7 @@ std::optional<TestFrame> StompTestClient::Next(int wait_ms) {
     done = true;
     if (ec) return;
     frame = ReadTestFrame(beast::buffers_to_string(buffer_.data()));
+    if (record_) record_->push_back(frame->text);
     buffer_.consume(buffer_.size());
   });
   io_.restart();

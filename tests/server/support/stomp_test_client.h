@@ -57,6 +57,9 @@ class StompTestClient {
   // The subprotocol the server selected in its upgrade answer; empty when none.
   const std::string& subprotocol() const { return subprotocol_; }
   const std::string& error_subscription() const { return error_sub_; }
+  // Every text sent and received from now on is appended to FRAMES as it went over the wire
+  // (the benchmark corpus of the server's frame decoder is recorded this way).
+  void RecordInto(std::vector<std::string>* frames) { record_ = frames; }
 
  private:
   boost::asio::io_context io_;
@@ -67,6 +70,7 @@ class StompTestClient {
   std::deque<TestFrame> early_;  // messages that came among the handshake's receipts
   std::string user_name_, match_sub_, shared_sub_, error_sub_, subprotocol_;
   int next_id_ = 0;
+  std::vector<std::string>* record_ = nullptr;
 };
 
 }  // namespace wordgame::server::testing
