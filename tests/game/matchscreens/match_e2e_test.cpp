@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +148,79 @@ class MatchEndToEnd : public ::testing::Test {
     ok("wait reachable " + canvas + "/Keyboard 10 0.002");
     return newestAnswer();
   }
+  // The player's gold as the server stores it.
+  long long storedGold() {
+    const auto db = server->caFile().parent_path() / "wordgame.db";
+    sqlite3* handle = nullptr;
+    long long gold = -1;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(handle, "SELECT gold FROM accounts WHERE id = ?1", -1, &statement, nullptr) == SQLITE_OK &&
+          sqlite3_bind_int64(statement, 1, std::stoll(userInfo()["Id"].get<std::string>())) == SQLITE_OK &&
+          sqlite3_step(statement) == SQLITE_ROW)
+        gold = sqlite3_column_int64(statement, 0);
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return gold;
+  }
+
+  // --- A request that cannot leave while the link is down ---
+  const std::string submit() { return canvas + "/Keyboard/Controls/Submit"; }
+  // The player is told at once (the notice with its guess or hint line, no busy overlay) and has
+  // the keyboard back within 2 s of game time.
+  void expectToldAndFree(const std::string& line) {
+    ok("expect " + canvas + "/UI_NotSent live true");
+    ok("expect " + canvas + "/UI_NotSent/" + line + " live true");
+    ok("expect " + canvas + "/UI_Loading live false");
+    const Json waited = ok("wait reachable " + canvas + "/Keyboard 20 0.02");
+    EXPECT_LE(waited.value("frames", 1000), 100) << "frames of 0.02 s before the keyboard took taps again";
+  }
+  // The word typed and sent while `down` holds the link closed: told, the word stays typed and
+  // no row is added or lost; sent again once `back` has the link subscribed, and marked. A fatal
+  // failure when the player was not told or not freed (the rest would only wait out time-outs).
+  void guessNotSentThenSent(const std::string& word, const std::string& answer, int rowsBefore,
+                            const std::function<void()>& down, const std::function<void()>& back) {
+    ok("type " + word);
+    ok("wait live " + submit() + " 5 0.002");
+    down();
+    if (HasFatalFailure()) return;
+    ok("tap " + submit());
+    expectToldAndFree("NotSentGuess");
+    EXPECT_EQ(componentFields("GameHandler", "GameHandler")["rowscount"], rowsBefore);
+    if (HasFailure()) FAIL() << "the guess that was not sent left the player untold or stuck";
+    back();
+    if (HasFatalFailure()) return;
+    ok("tap " + submit());  // the row stayed typed
+    ok("wait value GameHandler GameHandler.rowscount " + std::to_string(rowsBefore + 1) + " 30 0.002");
+    expectBoardRow(rowsBefore, marks(word, answer));
+  }
+  // The wrong-letters hint: its button, then the confirmation.
+  void askWrongLettersHint() {
+    ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
+    ok("advance 0.5 0.02");
+    ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
+  }
+  // The hint asked while `down` holds the link closed: told; asked again once `back` has the
+  // link subscribed, and given (its button used up). Fatal, as above.
+  void hintNotSentThenGiven(const std::function<void()>& down, const std::function<void()>& back) {
+    down();
+    if (HasFatalFailure()) return;
+    askWrongLettersHint();
+    expectToldAndFree("NotSentHint");
+    if (HasFailure()) FAIL() << "the hint that was not asked left the player untold or stuck";
+    back();
+    if (HasFatalFailure()) return;
+    ok("wait reachable " + canvas + "/HintBar/Button_Ability_WrongWords 5 0.02");
+    askWrongLettersHint();
+    ok("wait live " + canvas + "/HintBar/Image_Notactive_WrongWords 20 0.002");
+  }
+  // The answer as the next row, to the win panel, whose button takes taps.
+  void winOn(const std::string& answer, int rowsBefore) {
+    guess(answer, rowsBefore + 1);
+    ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
+    ok("wait reachable " + canvas + "/UI_ResultWin/Card/MenuButton 5 0.02");
+  }
 };
 
 // The server killed without warning mid-match and started again on the same data and port:
@@ -170,20 +244,29 @@ class RestartEndToEnd : public MatchEndToEnd {
   }
   std::vector<std::string> lines_;
   std::size_t next_ = 0;
-  // SIGKILL, then the same server again; with `breakStore` a stored row of the match is made
-  // unreadable in between, so the new process cannot take the match up. Returns once the
-  // client's link is subscribed again.
-  void killAndStartAgain(bool breakStore) {
+  // SIGKILL; returns once the client has seen its link close.
+  void killServer() {
     ok("log");  // only lines from here on count
     next_ = lines_.size();
     server->kill();
-    if (breakStore) {
-      ASSERT_EQ(runOnStore("UPDATE match_rows SET marks = 'not marks'"), SQLITE_OK);
-    }
+    ok("wait value socket SocketHandler.sessionOpen false 20 0.02");
+  }
+  // The same server again on the same data and port; returns once the client's link is
+  // subscribed again.
+  void startAgain() {
     std::string error;
     ASSERT_TRUE(server->restart(&error)) << error;
     ASSERT_TRUE(runUntilLog("Connection open!"));
     ASSERT_TRUE(runUntilLog("/queue/error"));  // the last of the three subscriptions is sent
+  }
+  // With `breakStore` a stored row of the match is made unreadable while the server is down, so
+  // the new process cannot take the match up.
+  void killAndStartAgain(bool breakStore) {
+    killServer();
+    if (breakStore) {
+      ASSERT_EQ(runOnStore("UPDATE match_rows SET marks = 'not marks'"), SQLITE_OK);
+    }
+    startAgain();
   }
   int runOnStore(const std::string& sql) {
     const auto db = server->caFile().parent_path() / "wordgame.db";
@@ -192,22 +275,6 @@ class RestartEndToEnd : public MatchEndToEnd {
     if (rc == SQLITE_OK) rc = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(handle);
     return rc;
-  }
-  // The player's gold as the server stores it.
-  long long storedGold() {
-    const auto db = server->caFile().parent_path() / "wordgame.db";
-    sqlite3* handle = nullptr;
-    long long gold = -1;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* statement = nullptr;
-      if (sqlite3_prepare_v2(handle, "SELECT gold FROM accounts WHERE id = ?1", -1, &statement, nullptr) == SQLITE_OK &&
-          sqlite3_bind_int64(statement, 1, std::stoll(userInfo()["Id"].get<std::string>())) == SQLITE_OK &&
-          sqlite3_step(statement) == SQLITE_ROW)
-        gold = sqlite3_column_int64(statement, 0);
-      sqlite3_finalize(statement);
-    }
-    sqlite3_close(handle);
-    return gold;
   }
   // Plays on after the restart: a row that misses, then the answer, to the win panel; the gold
   // shown and the gold stored are the balance before the match plus the prize, less the fee.
@@ -256,12 +323,40 @@ TEST_F(RestartEndToEnd, LeagueMatchThatCannotBeTakenUpEndsInADrawWithTheFeeBack)
   EXPECT_EQ(storedGold(), goldBefore);
 }
 
+// The player's requests while the server is down are told at once and left to send again: once
+// it is back the same guess is sent and the hint bought, charged once.
+TEST_F(RestartEndToEnd, AGuessSentWhileTheServerIsDownIsToldAndSentAgainOnceItIsBack) {
+  toMenu({});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][3].get<int>();
+  const std::string answer = startSolo();
+  const auto misses = missingWords(answer, 2);
+  guess(misses[0], 1);
+  ASSERT_NO_FATAL_FAILURE(guessNotSentThenSent(misses[1], answer, 1, [this] { killServer(); }, [this] { startAgain(); }));
+  expectBoardRow(0, marks(misses[0], answer));  // the row from before the kill is still there
+  winOn(answer, 2);
+  ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldBefore + prize) + " 20 0.002");
+  EXPECT_EQ(storedGold(), goldBefore + prize);
+}
+
+TEST_F(RestartEndToEnd, AHintAskedWhileTheServerIsDownIsToldAndBoughtOnceItIsBack) {
+  toMenu({});
+  const int goldBefore = userInfo()["Gold"].get<int>();
+  const int price = userInfo()["HintCost"][3][0].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][3].get<int>();
+  const std::string answer = startSolo();
+  ASSERT_NO_FATAL_FAILURE(hintNotSentThenGiven([this] { killServer(); }, [this] { startAgain(); }));
+  EXPECT_EQ(storedGold(), goldBefore - price);
+  winOn(answer, 0);
+  ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldBefore - price + prize) + " 20 0.002");
+  EXPECT_EQ(storedGold(), goldBefore - price + prize);
+}
+
 // The link cut for a second around a guess or a hint: the request cannot leave, the player is
 // told at once and keeps the keyboard, sends it again once the link is back, and the match ends
 // on a result whose buttons can be reached. Gold and rows are checked against the server.
 class CutLink : public MatchEndToEnd {
  public:
-  const std::string submit() { return canvas + "/Keyboard/Controls/Submit"; }
   void cutForASecond() {
     ok("network off");
     ok("wait value socket SocketHandler.sessionOpen false 1 0.02");  // the connectivity watch closes the link
@@ -271,33 +366,13 @@ class CutLink : public MatchEndToEnd {
     ok("network on");
     ok("wait value socket SocketHandler.sessionOpen true 20 0.02");
   }
-  void expectToldAndFree(const std::string& line) {
-    ok("expect " + canvas + "/UI_NotSent live true");
-    ok("expect " + canvas + "/UI_NotSent/" + line + " live true");
-    ok("expect " + canvas + "/UI_Loading live false");
-    ok("wait reachable " + canvas + "/Keyboard 2 0.02");
-  }
-  void winOn(const std::string& answer, int rowsBefore) {
-    guess(answer, rowsBefore + 1);
-    ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
-    ok("wait reachable " + canvas + "/UI_ResultWin/Card/MenuButton 5 0.02");
-  }
 };
 
 TEST_F(CutLink, AGuessSentWhileTheLinkIsCutIsToldAndSentAgainOnceItIsBack) {
   toMenu({});
   const std::string answer = startSolo();
   const std::string miss = missingWords(answer, 1)[0];
-  ok("type " + miss);
-  ok("wait live " + submit() + " 5 0.002");
-  cutForASecond();
-  ok("tap " + submit());
-  expectToldAndFree("NotSentGuess");
-  EXPECT_EQ(componentFields("GameHandler", "GameHandler")["rowscount"], 0);
-  restore();
-  ok("tap " + submit());  // the row stayed typed
-  ok("wait value GameHandler GameHandler.rowscount 1 30 0.002");
-  expectBoardRow(0, marks(miss, answer));
+  ASSERT_NO_FATAL_FAILURE(guessNotSentThenSent(miss, answer, 0, [this] { cutForASecond(); }, [this] { restore(); }));
   winOn(answer, 1);
   expectBoardRow(1, {2, 2, 2, 2, 2});
   EXPECT_EQ(text("UI_ResultWin/Card/AnswerWord"), answer);  // the answer the server's store holds
@@ -309,20 +384,11 @@ TEST_F(CutLink, AHintAskedWhileTheLinkIsCutIsToldAndAskedAgainOnceItIsBack) {
   const int price = userInfo()["HintCost"][3][0].get<int>();
   const int prize = userInfo()["LeaguesWinnerGold"][3].get<int>();
   const std::string answer = startSolo();
-  cutForASecond();
-  ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
-  ok("advance 0.5 0.02");
-  ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
-  expectToldAndFree("NotSentHint");
-  restore();
-  ok("wait reachable " + canvas + "/HintBar/Button_Ability_WrongWords 5 0.02");
-  ok("tap " + canvas + "/HintBar/Button_Ability_WrongWords");
-  ok("advance 0.5 0.02");
-  ok("tap " + canvas + "/UI_Panel_ability/Card/OkButton");
-  ok("wait live " + canvas + "/HintBar/Image_Notactive_WrongWords 20 0.002");
+  ASSERT_NO_FATAL_FAILURE(hintNotSentThenGiven([this] { cutForASecond(); }, [this] { restore(); }));
   winOn(answer, 0);
   // The server charged the hint once: the refreshed profile holds its balance.
   ok("wait value Gamemanager userInfo.Gold " + std::to_string(goldBefore - price + prize) + " 20 0.002");
+  EXPECT_EQ(storedGold(), goldBefore - price + prize);
 }
 
 TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {

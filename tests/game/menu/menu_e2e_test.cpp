@@ -27,10 +27,11 @@ TEST_F(MenuEndToEnd, TheHeaderShowsTheProfileAndTheCardsTheLeagueSettings) {
   ok("expect " + kSafe + "MainPanel/Leagues/Content/League0/Entrance/Value Text.text 50");
   ok("expect " + kSafe + "MainPanel/Leagues/Content/League0/Time/Value Text.text 5:00");
   ok("expect " + kSafe + "MainPanel/BottomBar/ImageNotification active false");
-  // The start-up's catalogue and package answers filled the holders on the manager.
-  ok("expect Gamemanager AvatarsStatus.value.15 2500");
-  ok("expect Gamemanager AvatarsStatus.Free.0 1");
-  ok("expect Gamemanager products.ids.0 pkg-1");
+  // The start-up's catalogue and package answers fill the holders on the manager; they are asked
+  // for as the menu opens and may come in after it.
+  ok("wait value Gamemanager AvatarsStatus.value.15 2500 20 0.05");
+  ok("wait value Gamemanager AvatarsStatus.Free.0 1 20 0.05");
+  ok("wait value Gamemanager products.ids.0 pkg-1 20 0.05");
 }
 
 TEST_F(MenuEndToEnd, TooLittleGoldForALeagueOpensTheNoGoldNotice) {
