@@ -180,39 +180,51 @@ class InstalledGame : public ::testing::Test {
     EXPECT_TRUE(reply.value("ok", false)) << command << ": " << reply.dump() << "\n" << client_->stderrText();
     return reply;
   }
+  // The unpacked server, started from its packaged settings file; FLAGS after --config override
+  // it, as an operator's would.
+  void startInstalledServer(const std::vector<std::string>& flags) {
+    const fs::path installed = root_ / "root";
+    server_ = std::make_unique<server::testing::ServerProcess>(
+        (root_ / "data").string(), flags,
+        std::vector<std::string>{(installed / "usr/bin/wordgame-server").string(), "--config",
+                                 (installed / "etc/wordgame-server/server.conf").string()});
+    ASSERT_TRUE(server_->listening()) << server_->Output();
+  }
+  // Points the installed client's settings file at the running server, as an operator would;
+  // returns the settings as they were.
+  nlohmann::json pointClientAtServer() {
+    const fs::path settings = root_ / "root/etc/wordgame/client.json";
+    auto json = nlohmann::json::parse(ReadFile(settings));
+    const auto before = json;
+    json["server"] = "https://127.0.0.1:" + std::to_string(server_->port()) + "/";
+    std::ofstream(settings) << json.dump(2);
+    return before;
+  }
+  // The unpacked client, headless with no --server and no --ca-file, with ENVIRONMENT added.
+  void startInstalledClient(std::vector<std::string> environment) {
+    ControlClientOptions options;
+    options.binary = (root_ / "root/usr/bin/wordgame").string();
+    options.replyTimeout = std::chrono::milliseconds(60000);
+    options.environment = std::move(environment);
+    std::string error;
+    client_ = ControlClient::start({"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"},
+                                   options, &error);
+    ASSERT_NE(client_, nullptr) << error;
+  }
   fs::path root_;
   std::unique_ptr<server::testing::ServerProcess> server_;
   std::unique_ptr<ControlClient> client_;
 };
 
 TEST_F(InstalledGame, ServerFromItsSettingsFileAndClientWithoutFlagsPlayASoloMatch) {
-  const fs::path installed = root_ / "root";
-  const std::string data = (root_ / "data").string();
-  // The packaged settings file, with the loopback test port instead of the public one: the flags
-  // after --config override it, as an operator's would.
-  server_ = std::make_unique<server::testing::ServerProcess>(
-      data, std::vector<std::string>{"--listen", "127.0.0.1", "--admin-listen", "127.0.0.1:0"},
-      std::vector<std::string>{(installed / "usr/bin/wordgame-server").string(), "--config",
-                               (installed / "etc/wordgame-server/server.conf").string()});
-  ASSERT_TRUE(server_->listening()) << server_->Output();
-
+  // The packaged settings file, with the loopback test port instead of the public one.
+  ASSERT_NO_FATAL_FAILURE(startInstalledServer({"--listen", "127.0.0.1", "--admin-listen", "127.0.0.1:0"}));
   // The installed client's settings name the server; the operator points them at this one.
-  const fs::path settings = installed / "etc/wordgame/client.json";
-  auto json = nlohmann::json::parse(ReadFile(settings));
-  EXPECT_EQ(json["caFile"], "system");
-  json["server"] = "https://127.0.0.1:" + std::to_string(server_->port()) + "/";
-  std::ofstream(settings) << json.dump(2);
-
+  EXPECT_EQ(pointClientAtServer()["caFile"], "system");
   // No --server and no --ca-file: the settings file and the system's trust store, here moved to
   // the server's CA with OpenSSL's SSL_CERT_FILE (as a machine that trusts it would have it).
-  ControlClientOptions options;
-  options.binary = (installed / "usr/bin/wordgame").string();
-  options.replyTimeout = std::chrono::milliseconds(60000);
-  options.environment = {"SSL_CERT_FILE=" + server_->ca_file(), "SSL_CERT_DIR=" + (root_ / "no-certs").string()};
-  std::string error;
-  client_ = ControlClient::start({"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"},
-                                 options, &error);
-  ASSERT_NE(client_, nullptr) << error;
+  ASSERT_NO_FATAL_FAILURE(startInstalledClient(
+      {"SSL_CERT_FILE=" + server_->ca_file(), "SSL_CERT_DIR=" + (root_ / "no-certs").string()}));
   ok("prefs set-int TotPas 1");
   ok("load Loading");
   ok("wait scene MainMenu 30 0.05");
@@ -226,7 +238,7 @@ TEST_F(InstalledGame, ServerFromItsSettingsFileAndClientWithoutFlagsPlayASoloMat
   ok("call Canvas_MainMenu MainMenuHandler StartSingle");
   ok("wait scene Singleplayer 20 0.002");
   ok("wait reachable Canvas_Singleplayer/Keyboard 10 0.002");
-  const fs::path db = fs::path(data) / "wordgame.db";
+  const fs::path db = root_ / "data/wordgame.db";
   const auto [match, answer] = NewestMatch(db);
   ASSERT_GT(match, 0) << "the server recorded no match";
   ok("type " + answer);
@@ -240,28 +252,13 @@ TEST_F(InstalledGame, ServerFromItsSettingsFileAndClientWithoutFlagsPlayASoloMat
 // Without the server's CA in the system store the installed client does not trust the server:
 // it reads the system's store, not the CA file the local server leaves for `./go play`.
 TEST_F(InstalledGame, ClientTrustsOnlyTheSystemStore) {
-  const fs::path installed = root_ / "root";
-  const std::string data = (root_ / "data").string();
-  server_ = std::make_unique<server::testing::ServerProcess>(
-      data, std::vector<std::string>{"--listen", "127.0.0.1"},
-      std::vector<std::string>{(installed / "usr/bin/wordgame-server").string(), "--config",
-                               (installed / "etc/wordgame-server/server.conf").string()});
-  ASSERT_TRUE(server_->listening()) << server_->Output();
-  const fs::path settings = installed / "etc/wordgame/client.json";
-  auto json = nlohmann::json::parse(ReadFile(settings));
-  json["server"] = "https://127.0.0.1:" + std::to_string(server_->port()) + "/";
-  std::ofstream(settings) << json.dump(2);
-  ControlClientOptions options;
-  options.binary = (installed / "usr/bin/wordgame").string();
+  ASSERT_NO_FATAL_FAILURE(startInstalledServer({"--listen", "127.0.0.1"}));
+  pointClientAtServer();
   // The system store is the machine's own bundle, which does not hold this server's CA; the
   // local server's CA where ./go play leaves it is there, and must not be used.
   fs::create_directories(root_ / "xdg/wordgame-server");
   fs::copy_file(server_->ca_file(), root_ / "xdg/wordgame-server/ca.pem");
-  options.environment = {"XDG_DATA_HOME=" + (root_ / "xdg").string()};
-  std::string error;
-  client_ = ControlClient::start({"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"},
-                                 options, &error);
-  ASSERT_NE(client_, nullptr) << error;
+  ASSERT_NO_FATAL_FAILURE(startInstalledClient({"XDG_DATA_HOME=" + (root_ / "xdg").string()}));
   ok("prefs set-int TotPas 1");
   ok("load Loading");
   ok("wait live Canvas-Loading/Content/UI_Panel_GeneralError 20 0.05");

@@ -113,13 +113,17 @@ std::optional<TestFrame> StompTestClient::Next(int wait_ms) {
   io_.restart();
   io_.run_for(std::chrono::milliseconds(wait_ms));
   if (!done) {
-    // Cancel the read and let its handler run before the buffer goes out of scope.
-    beast::get_lowest_layer(*ws_).cancel();
-    io_.restart();
-    io_.run();
+    CancelRead();
     return std::nullopt;
   }
   return frame;
+}
+
+// Cancels a pending read and lets its handler run before the buffer it writes into goes away.
+void StompTestClient::CancelRead() {
+  beast::get_lowest_layer(*ws_).cancel();
+  io_.restart();
+  io_.run();
 }
 
 bool StompTestClient::Closed(int wait_ms) {
@@ -138,11 +142,7 @@ bool StompTestClient::Closed(int wait_ms) {
   read();
   io_.restart();
   io_.run_for(std::chrono::milliseconds(wait_ms));
-  if (!done) {
-    beast::get_lowest_layer(*ws_).cancel();
-    io_.restart();
-    io_.run();
-  }
+  if (!done) CancelRead();
   return closed;
 }
 

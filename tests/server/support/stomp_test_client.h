@@ -62,6 +62,8 @@ class StompTestClient {
   void RecordInto(std::vector<std::string>* frames) { record_ = frames; }
 
  private:
+  void CancelRead();
+
   boost::asio::io_context io_;
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_client};
   // Asio's TLS stream under the WebSocket, not Beast's ssl_stream wrapper: cheaper to compile.
