@@ -203,6 +203,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     d_.log.Line("bus: cannot record match " + std::to_string(mid) + " as held here: " + held.error().message);
   auto live = std::make_shared<LiveMatch>();
   live->match = std::move(*match);
+  ScheduleDue(live, NextDue(live->match, d_.clock.Now()));
   {
     std::lock_guard lock(registry_);
     matches_[mid] = std::move(live);
