@@ -340,6 +340,8 @@ int main(int argc, char** argv) {
   rusage usage_before{};
   getrusage(RUSAGE_SELF, &usage_before);
   totals.measuring = true;
+  // For whoever takes stack samples of the window (gdb -p): it starts now.
+  std::cerr << "window starts" << std::endl;
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   totals.measuring = false;
   for (std::size_t n = 0; n < node_tasks.size(); ++n) node_cpu[n] = CpuSeconds(node_tasks[n]) - node_cpu[n];

@@ -165,6 +165,8 @@ TimePoint::duration GameService::MatchLength(int league) {
 }
 
 void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
+  // Drawn before the unit of work: its reads need not wait for the writers' turn.
+  auto match = DrawMatch(league, players, is_bot);
   Transaction tx(d_.db);  // fees and the match record land together or not at all
   if (!tx.ok()) {
     d_.log.Line("cannot start a match: " + d_.db.LastError());
@@ -172,7 +174,6 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   }
   auto paid = TakeEntryFees(league, players, is_bot);
   if (!paid) return;
-  auto match = DrawMatch(league, players, is_bot);
   auto id = d_.records.Create(league, match->answer_text, match->created, *paid, d_.bus.node(), match->deadline);
   if (!id) {
     TellNotReady(players, is_bot);
