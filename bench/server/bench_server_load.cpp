@@ -193,7 +193,15 @@ ClientResults PlayClients(const std::vector<unsigned short>& ports, const std::s
   std::vector<std::thread> io_threads;
   for (int t = 0; t < client_threads; ++t) io_threads.emplace_back([&] { io.run(); });
   auto connect_start = std::chrono::steady_clock::now();
-  for (auto& p : players) p->Run();
+  // A few hundred handshakes under way at a time: thousands at once overflow the listen backlog,
+  // and the dropped SYNs and the server's queue of handshakes time some connections out.
+  constexpr long kConnectingAtOnce = 256;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    while (static_cast<long>(i) - totals.connected - totals.failures >= kConnectingAtOnce &&
+           std::chrono::steady_clock::now() - connect_start < std::chrono::seconds(60))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    players[i]->Run();
+  }
   while (totals.connected < static_cast<long>(tokens.size()) && totals.failures == 0 &&
          std::chrono::steady_clock::now() - connect_start < std::chrono::seconds(60))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
