@@ -57,6 +57,9 @@ class Bus : public Outbox {
   virtual Result<std::optional<MatchRoute>> Locate(AccountId player) = 0;
   // Hands a player's command to the node holding the match; false when no node took it.
   virtual Result<bool> Forward(const MatchRoute& route, const std::string& command) = 0;
+  // Sends TEXT to NODE's command channel behind every message sent from here before it, so the
+  // node has those messages first; whether anyone takes it is not waited for.
+  virtual void SendToNode(const std::string& node, const std::string& text) = 0;
   // Takes over a match whose holder is gone (its heartbeat has lapsed); false while it lives.
   virtual Result<bool> Adopt(const MatchRoute& route) = 0;
   virtual Result<bool> NodeAlive(const std::string& node) = 0;

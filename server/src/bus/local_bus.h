@@ -31,6 +31,7 @@ class LocalBus final : public Bus {
   void LetGo(MatchId) override {}
   Result<std::optional<MatchRoute>> Locate(AccountId) override { return std::optional<MatchRoute>{}; }
   Result<bool> Forward(const MatchRoute&, const std::string&) override { return false; }
+  void SendToNode(const std::string&, const std::string&) override {}  // there is no other node
   Result<bool> Adopt(const MatchRoute&) override { return false; }
   Result<bool> NodeAlive(const std::string& node) override { return node == node_; }
   void OnCommand(std::function<void(const std::string&)>) override {}

@@ -113,13 +113,22 @@ Result<RedisReply> RedisBus::Script(const char* script, const std::vector<std::s
 
 void RedisBus::Send(AccountId to, Queue queue, const std::string& json_body) {
   broker_.Send(to, queue, json_body);
-  std::string payload = node_ + "\n" + (queue == Queue::Error ? "e" : "m") + "\n" + json_body;
+  QueuePublish(delivery_prefix_ + std::to_string(to), node_ + "\n" + (queue == Queue::Error ? "e" : "m") + "\n" + json_body);
+}
+
+void RedisBus::SendToNode(const std::string& node, const std::string& text) {
+  // Through the publisher's one link, in its queue: Redis passes messages on in the order one
+  // link sent them, so the node gets what was published before this first.
+  QueuePublish(command_prefix_ + node, text);
+}
+
+void RedisBus::QueuePublish(std::string channel, std::string payload) {
   std::lock_guard lock(publish_mutex_);
   if (outgoing_.size() >= kMaxOutgoing) {
     outgoing_.pop_front();
     ++dropped_;
   }
-  outgoing_.emplace_back(delivery_prefix_ + std::to_string(to), std::move(payload));
+  outgoing_.emplace_back(std::move(channel), std::move(payload));
   publish_wake_.notify_one();
 }
 

@@ -51,6 +51,7 @@ class RedisBus final : public Bus {
   void LetGo(MatchId match) override;
   Result<std::optional<MatchRoute>> Locate(AccountId player) override;
   Result<bool> Forward(const MatchRoute& route, const std::string& command) override;
+  void SendToNode(const std::string& node, const std::string& text) override;
   Result<bool> Adopt(const MatchRoute& route) override;
   Result<bool> NodeAlive(const std::string& node) override;
   void NoteHint(MatchId match, AccountId player, int kind) override;
@@ -69,7 +70,8 @@ class RedisBus final : public Bus {
  private:
   RedisBus(RedisAddress address, std::string node, Broker& broker, Log& log);
   Result<RedisReply> Script(const char* script, const std::vector<std::string>& keys, const std::vector<std::string>& args);
-  void Publish();
+  void Publish();  // the publisher thread
+  void QueuePublish(std::string channel, std::string payload);  // for the publisher thread, in order
   void Subscribe();
   bool SubscribeOnce(std::string& why);  // one connection's life; false when it broke
   // The steps of SubscribeOnce; the senders are false when the connection broke.

@@ -25,6 +25,9 @@ class CommitOrderedOutbox final : public Outbox {
     if (queue == Queue::Error && writer_.Stalled()) return delivery_.Send(to, queue, json_body);
     writer_.AfterQueued([this, to, queue, json_body] { delivery_.Send(to, queue, json_body); });
   }
+  // Runs `then` in the place of a message sent now: after what was sent before it has been handed
+  // on, before anything sent later.
+  void After(std::function<void()> then) { writer_.AfterQueued(std::move(then)); }
   // Runs `work` on a work thread, with no lock of the game held, and delivers what it sends in the
   // place of a message sent now: after the commit of the rows queued before it and after the
   // messages sent before it, before anything sent later. Database work that an answer depends on
