@@ -4,16 +4,16 @@
 // this interface: every failure of the shared service arrives as an error text.
 #pragma once
 
-#include "core/metrics.h"
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
 #include "common/result.h"
-#include "game/outbox.h"
-#include "store/match_records.h"
+#include "core/clock.h"
+#include "core/ids.h"
+#include "core/metrics.h"
+#include "core/outbox.h"
 
 namespace wordgame::server {
 
