@@ -194,7 +194,8 @@ void CommandRouter::Forwarded(const std::string& text) {
     local.from.clear();
     if (TryDeliver(local) == Delivery::HolderSilent) Refuse(local);
     if (command.from.empty() || command.from == bus_.node()) return;
-    answers_.After([this, from = command.from, id = command.id] { bus_.SendToNode(from, EncodeRunNotice(id)); });
+    // The bus, not this router, is called then: it outlives the outbox.
+    answers_.After([&bus = bus_, from = command.from, id = command.id] { bus.SendToNode(from, EncodeRunNotice(id)); });
   };
   {
     std::lock_guard lock(lanes_mutex_);
