@@ -44,6 +44,19 @@ std::int64_t Count(Database& db, const std::string& sql, std::int64_t match) {
   return stmt.Step() ? stmt.Int(0) : -1;
 }
 
+// A new folder under the temporary directory, removed however the test ends.
+struct ScratchFolder {
+  explicit ScratchFolder(const std::string& prefix)
+      : path(std::filesystem::temp_directory_path() / (prefix + SecretHex(6))) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
 // A node as a process of its own, so it can be killed without warning. Its output is kept (and
 // drained, so it never waits on a full pipe); it is killed at the end if it still runs.
 class NodeProcess {
@@ -191,16 +204,9 @@ TEST_F(Nodes, TheQueuesAreSharedAWaitCancelledOnOneNodeIsNotPairedOnAnother) {
 }
 
 TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
-  // Removed however the test ends; declared first, so node a is gone before its folder.
-  struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  } folder{std::filesystem::temp_directory_path() / ("wordgame-nodes-" + SecretHex(6))};
+  // Declared first, so node a is gone before its folder.
+  ScratchFolder folder("wordgame-nodes-");
   const auto& dir = folder.path;
-  std::filesystem::create_directories(dir);
   std::string words = WriteWordList(dir);
   std::string port_file = (dir / "port").string();
   NodeProcess node_a({WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0", "--port-file",
@@ -349,15 +355,8 @@ TEST_F(Nodes, AHolderKilledUnderLoadLeavesNoForwardedCommandUnanswered) {
   constexpr int kRowsEach = 5;                   // fewer than a seat's rows, so no match ends
   constexpr int kKillAfter = kPairs * 2;         // answers before the kill
   constexpr int kAnswerWaitMs = 30000;           // for one command, in real time
-  struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  } folder{std::filesystem::temp_directory_path() / ("wordgame-kill-" + SecretHex(6))};
+  ScratchFolder folder("wordgame-kill-");
   const auto& dir = folder.path;
-  std::filesystem::create_directories(dir);
   std::string port_file = (dir / "port").string();
   NodeProcess node_b({WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0", "--port-file",
                       port_file, "--dictionary", WriteWordList(dir), "--threads", "2", "--database",
@@ -381,7 +380,7 @@ TEST_F(Nodes, AHolderKilledUnderLoadLeavesNoForwardedCommandUnanswered) {
     std::int64_t id = 0;
     std::vector<std::string> words;  // distinct, none of them the answer
     std::vector<std::string> accepted;
-    int answers = 0, errors = 0;
+    int errors = 0;
     std::string fault;
   };
   std::vector<Seat> seats(kPairs);
@@ -440,7 +439,6 @@ TEST_F(Nodes, AHolderKilledUnderLoadLeavesNoForwardedCommandUnanswered) {
             seat.fault = "no answer to \"" + seat.words[i] + "\" within " + std::to_string(kAnswerWaitMs) + " ms";
             break;
           }
-          ++seat.answers;
           if (*answer) seat.accepted.push_back(seat.words[i]);
           seat.errors += !*answer;
           done = i + 1 == seat.words.size();
@@ -466,13 +464,19 @@ TEST_F(Nodes, AHolderKilledUnderLoadLeavesNoForwardedCommandUnanswered) {
         << answered << " answers before the kill";
   }
   EXPECT_EQ(node_b.Kill(), 128 + SIGKILL);
-  // Node a's clock moves so its bound on a holder's word can pass; its ticks take the matches
-  // over once node b's heartbeat has lapsed.
-  bool all_done = Eventually([&] {
+  // Node a's clock moves, a twentieth of a second a step, so its bound on a holder's word can
+  // pass; its ticks take the matches over once node b's heartbeat has lapsed. Each step waits
+  // for the next answer, or a moment when none comes.
+  bool all_done = false;
+  for (auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+       !all_done && std::chrono::steady_clock::now() < give_up;) {
     a.Advance(0.05);
-    std::lock_guard lock(mutex);
-    return finished == kPairs;
-  }, 90);
+    std::unique_lock lock(mutex);
+    int before = answered;
+    all_done = changed.wait_for(lock, std::chrono::milliseconds(20),
+                                [&] { return finished == kPairs || answered != before; }) &&
+               finished == kPairs;
+  }
   for (auto& thread : players) thread.join();
   ASSERT_TRUE(all_done);
 
