@@ -31,7 +31,7 @@ struct Row {
 
 // What the hints a seat bought revealed, which hard mode holds later guesses to.
 struct HintClues {
-  Letters included;                                 // letters of the answer (hint kind 1)
+  Letters included;                                       // letters of the answer (hint kind 1)
   std::vector<std::pair<std::size_t, char32_t>> placed;  // letters with their place (hint kind 2)
 };
 
@@ -48,7 +48,6 @@ struct Seat {
   TimePoint next_bot_move{};
   bool hard = false;  // hard mode, fixed when the match starts
   HintClues clues;
-
 
   bool Exhausted() const { return rows.size() >= kMaxRows; }
 };
