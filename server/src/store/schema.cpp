@@ -65,6 +65,9 @@ constexpr const char* kTables[] = {
     "CREATE INDEX IF NOT EXISTS scores_by_week ON scores(week, points DESC)",
     "CREATE INDEX IF NOT EXISTS held_notices_by_account ON held_notices(account_id)",
     "CREATE INDEX IF NOT EXISTS players_by_account ON match_players(account_id)",
+    // A match's rows, read by the statistics, the daily word and a match taken up; without it
+    // each of those reads the whole table.
+    "CREATE INDEX IF NOT EXISTS rows_by_match ON match_rows(match_id, account_id)",
     "CREATE INDEX IF NOT EXISTS claims_by_account ON product_claims(account_id, product_id, at)",
 };
 
