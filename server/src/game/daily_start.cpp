@@ -13,7 +13,8 @@ namespace wordgame::server {
 
 void GameService::StartDaily(AccountId player) {
   const long long day = TehranDay(d_.clock.Now());
-  const auto seed = static_cast<std::uint64_t>(d_.settings.Number("daily.seed"));
+  // Through a signed integer: a negative seed is a seed too.
+  const auto seed = static_cast<std::uint64_t>(static_cast<std::int64_t>(d_.settings.Number("daily.seed")));
   StartMatch(player, kSoloLeague, {DailyAnswer(d_.dictionary.Answers(), day, seed), day});
 }
 
