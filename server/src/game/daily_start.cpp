@@ -13,8 +13,11 @@ namespace wordgame::server {
 
 void GameService::StartDaily(AccountId player) {
   const long long day = TehranDay(d_.clock.Now());
-  // Through a signed integer: a negative seed is a seed too.
-  const auto seed = static_cast<std::uint64_t>(static_cast<std::int64_t>(d_.settings.Number("daily.seed")));
+  // Any whole number is a seed, a negative one too; a fraction is not (seed 0).
+  const auto setting = d_.settings.Get("daily.seed");
+  const std::uint64_t seed = setting.is_number_unsigned()  ? setting.get<std::uint64_t>()
+                             : setting.is_number_integer() ? static_cast<std::uint64_t>(setting.get<std::int64_t>())
+                                                           : 0;
   StartMatch(player, kSoloLeague, {DailyAnswer(d_.dictionary.Answers(), day, seed), day});
 }
 
