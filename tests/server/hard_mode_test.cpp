@@ -151,19 +151,25 @@ TEST_F(HardModeMatch, AGuessBreakingTheRowsIsRefusedWithoutARowAndTheModeIsFixed
   EXPECT_EQ(Rows().size(), 2u);
 }
 
-TEST_F(HardModeMatch, AMatchTakenUpAfterARestartStaysInHardMode) {
+TEST_F(HardModeMatch, AMatchTakenUpAfterARestartKeepsItsModeAndWhatItsHintShowed) {
   ASSERT_EQ(SetHard(R"({"hardMode": true})"), 200);
   p_.Start(kSoloLeague);
   p_.link->Event("started");
   p_.Submit("ستاره");
   p_.link->Event("submitted");
+  // The place of the row's Correct letter (4) is known, so the hint shows one of places 0 to 3.
+  p_.link->Send("/topic/match/hint", R"({"type": 2})");
+  auto hint = p_.link->Event("hinted")["hint"];
+  ASSERT_EQ(hint.size(), 3u);
+  ASSERT_LT(hint[2].get<int>(), 4);
   p_.link.reset();
   server_.Restart();
   p_.Reconnect(server_);
-  p_.Submit("آسمان");
-  EXPECT_EQ(p_.link->NextError()["type"], "hard_mode") << "the seat's mode is stored with it";
+  // Keeps the row's letters (ه last, ر somewhere) but none of the answer's first four in place.
   p_.Submit("مدرسه");
-  EXPECT_EQ(p_.link->Event("submitted")["me"], true);
+  EXPECT_EQ(p_.link->NextError(), (json{{"entity", "match"}, {"type", "hard_mode"}, {"letter", hint[1]}, {"place", hint[2]}}));
+  p_.Submit(kAnswer);
+  EXPECT_EQ(p_.link->Event("submitted")["done"], true);
 }
 
 TEST_F(HardModeMatch, ALetterABoughtHintPlacedMustStayInItsPlace) {

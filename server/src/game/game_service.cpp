@@ -328,6 +328,7 @@ void GameService::Hint(AccountId player, int kind) {
   auto index = static_cast<std::size_t>(kind);
   int league = 0;
   MatchId id = 0;
+  nlohmann::json hint;
   {
     std::lock_guard lock(live->mutex);
     Seat* seat = live->match.SeatOf(player);
@@ -335,6 +336,9 @@ void GameService::Hint(AccountId player, int kind) {
     if (kind < kHintWrong || kind > kHintCorrect) return SendError(player, "hint", "bad_type");
     if (seat->hints_bought[index]) return SendError(player, "hint", "used");
     seat->hints_bought[index] = true;  // taken while the price is paid, so it is not sold twice
+    // Made now so that the payment's unit records what it shows: hard mode holds later guesses
+    // to it, on whichever node takes the match up.
+    hint = MakeHint(static_cast<HintKind>(kind), live->match, *seat, d_.random);
     league = live->match.league;
     id = live->match.id;
   }
@@ -345,7 +349,7 @@ void GameService::Hint(AccountId player, int kind) {
   {
     Transaction paid(d_.db);
     spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
-    if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(id, player, kind) || !paid.Commit()))
+    if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(id, player, kind, hint.dump()) || !paid.Commit()))
       spent = AccountStore::Spend::Failed;
   }
   std::lock_guard lock(live->mutex);
@@ -357,7 +361,6 @@ void GameService::Hint(AccountId player, int kind) {
                      spent == AccountStore::Spend::Failed ? "notready" : "insufficient");
   }
   d_.bus.NoteHint(id, player, kind);
-  auto hint = MakeHint(static_cast<HintKind>(kind), live->match, *seat, d_.random);
   NoteHint(seat->clues, hint);
   SendEvent(player, {{"event", "hinted"}, {"hint", std::move(hint)}});
 }

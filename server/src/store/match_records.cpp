@@ -119,11 +119,11 @@ Result<std::vector<MatchId>> MatchRecords::OpenMatches(const std::optional<std::
   return ids;
 }
 
-Result<void> MatchRecords::AddHint(MatchId match, AccountId account, int kind) {
+Result<void> MatchRecords::AddHint(MatchId match, AccountId account, int kind, const std::string& shown) {
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock,
-      "INSERT INTO match_hints(match_id, account_id, kind) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
-  if (!stmt.Bind(1, match).Bind(2, account).Bind(3, static_cast<std::int64_t>(kind)).Run())
+      "INSERT INTO match_hints(match_id, account_id, kind, shown) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
+  if (!stmt.Bind(1, match).Bind(2, account).Bind(3, static_cast<std::int64_t>(kind)).Bind(4, shown).Run())
     return Error{db_.LastError()};
   return {};
 }
@@ -165,9 +165,12 @@ Result<std::optional<StoredMatch>> MatchRecords::Load(MatchId id) {
   while (rows.Step())
     match.rows.push_back({rows.Int(0), static_cast<int>(rows.Int(1)), rows.Text(2), rows.Text(3), rows.Int(4) != 0});
   if (rows.failed()) return Error{db_.LastError()};
-  auto hints = db_.Prepare(lock, "SELECT account_id, kind FROM match_hints WHERE match_id = ?1");
+  auto hints = db_.Prepare(lock, "SELECT account_id, kind, COALESCE(shown, '') FROM match_hints WHERE match_id = ?1");
   hints.Bind(1, id);
-  while (hints.Step()) match.hints.emplace_back(hints.Int(0), static_cast<int>(hints.Int(1)));
+  while (hints.Step()) {
+    match.hints.emplace_back(hints.Int(0), static_cast<int>(hints.Int(1)));
+    if (auto shown = hints.Text(2); !shown.empty()) match.hints_shown.emplace_back(hints.Int(0), std::move(shown));
+  }
   if (hints.failed()) return Error{db_.LastError()};
   return std::optional<StoredMatch>{std::move(match)};
 }

@@ -98,6 +98,7 @@ constexpr AddedColumn kAddedColumns[] = {
     {"matches", "node", "TEXT"},         // the node that holds the match
     {"matches", "deadline", "INTEGER"},  // when its clock ends, so another node can take it up
     {"match_players", "hard", "INTEGER"},  // the seat plays in hard mode (fixed at the start)
+    {"match_hints", "shown", "TEXT"},      // what the hint showed, which hard mode holds guesses to
 };
 
 bool HasColumn(Database& db, const DbLock& lock, const AddedColumn& added) {
