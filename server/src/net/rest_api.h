@@ -17,6 +17,7 @@
 #include "store/leaderboard.h"
 #include "store/match_records.h"
 #include "store/news.h"
+#include "store/played_matches.h"
 #include "store/settings.h"
 
 namespace wordgame::server {
@@ -35,6 +36,7 @@ struct RestDeps {
   Settings& settings;
   const Clock& clock;
   Log& log;
+  Database& db;  // the player's statistics, daily word and preferences
 };
 
 struct RequestContext {
@@ -102,9 +104,13 @@ class RestApi {
   HttpResponse ClaimProduct(Call& call);
   HttpResponse OtherUser(Call& call);
 
+  // Statistics, the daily word and preferences (rest_player.cpp).
+  HttpResponse AccountStats(Call& call);
+
   nlohmann::ordered_json AccountJson(const Account& account);
 
   RestDeps d_;
+  PlayedMatches played_{d_.db};
 };
 
 // Response helpers shared by the endpoint files.

@@ -18,6 +18,7 @@ const RestApi::Route RestApi::kRoutes[] = {
     // Moving an account to another device: the code is made on the old one, spent on the new one.
     {verb::post, "/api/account/recovery-code", Access::Token, &RestApi::RecoveryCode},
     {verb::post, "/api/account/recover", Access::Open, &RestApi::RecoverAccount},
+    {verb::get, "/api/account/stats", Access::Token, &RestApi::AccountStats},
     {verb::post, "/api/settings/list", Access::Token, &RestApi::SettingsList},
     {verb::get, "/api/leaderboard/user-weekly/compound", Access::Token, &RestApi::WeeklyLeaderboard},
     {verb::get, "/api/leaderboard/user-total/compound", Access::Token, &RestApi::AllTimeLeaderboard},
