@@ -27,8 +27,10 @@ class DailyBoardPanel : public Component {
 
   const std::optional<DailyBoard>& received() const { return board_; }
 
- private:
+ // The server's answer, handled on the main thread (also fed directly by tests).
   void onAnswer(const HttpResponse& answer);
+
+ private:
   void fill();
   void showMessage(const std::string& text);
 

@@ -37,8 +37,10 @@ class DailyPanel : public Component {
 
   const std::optional<DailyDay>& received() const { return day_; }
 
- private:
+ // The server's answer, handled on the main thread (also fed directly by tests).
   void onAnswer(const HttpResponse& answer);
+
+ private:
   void fill();
   void showMessage(const std::string& text);
   void showCountdown();

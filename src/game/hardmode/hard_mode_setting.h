@@ -24,8 +24,10 @@ class HardModeSetting : public Component {
 
   Setting shown() const { return setting_; }
 
- private:
+ // The server's answer, handled on the main thread (also fed directly by tests).
   void onAnswer(const HttpResponse& answer);
+
+ private:
   void show(Setting setting);
 
   Setting setting_ = Setting::Unknown;

@@ -38,8 +38,10 @@ class StatsPanel : public Component {
   // For tests: the figures last received.
   const std::optional<PlayerStats>& received() const { return stats_; }
 
- private:
+ // The server's answer, handled on the main thread (also fed directly by tests).
   void onAnswer(const HttpResponse& answer);
+
+ private:
   void fill();
   void showMessage(const std::string& text);
 
