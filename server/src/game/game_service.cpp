@@ -72,7 +72,9 @@ void GameService::ForfeitOpenMatch(AccountId player) {
   Apply(match, verdicts);
 }
 
-void GameService::Start(AccountId player, int league) {
+void GameService::Start(AccountId player, int league) { StartMatch(player, league, {}); }
+
+void GameService::StartMatch(AccountId player, int league, const StartTerms& terms) {
   std::lock_guard lock(StartLockOf(player));
   if (league < 0 || league >= kLeagueCount) return SendError(player, "room", "bad_league");
   auto waiting = d_.bus.IsWaiting(player);
@@ -85,8 +87,9 @@ void GameService::Start(AccountId player, int league) {
   if (!account) return SendError(player, "room", "notready");
   auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
   if (account->gold < fee) return SendError(player, "gold", "insufficient");
+  if (RefuseDailyAgain(player, terms)) return;
   ForfeitOpenMatch(player);
-  if (league == kSoloLeague) return BeginMatch(league, {player}, {false});
+  if (league == kSoloLeague) return BeginMatch(league, {player}, {false}, terms);
   auto joined = d_.bus.Join(league, player, d_.clock.Now());
   if (!joined) {
     d_.log.Line("cannot queue a player: " + joined.error().message);
@@ -164,7 +167,8 @@ TimePoint::duration GameService::MatchLength(int league) {
   return ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
 }
 
-void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
+void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot,
+                             const StartTerms& terms) {
   Transaction tx(d_.db);  // fees and the match record land together or not at all
   if (!tx.ok()) {
     d_.log.Line("cannot start a match: " + d_.db.LastError());
@@ -173,6 +177,10 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   auto paid = TakeEntryFees(league, players, is_bot);
   if (!paid) return;
   auto match = DrawMatch(league, players, is_bot);
+  if (terms.answer) {
+    match->answer_text = *terms.answer;
+    match->answer = *utf8::decode(match->answer_text);
+  }
   auto id = d_.records.Create(league, match->answer_text, match->created, *paid, d_.bus.node(), match->deadline);
   if (!id) {
     TellNotReady(players, is_bot);
@@ -180,6 +188,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     return;
   }
   match->id = id.value();
+  if (!ClaimDaily(players[0], match->id, terms)) return;  // rolled back: no fee, no match
   if (!tx.Commit()) {
     d_.log.Line("cannot commit a new match: " + d_.db.LastError());
     return TellNotReady(players, is_bot);

@@ -14,6 +14,7 @@
 #include "store/accounts.h"
 #include "store/auth_codes.h"
 #include "store/catalog.h"
+#include "store/daily_plays.h"
 #include "store/leaderboard.h"
 #include "store/match_records.h"
 #include "store/news.h"
@@ -106,11 +107,14 @@ class RestApi {
 
   // Statistics, the daily word and preferences (rest_player.cpp).
   HttpResponse AccountStats(Call& call);
+  HttpResponse Daily(Call& call);
+  HttpResponse DailyLeaderboard(Call& call);
 
   nlohmann::ordered_json AccountJson(const Account& account);
 
   RestDeps d_;
   PlayedMatches played_{d_.db};
+  DailyPlays daily_{d_.db};
 };
 
 // Response helpers shared by the endpoint files.

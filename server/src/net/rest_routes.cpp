@@ -22,6 +22,8 @@ const RestApi::Route RestApi::kRoutes[] = {
     {verb::post, "/api/settings/list", Access::Token, &RestApi::SettingsList},
     {verb::get, "/api/leaderboard/user-weekly/compound", Access::Token, &RestApi::WeeklyLeaderboard},
     {verb::get, "/api/leaderboard/user-total/compound", Access::Token, &RestApi::AllTimeLeaderboard},
+    {verb::get, "/api/leaderboard/daily", Access::Token, &RestApi::DailyLeaderboard},
+    {verb::get, "/api/daily", Access::Token, &RestApi::Daily},
     {verb::get, "/api/match/history", Access::Token, &RestApi::History},
     {verb::get, "/api/match/history/notification", Access::Token, &RestApi::UnseenCount},
     // Clearing and claiming are GETs because the clients send them so, though they change state.
