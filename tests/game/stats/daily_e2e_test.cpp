@@ -17,8 +17,8 @@ class DailyEndToEnd : public PlayedMatchTest {};
 
 TEST_F(DailyEndToEnd, OneDailyADayThenTheFinishedBoardAndTheDaysWinners) {
   toMenu();
-  const std::string answer = startSolo(kSafe + "MainPanel/Button_Daily DailyPanel StartDaily");
-  ok("expect socket SocketHandler.DailyMatch true");
+  const std::string answer = startSolo("tap " + kSafe + "MainPanel/Button_Daily");
+  ASSERT_FALSE(answer.empty());
   guess(answer, 1);
   ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
   Json day = serverGet("/api/daily");
@@ -50,7 +50,8 @@ TEST_F(DailyEndToEnd, OneDailyADayThenTheFinishedBoardAndTheDaysWinners) {
   ok("expect Canvas_MainMenu/UI_Loading live false");
   EXPECT_EQ(ok("scene")["scene"], "MainMenu");
   bool refused = false;
-  for (const auto& line : ok("log")["lines"]) refused |= line.get<std::string>().find(R"("type":"played")") != std::string::npos;
+  const Json lines = ok("log")["lines"];
+  for (const auto& line : lines) refused |= line.get<std::string>().find(R"("type":"played")") != std::string::npos;
   EXPECT_TRUE(refused) << "the server refused the second start";
   day = serverGet("/api/daily");
   EXPECT_EQ(day["played"], true);

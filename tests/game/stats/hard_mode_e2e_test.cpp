@@ -26,6 +26,7 @@ TEST_F(HardModeEndToEnd, TheSettingIsTheServersAndABrokenGuessIsRefusedWithTheLe
   ok("advance 0.5 0.02");
 
   const std::string answer = startSolo();
+  ASSERT_FALSE(answer.empty());
   const std::u32string target = *utf8::decode(answer);
   // A first guess with a letter in its place, then one that drops it there.
   std::string kept, dropped;
@@ -57,7 +58,8 @@ TEST_F(HardModeEndToEnd, TheSettingIsTheServersAndABrokenGuessIsRefusedWithTheLe
   EXPECT_EQ(fieldsOf("GameHandler", "GameHandler")["rowscount"], 1) << "no row is used";
   // The notice names what the server's error named.
   Json refusal;
-  for (const auto& line : ok("log")["lines"]) {
+  const Json lines = ok("log")["lines"];
+  for (const auto& line : lines) {
     const std::string text = line.get<std::string>();
     if (text.find(R"("hard_mode")") == std::string::npos) continue;
     const std::size_t open = text.find('{');

@@ -113,12 +113,12 @@ class PlayedMatchTest : public ::testing::Test {
     return server::Evaluate(*utf8::decode(guess), *utf8::decode(answer));
   }
 
-  // A solo match from the menu through `menuCall` (a call's target, component and method);
-  // waits until its board takes keys and returns its answer.
-  std::string startSolo(const std::string& menuCall = "Canvas_MainMenu MainMenuHandler StartSingle") {
+  // A solo match from the menu through `command` (the control protocol's); waits until its board
+  // takes keys and returns its answer, or "" when the match did not start.
+  std::string startSolo(const std::string& command = "call Canvas_MainMenu MainMenuHandler StartSingle") {
     canvas = "Canvas_Singleplayer";
-    ok("call " + menuCall);
-    ok("wait scene Singleplayer 20 0.002");
+    ok(command);
+    if (!ok("wait scene Singleplayer 20 0.002").value("ok", false)) return {};
     ok("wait reachable " + canvas + "/Keyboard 10 0.002");
     return newestAnswer();
   }

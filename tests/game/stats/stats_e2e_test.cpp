@@ -35,6 +35,7 @@ TEST_F(StatsEndToEnd, AWonAndALostSoloMatchAreCountedAndTheWinsBarIsHighlighted)
   toMenu();
   // A win on the second row; its result panel links to the statistics, solo shown first.
   std::string answer = startSolo();
+  ASSERT_FALSE(answer.empty());
   guess(missingWords(answer, 1)[0], 1);
   guess(answer, 2);
   ok("wait live " + canvas + "/UI_ResultWin 20 0.002");
@@ -59,6 +60,7 @@ TEST_F(StatsEndToEnd, AWonAndALostSoloMatchAreCountedAndTheWinsBarIsHighlighted)
 
   // A loss by rows: the streak ends, the best stays, no bar is the last match's.
   answer = startSolo();
+  ASSERT_FALSE(answer.empty());
   const auto misses = missingWords(answer, 10);
   for (int i = 0; i < 10; ++i) guess(misses[static_cast<std::size_t>(i)], i + 1);
   ok("wait live " + canvas + "/UI_ResultLose 20 0.002");
