@@ -96,8 +96,9 @@ class SocketHandler : public Component, public MatchLink {
   std::atomic<std::int32_t> CurrentXp{0};
   std::atomic<std::int32_t> NextXp{0};
   std::atomic<bool> CanceledFlag{false};
-  // The daily word (docs/daily.md): the match on screen was started as the daily one; a second
-  // daily start refused; a guess refused by hard mode, with the letter the server named.
+  // The daily word and hard mode (docs/statistics-daily-hard-mode.md): the match on screen was
+  // started as the day's; a second daily start refused; a guess refused by hard mode, with the
+  // letter the server named.
   std::atomic<bool> DailyMatch{false};
   std::atomic<bool> DailyPlayedFlag{false};
   std::atomic<bool> HardModeFlag{false};
