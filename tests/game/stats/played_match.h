@@ -39,10 +39,15 @@ class PlayedMatchTest : public ::testing::Test {
     std::string error;
     server = LocalServer::start(settings, &error);
     ASSERT_NE(server, nullptr) << error;
+    startClient(server->clientFlags());
+  }
+  // The client with `flags` (the server to use, a preference folder) up to the main menu.
+  void startClient(const std::vector<std::string>& flags) {
     std::vector<std::string> args = {"--headless", "--control", "stdio", "--clock", "manual", "--scene", "Demo"};
-    for (const auto& flag : server->clientFlags()) args.push_back(flag);
+    for (const auto& flag : flags) args.push_back(flag);
     ControlClientOptions options;
     options.replyTimeout = std::chrono::milliseconds(60000);
+    std::string error;
     client = ControlClient::start(args, options, &error);
     ASSERT_NE(client, nullptr) << error;
     ok("prefs set-int TotPas 1");
@@ -64,34 +69,41 @@ class PlayedMatchTest : public ::testing::Test {
   std::string text(const std::string& path) { return fieldsOf(path, "Text")["text"].get<std::string>(); }
   bool live(const std::string& path) { return client->send("expect " + path + " live true").value("ok", false); }
 
-  // The server's answer to GET `target`, with the client's token.
-  Json serverGet(const std::string& target) {
+  // The server's answer to GET `target`, with the client's token (on the server at `port`, by
+  // default the one started).
+  Json serverGet(const std::string& target, int port = 0) {
     const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
-    server::testing::HttpsClient http(static_cast<unsigned short>(server->port()), server->caFile().string());
+    server::testing::HttpsClient http(static_cast<unsigned short>(port != 0 ? port : server->port()),
+                                      server->caFile().string());
     const auto result = http.Get(target, token);
     EXPECT_EQ(result.status, 200) << target << ": " << result.body;
     return result.Json();
   }
 
-  // The answer of the newest match in the server's store, once it is newer than the last one
-  // read (the server commits it a moment after "started").
-  std::string newestAnswer() {
+  // The id and answer of the newest match in the server's store (read-only; in WAL mode a reader
+  // never blocks the server).
+  virtual std::pair<long long, std::string> newestMatchRow() {
     const auto db = server->caFile().parent_path() / "wordgame.db";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      sqlite3* handle = nullptr;
-      std::string answer;
-      long long id = 0;
-      if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT id, answer FROM matches ORDER BY id DESC LIMIT 1", -1, &statement,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-          id = sqlite3_column_int64(statement, 0);
-          answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        }
-        sqlite3_finalize(statement);
+    sqlite3* handle = nullptr;
+    std::pair<long long, std::string> row{0, {}};
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(handle, "SELECT id, answer FROM matches ORDER BY id DESC LIMIT 1", -1, &statement,
+                             nullptr) == SQLITE_OK &&
+          sqlite3_step(statement) == SQLITE_ROW) {
+        row.first = sqlite3_column_int64(statement, 0);
+        row.second = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
       }
-      sqlite3_close(handle);
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return row;
+  }
+  // The answer of the newest match once it is newer than the last one read (the server commits
+  // it a moment after "started").
+  std::string newestAnswer() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      auto [id, answer] = newestMatchRow();
       if (id > lastMatchId_) {
         lastMatchId_ = id;
         return answer;
