@@ -13,6 +13,7 @@
 #include "store/match_records.h"
 #include "store/schema.h"
 #include "support/match_players.h"
+#include "support/test_redis.h"
 
 namespace wordgame::server {
 namespace {
@@ -102,12 +103,14 @@ TEST(DailyWord, TheStoreTakesOneAttemptPerPlayerAndDay) {
 
 // A server whose answer list has several words, with the clock on a day of the daily word.
 class DailyMatch : public ::testing::Test {
- protected:
+ public:
   static TestServerOptions Options() {
     TestServerOptions options = MatchServerOptions();
     options.answers = {kWrongWords[0], kWrongWords[1], kWrongWords[2], kWrongWords[3], kAnswer};
     return options;
   }
+
+ protected:
   DailyMatch() : server_(Options()), http_(server_.port(), server_.ca_file()) {
     // From 2026-03-04 12:00 UTC to 2026-04-01 20:00 UTC: day 12, half an hour before it turns.
     server_.Advance(std::chrono::duration_cast<Seconds>(Utc(2026, 4, 1, 20, 0, 0) - server_.clock().Now()).count());
@@ -190,6 +193,46 @@ TEST_F(DailyMatch, TwoPlayersGetTheDaysWordOnceEachAndTheBoardRanksTheirWins) {
   EXPECT_EQ(http_.Get("/api/leaderboard/daily", p.token).Json()["board"], json::array());
   EXPECT_EQ(StoredAnswer(StartDaily(p)), Answer(13));
   EXPECT_NE(Answer(13), Answer(12));
+}
+
+// Two nodes on one PostgreSQL database and one Redis bus (the postgres run).
+TEST(DailyAcrossNodes, PlayersOnTwoNodesDrawTheSameWordAndTheOtherNodeRefusesASecondStart) {
+  TestDatabase database;
+  TestRedis redis;
+  if (!database.postgres()) GTEST_SKIP() << "several nodes share a PostgreSQL database (the postgres run)";
+  if (!redis.available()) GTEST_SKIP() << "redis-server is missing; run ./go setup";
+  auto node = [&](const char* name) {
+    TestServerOptions options = DailyMatch::Options();
+    options.bus = redis.url();
+    options.node = name;
+    options.database = database.address();
+    return options;
+  };
+  TestServer a(node("node-a")), b(node("node-b"));
+  HttpsClient http_a(a.port(), a.ca_file()), http_b(b.port(), b.ca_file());
+  Player p = Join(a, http_a), q = Join(b, http_b);
+  p.link->Send("/topic/matcher/daily");
+  const auto p_match = p.link->Event("started")["matchId"].get<std::int64_t>();
+  q.link->Send("/topic/matcher/daily");
+  const auto q_match = q.link->Event("started")["matchId"].get<std::int64_t>();
+  auto db = database.Open();
+  ASSERT_TRUE(db.ok()) << db.error().message;
+  auto answer = [&](std::int64_t match) {
+    auto lock = db.value()->Lock();
+    auto stmt = db.value()->Prepare(lock, "SELECT answer FROM matches WHERE id = ?1");
+    stmt.Bind(1, match);
+    return stmt.Step() ? stmt.Text(0) : std::string();
+  };
+  const long long day = TehranDay(a.clock().Now());
+  EXPECT_EQ(answer(p_match), DailyAnswer(DailyMatch::Options().answers, day, 1405));
+  EXPECT_EQ(answer(q_match), answer(p_match));
+  // p finishes on node a, then tries again through node b.
+  p.Submit(answer(p_match));
+  p.link->Event("victory");
+  p.Reconnect(b);
+  p.link->Send("/topic/matcher/daily");
+  EXPECT_EQ(p.link->NextError(), (json{{"entity", "daily"}, {"type", "played"}}));
+  EXPECT_EQ(http_b.Get("/api/leaderboard/daily", q.token).Json()["board"][0][0], p.id());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The daily word's start: a solo match (the solo league's rules, clock and fee) whose answer is
-// the day's draw, one per player and Tehran day. A start first reads whether the player has had
-// today's (so a refused start forfeits nothing); the unit of work that records the match then
-// takes the day's key, which only one start can get, however many nodes it is sent to.
+// How a solo match starts beyond the usual: on the daily word, and in hard mode. The daily word
+// is a solo match (the solo league's rules, clock and fee) whose answer is the day's draw, one per
+// player and Tehran day. A start first reads whether the player has had today's (so a refused
+// start forfeits nothing); the unit of work that records the match then takes the day's key,
+// which only one start can get, however many nodes it is sent to. Hard mode is the player's
+// preference as it stands when the match starts, kept with the seat.
 #include "game/daily_word.h"
 #include "game/game_service.h"
 #include "store/daily_plays.h"
+#include "store/preferences.h"
 
 namespace wordgame::server {
 
@@ -26,9 +29,9 @@ bool GameService::RefuseDailyAgain(AccountId player, const StartTerms& terms) {
   return played.value();
 }
 
-bool GameService::ClaimDaily(AccountId player, MatchId match, const StartTerms& terms) {
+bool GameService::ClaimDaily(AccountId player, MatchId match, bool hard, const StartTerms& terms) {
   if (!terms.daily_day) return true;
-  auto claimed = DailyPlays(d_.db).Claim(*terms.daily_day, player, match, false);
+  auto claimed = DailyPlays(d_.db).Claim(*terms.daily_day, player, match, hard);
   if (!claimed) {
     d_.log.Line("cannot record a daily start: " + claimed.error().message);
     SendError(player, "room", "notready");
@@ -36,6 +39,18 @@ bool GameService::ClaimDaily(AccountId player, MatchId match, const StartTerms& 
   }
   if (!claimed.value()) SendError(player, "daily", "played");
   return claimed.value();
+}
+
+bool GameService::FixHardMode(int league, const std::vector<AccountId>& players, std::vector<SeatRecord>& seats) {
+  if (league != kSoloLeague) return true;
+  auto hard = Preferences(d_.db).HardMode(players[0]);
+  if (!hard) {
+    d_.log.Line("cannot read a player's preferences: " + hard.error().message);
+    SendError(players[0], "room", "notready");
+    return false;
+  }
+  seats[0].hard = hard.value();
+  return true;
 }
 
 }  // namespace wordgame::server

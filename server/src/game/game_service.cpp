@@ -6,6 +6,7 @@
 
 #include "common/utf8.h"
 #include "game/bot_player.h"
+#include "game/hard_mode.h"
 #include "game/hints.h"
 #include "game/match_view.h"
 #include "game/rules.h"
@@ -176,6 +177,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   }
   auto paid = TakeEntryFees(league, players, is_bot);
   if (!paid) return;
+  if (!FixHardMode(league, players, *paid)) return;
   auto match = DrawMatch(league, players, is_bot);
   if (terms.answer) {
     match->answer_text = *terms.answer;
@@ -188,7 +190,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     return;
   }
   match->id = id.value();
-  if (!ClaimDaily(players[0], match->id, terms)) return;  // rolled back: no fee, no match
+  if (!ClaimDaily(players[0], match->id, (*paid)[0].hard, terms)) return;  // rolled back: no fee, no match
   if (!tx.Commit()) {
     d_.log.Line("cannot commit a new match: " + d_.db.LastError());
     return TellNotReady(players, is_bot);
@@ -200,6 +202,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     seat.account = players[i];
     seat.bot = is_bot[i];
     seat.fee = (*paid)[i].fee;
+    seat.hard = (*paid)[i].hard;
     if (seat.bot) seat.next_bot_move = NextBotMove(match->created);
     match->seats.push_back(std::move(seat));
   }
@@ -275,6 +278,9 @@ void GameService::Submit(AccountId player, const std::string& raw_word) {
     return SendError(player, "room", "notready");
   auto word = CheckedWord(raw_word, d_.dictionary);
   if (!word) return SendError(player, "match", "wrong_word");
+  if (seat->hard)
+    if (auto breach = CheckHardMode(seat->rows, seat->clues, *utf8::decode(*word)))
+      return d_.outbox.Send(player, Queue::Error, HardModeRefusal(*breach).dump());
   PlayRow(*match, *seat, *word);
 }
 
@@ -351,7 +357,9 @@ void GameService::Hint(AccountId player, int kind) {
                      spent == AccountStore::Spend::Failed ? "notready" : "insufficient");
   }
   d_.bus.NoteHint(id, player, kind);
-  SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), live->match, *seat, d_.random)}});
+  auto hint = MakeHint(static_cast<HintKind>(kind), live->match, *seat, d_.random);
+  NoteHint(seat->clues, hint);
+  SendEvent(player, {{"event", "hinted"}, {"hint", std::move(hint)}});
 }
 
 void GameService::SetPresence(AccountId player, bool present) {

@@ -141,7 +141,10 @@ class GameService {
   bool RefuseDailyAgain(AccountId player, const StartTerms& terms);
   // Inside the start's unit of work: the day's one attempt taken for the match; false (the
   // player told) when the player has had it or the store does not answer.
-  bool ClaimDaily(AccountId player, MatchId match, const StartTerms& terms);
+  bool ClaimDaily(AccountId player, MatchId match, bool hard, const StartTerms& terms);
+  // Inside the start's unit of work: a solo seat takes the player's hard-mode preference, fixed
+  // for the match; false (the player told) when the store does not answer (daily_start.cpp).
+  bool FixHardMode(int league, const std::vector<AccountId>& players, std::vector<SeatRecord>& seats);
   void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot,
                   const StartTerms& terms = {});
   // The steps of BeginMatch: the people seated are told it cannot start; each person's entry

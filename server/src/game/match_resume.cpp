@@ -89,6 +89,7 @@ std::optional<Seat> GameService::SeatFromStore(const StoredSeat& stored_seat, co
   Seat seat;
   seat.account = stored_seat.account;
   seat.fee = stored_seat.fee;
+  seat.hard = stored_seat.hard;
   seat.outcome = OutcomeFromName(stored_seat.outcome);
   auto account = d_.accounts.Get(stored_seat.account);
   seat.bot = account && account->is_bot;

@@ -19,6 +19,7 @@
 #include "store/match_records.h"
 #include "store/news.h"
 #include "store/played_matches.h"
+#include "store/preferences.h"
 #include "store/settings.h"
 
 namespace wordgame::server {
@@ -109,12 +110,15 @@ class RestApi {
   HttpResponse AccountStats(Call& call);
   HttpResponse Daily(Call& call);
   HttpResponse DailyLeaderboard(Call& call);
+  HttpResponse GetPreferences(Call& call);
+  HttpResponse SetPreferences(Call& call);
 
   nlohmann::ordered_json AccountJson(const Account& account);
 
   RestDeps d_;
   PlayedMatches played_{d_.db};
   DailyPlays daily_{d_.db};
+  Preferences preferences_{d_.db};
 };
 
 // Response helpers shared by the endpoint files.

@@ -31,7 +31,10 @@ HttpResponse RestApi::Daily(Call& call) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array(), words = nlohmann::ordered_json::array();
   nlohmann::ordered_json reply = {{"day", day}, {"nextInSeconds", SecondsToNextTehranDay(now)},
                                   {"played", play.value().has_value()}, {"outcome", nullptr}};
-  bool hard = false;
+  // Before a start, the mode a start now would play in.
+  auto preferred = preferences_.HardMode(call.account->id);
+  if (!preferred) return StoreSilent(call.request);
+  bool hard = preferred.value();
   if (const auto& today = play.value()) {
     for (const auto& row : today->rows) {
       rows.push_back(nlohmann::ordered_json::parse(row.marks, nullptr, false));
@@ -66,6 +69,21 @@ HttpResponse RestApi::DailyLeaderboard(Call& call) {
     reply["me"] = std::move(entry);
   }
   return JsonResponse(call.request, http::status::ok, reply.dump());
+}
+
+HttpResponse RestApi::GetPreferences(Call& call) {
+  auto hard = preferences_.HardMode(call.account->id);
+  if (!hard) return StoreSilent(call.request);
+  return JsonResponse(call.request, http::status::ok, nlohmann::json{{"hardMode", hard.value()}}.dump());
+}
+
+HttpResponse RestApi::SetPreferences(Call& call) {
+  auto body = JsonBody(call.request);
+  if (!body || !body->is_object() || body->size() != 1 || !body->contains("hardMode") || !(*body)["hardMode"].is_boolean())
+    return ErrorResponse(call.request, http::status::bad_request, "the body must be {\"hardMode\": true or false}");
+  const bool hard = (*body)["hardMode"].get<bool>();
+  if (!preferences_.SetHardMode(call.account->id, hard)) return StoreSilent(call.request);
+  return JsonResponse(call.request, http::status::ok, nlohmann::json{{"hardMode", hard}}.dump());
 }
 
 }  // namespace wordgame::server

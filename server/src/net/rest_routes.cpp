@@ -19,6 +19,8 @@ const RestApi::Route RestApi::kRoutes[] = {
     {verb::post, "/api/account/recovery-code", Access::Token, &RestApi::RecoveryCode},
     {verb::post, "/api/account/recover", Access::Open, &RestApi::RecoverAccount},
     {verb::get, "/api/account/stats", Access::Token, &RestApi::AccountStats},
+    {verb::get, "/api/account/preferences", Access::Token, &RestApi::GetPreferences},
+    {verb::post, "/api/account/preferences", Access::Token, &RestApi::SetPreferences},
     {verb::post, "/api/settings/list", Access::Token, &RestApi::SettingsList},
     {verb::get, "/api/leaderboard/user-weekly/compound", Access::Token, &RestApi::WeeklyLeaderboard},
     {verb::get, "/api/leaderboard/user-total/compound", Access::Token, &RestApi::AllTimeLeaderboard},

@@ -16,6 +16,7 @@ using MatchId = std::int64_t;
 struct SeatRecord {
   AccountId account;
   std::int64_t fee;
+  bool hard = false;  // plays in hard mode
 };
 
 // A match as the store holds it, enough for another node to take it up.
@@ -31,6 +32,7 @@ struct StoredSeat {
   AccountId account = 0;
   std::int64_t fee = 0;
   std::string outcome;  // empty while undecided
+  bool hard = false;
 };
 
 struct StoredMatch {
