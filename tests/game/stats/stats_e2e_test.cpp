@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "played_match.h"
+#include "support/stomp_test_client.h"
 
 namespace wordgame::testing {
 namespace {
@@ -32,7 +33,9 @@ class StatsEndToEnd : public PlayedMatchTest {
 };
 
 TEST_F(StatsEndToEnd, AWonAndALostSoloMatchAreCountedAndTheWinsBarIsHighlighted) {
-  toMenu();
+  // A league match ends in a draw after two seconds (the bot joins at once and never guesses);
+  // the solo match keeps its five minutes.
+  toMenu({"bot.wait.seconds=1", "bot.pace.seconds=1000", "match.duration.seconds=[2,2,2,300]"});
   // A win on the second row; its result panel links to the statistics, solo shown first.
   std::string answer = startSolo();
   ASSERT_FALSE(answer.empty());
@@ -81,6 +84,26 @@ TEST_F(StatsEndToEnd, AWonAndALostSoloMatchAreCountedAndTheWinsBarIsHighlighted)
   expectScreenShows(menuStats, stats["league"]);
   ok("tap " + menuStats + "/TabSolo");
   expectScreenShows(menuStats, stats["solo"]);
+
+  // A drawn league match, played as this account from outside the client: counted in the league
+  // figures only, in no bar.
+  ok("back");
+  ok("advance 0.5 0.02");
+  {
+    const std::string token = ok("prefs get-string Token")["value"].get<std::string>();
+    server::testing::StompTestClient link(static_cast<unsigned short>(server->port()), server->caFile().string(), token);
+    link.Handshake();
+    link.Send("/topic/matcher/start", R"({"matchType":0,"lang":"en"})");
+    link.Event("started");
+    link.Event("draw");
+  }
+  stats = serverGet("/api/account/stats");
+  ASSERT_EQ(stats["league"]["played"], 1) << stats.dump();
+  EXPECT_EQ(stats["league"]["draws"], 1);
+  EXPECT_EQ(stats["solo"]["played"], 2);
+  ok("tap " + kSafe + "UI_PlayerStats/Button_Stats");
+  ok("wait live " + menuStats + "/Body 10 0.05");
+  expectScreenShows(menuStats, stats["league"]);
 }
 
 }  // namespace
