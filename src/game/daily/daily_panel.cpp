@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "game/common/panel.h"
-#include "game/matchlink/socket_handler.h"
 #include "game/matchscreens/share_text.h"
 #include "game/menu/match_link.h"
 #include "game/menu/meta_scene.h"
@@ -39,15 +38,13 @@ void DailyPanel::actions(Actions& a) {
 }
 
 void DailyPanel::StartDaily() {
-  ObjectRef socket = engine().find("socket");
-  SocketHandler* link = socket ? socket->get<SocketHandler>() : nullptr;
-  if (link == nullptr || menuLinkState(engine()) != MenuLinkState::Open) {
+  if (menuLinkState(engine()) != MenuLinkState::Open) {
     engine().log().line("DailyPanel: the match link is not open; no daily start");
     callMainMenu(engine(), "OpenUI_Panel_NoConnection");
     return;
   }
   showSceneLoading(engine(), "MainMenu", true);
-  if (auto started = link->startDaily(); !started.ok()) {
+  if (auto started = startDailyOnLink(engine()); !started.ok()) {
     stats::hideScreenLoading(engine());
     engine().log().line("DailyPanel: " + started.error().message);
   }
