@@ -6,7 +6,9 @@
 // other waiting commands) and is then answered `room`/`notready`. A forwarded command is answered:
 // the holder, once it has run it, tells the sending node so; when that word does not come within
 // a short bound (the holder died with the command unread), the player gets `room`/`notready` on
-// the error queue. The command is never run a second time: the holder may have run it.
+// the error queue. The command is never run a second time: the holder may have run it. The
+// holder's word leaves behind the command's answers (after the commit they wait for), so a holder
+// that dies between the two leaves the sender waiting for its word, not the player for an answer.
 #pragma once
 
 #include <chrono>
@@ -20,12 +22,13 @@
 #include "bus/bus.h"
 #include "core/log.h"
 #include "core/work_threads.h"
+#include "game/commit_ordered_outbox.h"
 #include "game/game_service.h"
 
 namespace wordgame::server {
 
 struct PlayerCommand {
-  enum class Op { Start, Cancel, Fetch, Submit, Validate, Hint, Absent, Present };
+  enum class Op { Start, Cancel, Fetch, Submit, Validate, Hint, Absent, Present, Daily };
   Op op = Op::Fetch;
   AccountId player = 0;
   int number = 0;    // league or hint kind
@@ -44,7 +47,8 @@ std::optional<std::uint64_t> DecodeRunNotice(const std::string& text);
 
 class CommandRouter {
  public:
-  CommandRouter(GameService& game, Bus& bus, const Clock& clock, Log& log);
+  // ANSWERS is the game's outbox: the word to a sender follows the answers in it.
+  CommandRouter(GameService& game, Bus& bus, CommitOrderedOutbox& answers, const Clock& clock, Log& log);
 
   // A start or a cancel waits on the database and the bus (the fees, the match's record, the
   // queues): it runs on one of a few start lanes, a player's always on the same one, never on the
@@ -52,6 +56,9 @@ class CommandRouter {
   // read the player's next command only then and the player's commands keep their order.
   void Start(AccountId player, int league, std::function<void()> done = {}) {
     OnStartLane({PlayerCommand::Op::Start, player, league, {}}, std::move(done));
+  }
+  void StartDaily(AccountId player, std::function<void()> done = {}) {
+    OnStartLane({PlayerCommand::Op::Daily, player, 0, {}}, std::move(done));
   }
   void Cancel(AccountId player, std::function<void()> done = {}) {
     OnStartLane({PlayerCommand::Op::Cancel, player, 0, {}}, std::move(done));
@@ -106,6 +113,7 @@ class CommandRouter {
 
   GameService& game_;
   Bus& bus_;
+  CommitOrderedOutbox& answers_;
   const Clock& clock_;
   Log& log_;
   mutable std::mutex mutex_;
