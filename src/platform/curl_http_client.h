@@ -32,6 +32,11 @@ class CurlHttpClient final : public HttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   void send(HttpRequest request, HttpCallback done) override;
+  // Opens up to `count` connections to the server at `baseUrl` (a HEAD of that address each,
+  // answered to no one) so that the requests sent next find them open and skip the TCP and TLS
+  // handshakes. A connection that cannot be opened costs nothing further: a request then opens
+  // its own.
+  void prepareConnections(const std::string& baseUrl, int count, int timeoutMs = 5000);
 
   struct Worker;  // defined in the .cpp
 
@@ -44,5 +49,6 @@ class CurlHttpClient final : public HttpClient {
 inline constexpr int kMinTimeoutMs = 1;
 inline constexpr int kMaxTimeoutMs = 10 * 60 * 1000;
 inline constexpr int kMaxAttempts = 10;
+inline constexpr int kMaxPreparedConnections = 8;
 
 }  // namespace wordgame

@@ -19,6 +19,7 @@ namespace wordgame {
 namespace {
 
 constexpr std::size_t kLoggedBodyLimit = 2000;
+constexpr double kLaunchWaitSeconds = 1.0;  // the loading screen shows this long before the launch
 
 }  // namespace
 
@@ -77,9 +78,11 @@ void NetHandler::start() {
     return;
   }
   SetHttpeClient();
-  // Timed in real time: a wait on game time would end only at a frame past it, and frames at
-  // rest may be far apart.
-  invoke([this] { launch(); }, 1.0, Clock::Real);
+  // Timed in real time from the moment the loading screen was swapped in (a wait on game time
+  // would end only at a frame past it, and frames at rest may be far apart): opening the window
+  // before the first frame is part of the wait, not added to it.
+  const double shownFor = engine().time().realtime() - engine().sceneShownAt();
+  invoke([this] { launch(); }, std::max(0.0, kLaunchWaitSeconds - shownFor), Clock::Real);
 }
 
 void NetHandler::destroyOtherManagers() {

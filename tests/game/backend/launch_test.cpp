@@ -25,6 +25,18 @@ TEST_F(BackendTest, TheLaunchIsSentOneSecondAfterStartWithTheVersionCode) {
   EXPECT_EQ(rig.engine.targetFrameRate(), 300);
 }
 
+// The window opens between the first scene's load and the first frame: that time is part of the
+// second, not added to it.
+TEST_F(BackendTest, TheLaunchSecondCountsFromTheLoadingScreensLoadNotItsFirstFrame) {
+  rig.prefs.setInt(prefkeys::kTutorialPassed, 1);
+  ASSERT_TRUE(rig.engine.loadSceneNow("Loading").ok());
+  rig.clock.advance(0.3);
+  rig.run(0.6);
+  EXPECT_EQ(rig.http.count(), 0u);
+  rig.run(0.2);
+  EXPECT_EQ(rig.http.count(), 1u);
+}
+
 TEST_F(BackendTest, NothingStartsWithoutTheTutorialPassed) {
   ASSERT_TRUE(rig.engine.loadSceneNow("Loading").ok());
   rig.run(3.0);
