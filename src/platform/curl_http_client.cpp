@@ -67,6 +67,7 @@ std::optional<std::string> checkRequest(const HttpRequest& request) {
 }
 
 constexpr std::size_t kMaxCaFileBytes = 4u << 20;
+constexpr int kIdleWaitMs = 60 * 60 * 1000;
 
 Result<std::string> readCaFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -270,7 +271,9 @@ struct CurlHttpClient::Worker {
       while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      // curl shortens the wait for its own timers (a transfer's time-out, a retry); a new request
+      // or the destructor wakes it. Idle, the thread sleeps without waking.
+      curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
     }
   }
 };
