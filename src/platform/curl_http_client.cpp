@@ -68,6 +68,7 @@ std::optional<std::string> checkRequest(const HttpRequest& request) {
 
 constexpr std::size_t kMaxCaFileBytes = 4u << 20;
 constexpr int kIdleWaitMs = 60 * 60 * 1000;
+constexpr int kPrepareTimeoutMs = 5000;
 
 Result<std::string> readCaFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -303,11 +304,11 @@ void CurlHttpClient::send(HttpRequest request, HttpCallback done) {
   worker_->enqueue(std::move(transfer));
 }
 
-void CurlHttpClient::prepareConnections(const std::string& baseUrl, int count, int timeoutMs) {
+void CurlHttpClient::prepareConnections(const std::string& baseUrl, int count) {
   for (int i = 0; i < std::clamp(count, 0, kMaxPreparedConnections); ++i) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request.url = baseUrl;
-    transfer->request.timeoutMs = timeoutMs;
+    transfer->request.timeoutMs = kPrepareTimeoutMs;
     transfer->request.retryLimit = 1;
     transfer->prepareOnly = true;
     transfer->maxBody = 0;

@@ -32,11 +32,9 @@ class CurlHttpClient final : public HttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   void send(HttpRequest request, HttpCallback done) override;
-  // Opens up to `count` connections to the server at `baseUrl` (a HEAD of that address each,
-  // answered to no one) so that the requests sent next find them open and skip the TCP and TLS
-  // handshakes. A connection that cannot be opened costs nothing further: a request then opens
-  // its own.
-  void prepareConnections(const std::string& baseUrl, int count, int timeoutMs = 5000);
+  // A HEAD of `baseUrl` on each connection, answered to no one; the connections then stay in
+  // the pool. At most kMaxPreparedConnections.
+  void prepareConnections(const std::string& baseUrl, int count) override;
 
   struct Worker;  // defined in the .cpp
 

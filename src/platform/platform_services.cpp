@@ -9,11 +9,6 @@
 #include "platform/system_reachability.h"
 
 namespace wordgame {
-namespace {
-
-constexpr int kStartupConnections = 4;
-
-}  // namespace
 
 Result<void> providePlatformServices(Engine& engine, const AppSettings& settings,
                                      PlatformServices& owner, PlatformOptions options) {
@@ -65,9 +60,6 @@ Result<void> providePlatformServices(Engine& engine, const AppSettings& settings
 
   auto http = CurlHttpClient::create(CurlHttpOptions{settings.caFile, std::move(executor)});
   if (!http.ok()) return http.error();
-  // The loading screen's requests go out after a fixed wait, the last four at once: connections
-  // opened now are ready by then, so none of them waits for a handshake.
-  http.value()->prepareConnections(settings.serverBaseUrl, kStartupConnections);
   owner.http = std::move(http.value());
   engine.provide<HttpClient>(owner.http.get());
   return {};

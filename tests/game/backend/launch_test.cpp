@@ -11,6 +11,8 @@ TEST_F(BackendTest, TheLaunchIsSentOneSecondAfterStartWithTheVersionCode) {
   ASSERT_TRUE(rig.engine.loadSceneNow("Loading").ok());
   rig.run(0.9);
   EXPECT_EQ(rig.http.count(), 0u);
+  // The connections for the start's requests are opened during the wait.
+  EXPECT_EQ(rig.http.prepared(), (std::vector<RecordingHttpClient::Prepared>{{"https://127.0.0.1:9/", 4}}));
   rig.run(0.2);
   ASSERT_EQ(rig.http.count(), 1u);
   const HttpRequest& launch = rig.http.sent()[0].request;
