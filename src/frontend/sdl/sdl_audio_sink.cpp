@@ -68,7 +68,7 @@ bool SdlAudioSink::openStream() {
   wanted.userdata = this;
   // No changes allowed: SDL converts to the hardware's format itself, so clips converted once
   // stay right across a suspension.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat_, 0);
   if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -131,13 +131,13 @@ const SdlAudioSink::Clip* SdlAudioSink::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
   std::unique_ptr<Clip> loaded;
   auto path = assets_.soundPath(name);  // refuses names that leave the sounds folder
-  SDL_AudioSpec fileSpec{};
+  SDL_AudioSpec fileFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (path.ok() && SDL_LoadWAV(path.value().c_str(), &fileSpec, &data, &length) != nullptr) {
+  if (path.ok() && SDL_LoadWAV(path.value().c_str(), &fileFormat, &data, &length) != nullptr) {
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, fileSpec.format, fileSpec.channels, fileSpec.freq, spec_.format, spec_.channels,
-                          spec_.freq) >= 0) {
+    if (SDL_BuildAudioCVT(&convert, fileFormat.format, fileFormat.channels, fileFormat.freq, deviceFormat_.format, deviceFormat_.channels,
+                          deviceFormat_.freq) >= 0) {
       std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, convert.len_mult)));
       std::memcpy(buffer.data(), data, length);
       convert.buf = buffer.data();

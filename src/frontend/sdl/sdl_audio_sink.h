@@ -87,7 +87,7 @@ class SdlAudioSink final : public AudioSink {
   bool suspended_ = false;
   std::optional<double> silentSince_;
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};  // what the device plays
+  SDL_AudioSpec deviceFormat_{};  // what the device plays
   std::string status_;
   std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;  // null: the clip could not be read
   Voice voices_[kVoices];  // under the device's lock while it runs
