@@ -26,6 +26,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   int fetches = 0;
   std::vector<std::string> sent;  // "submit WORD", "submitAfterLose WORD", "hint N"
   bool open = true;                // false: every guess and hint fails and nothing is recorded
+  bool daily = false;
+  HardModeRefusal refusal;
 
   int activeLeagueIndex() const override { return league; }
   std::string answerWord() const override { return answer; }
@@ -41,6 +43,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   bool requestHint(int type) override { return record("hint " + std::to_string(type)); }
   void requestMatchState() override { ++fetches; }
   void clearMatch() override { ++resets; }
+  bool dailyMatch() const override { return daily; }
+  HardModeRefusal hardModeRefusal() const override { return refusal; }
 
  private:
   bool record(std::string command) {

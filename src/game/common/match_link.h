@@ -31,6 +31,13 @@ struct LevelProgress {
   int NextXp = 0;
 };
 
+// A guess the server refused in hard mode: the letter it must keep, and its place (0-4, from the
+// right) when it must stay where it was found, else -1.
+struct HardModeRefusal {
+  std::string letter;
+  int place = -1;
+};
+
 class MatchLink {
  public:
   virtual ~MatchLink() = default;
@@ -59,6 +66,10 @@ class MatchLink {
   [[nodiscard]] virtual bool requestHint(int type) = 0;
   virtual void requestMatchState() = 0;
   virtual void clearMatch() = 0;
+  // The match on screen was started as the day's word.
+  virtual bool dailyMatch() const { return false; }
+  // The last guess refused by hard mode (what the notice names).
+  virtual HardModeRefusal hardModeRefusal() const { return {}; }
 };
 
 // The MatchLink on the object "socket", or null when there is none.

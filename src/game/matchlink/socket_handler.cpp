@@ -106,6 +106,7 @@ void SocketHandler::onDestroy() {
 
 void SocketHandler::actions(Actions& a) {
   a("start", [this](const ActionArg& x) { (void)start(x.asInt()); });
+  a("startDaily", [this] { (void)startDaily(); });
   a("CancelMatch", [this] { (void)CancelMatch(); });
   a("fetch", [this] { (void)fetch(); });
   a("submit", [this](const ActionArg& x) { (void)submit(x.asString()); });
@@ -168,10 +169,17 @@ Result<void> SocketHandler::subscribe(std::string_view destination, SharedValue<
 
 Result<void> SocketHandler::start(int Leagueindex) {
   ActiveLeagueIndex.store(Leagueindex);
+  DailyMatch.store(false);
   Json body = Json::object();
   body["matchType"] = Leagueindex;
   body["lang"] = "en";
   return send(sendFrame("/topic/matcher/start", writeJson(body)));
+}
+
+Result<void> SocketHandler::startDaily() {
+  ActiveLeagueIndex.store(3);
+  DailyMatch.store(true);
+  return send(sendFrame("/topic/matcher/daily", "{}"));
 }
 
 Result<void> SocketHandler::CancelMatch() { return send(sendFrame("/topic/matcher/cancel", "")); }

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/matchlink/event_body.h"
+#include "game/matchlink/hard_mode_refusal.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/upper_case.h"
 #include "platform/date_time.h"
@@ -186,6 +187,21 @@ Result<void> SocketHandler::onErrorQueue(const LinkFrame& frame, const Json& bod
     if (entity.value() == "room" && (type.value() == "notready" || type.value() == "full")) return {};
     if (entity.value() == "match" && type.value() == "wrong_word") {
       raise(wrong_wordFlag);
+      return {};
+    }
+    if (entity.value() == "match" && type.value() == "hard_mode") {
+      auto refusal = readHardModeRefusal(body);
+      if (!refusal.ok()) return refusal.error();
+      HardModeRefused.set(refusal.value());
+      raise(HardModeFlag);
+      return {};
+    }
+  }
+  if (entity.value() == "daily") {
+    auto type = readText(body, "type");
+    if (!type.ok()) return type.error();
+    if (type.value() == "played") {
+      raise(DailyPlayedFlag);
       return {};
     }
   }

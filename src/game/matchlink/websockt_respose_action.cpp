@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "game/backend/net_handler.h"
+#include "game/backend/scene_controllers.h"
 #include "game/board/game_handler.h"
 #include "game/common/preference_keys.h"
 #include "game/matchlink/loss_decision.h"
@@ -58,6 +59,8 @@ void WebsocktResposeAction::dispatch() {
   if (take(s->NoMoreTryLose)) onNoMoreTryLose();
   if (take(s->findword)) onFindWord();
   if (take(s->winafterloss)) onWinAfterLoss();
+  if (take(s->HardModeFlag)) onHardModeRefused();
+  if (take(s->DailyPlayedFlag)) onDailyPlayed();
 }
 
 // --- Steps ---
@@ -98,6 +101,21 @@ void WebsocktResposeAction::onWrongWord() {
   matchScreen();
   if (b) b->ResetRow();
   callMatchScreen("OpenUI_WrongWord");
+}
+
+// A guess that breaks hard mode: as a word not in the list, the row is typed again; the notice
+// (its own component, "UI_HardMode") names the letter the server named.
+void WebsocktResposeAction::onHardModeRefused() {
+  wordgame::GameHandler* b = board();
+  if (b) b->ResetRow();
+  if (auto* screen = matchScreen() ? matchScreen()->get<matchscreens::Canvas_MultiPlayer>() : nullptr)
+    screen->showLoading(false);
+  if (Object* notice = findObjectNamed(engine(), "UI_HardMode")) (void)invokeAction(*notice, "HardModeNotice", "Show");
+}
+
+// A second daily start of the day: the menu shows the day's finished board instead ("UI_Daily").
+void WebsocktResposeAction::onDailyPlayed() {
+  if (Object* daily = findObjectNamed(engine(), "UI_Daily")) (void)invokeAction(*daily, "DailyPanel", "ShowPlayed");
 }
 
 void WebsocktResposeAction::notification(int type) {

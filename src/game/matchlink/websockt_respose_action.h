@@ -57,6 +57,8 @@ class WebsocktResposeAction : public Component {
   void onNoMoreTryLose();
   void onFindWord();
   void onWinAfterLoss();
+  void onHardModeRefused();
+  void onDailyPlayed();
   void lossDecision();
   bool resultInMenu(int type);
 

@@ -20,6 +20,12 @@ Result<void> startMatchOnLink(Engine& engine, int league) {
   return socket->start(league);
 }
 
+Result<void> startDailyOnLink(Engine& engine) {
+  SocketHandler* socket = link(engine);
+  if (socket == nullptr) return fail("no \"socket\" to start the daily word");
+  return socket->startDaily();
+}
+
 Result<void> cancelMatchOnLink(Engine& engine) {
   SocketHandler* socket = link(engine);
   if (socket == nullptr) return fail("no \"socket\" to cancel matchmaking");
