@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libhowardhinnant-date-dev libboost-dev libssl-dev libsqlite3-dev libpq-dev postgresql libhiredis-dev redis-server libcurl4-openssl-dev
-  libsdl2-dev libsdl2-ttf-dev libfribidi-dev libharfbuzz-dev libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfribidi-dev libharfbuzz-dev libfontconfig-dev
   libpng-dev libfreetype-dev
   fonts-noto-core myspell-fa xvfb xauth python3 xdg-utils
   clang libclang-rt-14-dev
