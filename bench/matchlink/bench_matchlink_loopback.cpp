@@ -22,7 +22,7 @@
 #include "game/board/game_handler.h"
 #include "game/common/preference_keys.h"
 #include "game/matchlink/socket_handler.h"
-#include "game/matchlink/websockt_respose_action.h"
+#include "game/matchdispatch/websockt_respose_action.h"
 #include "local_server.h"
 #include "platform/app_settings.h"
 #include "platform/beast_websocket_factory.h"

@@ -41,6 +41,19 @@ class RecordingMatchLink final : public Component, public MatchLink {
   bool requestHint(int type) override { return record("hint " + std::to_string(type)); }
   void requestMatchState() override { ++fetches; }
   void clearMatch() override { ++resets; }
+  Result<void> startMatch(int leagueIndex) override {
+    if (!record("start " + std::to_string(leagueIndex))) return fail("link closed");
+    return {};
+  }
+  Result<void> cancelMatch() override {
+    if (!record("cancel")) return fail("link closed");
+    return {};
+  }
+  LinkState linkState() const override { return open ? LinkState::SessionOpen : LinkState::Closed; }
+  void connect() override { ++connects; }
+  void close() override { ++closes; }
+  int connects = 0;
+  int closes = 0;
 
  private:
   bool record(std::string command) {

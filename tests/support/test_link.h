@@ -7,7 +7,7 @@
 
 #include "support/test_engine.h"
 #include "game/matchlink/socket_handler.h"
-#include "game/matchlink/websockt_respose_action.h"
+#include "game/matchdispatch/websockt_respose_action.h"
 #include "platform/recording_websocket.h"
 
 namespace wordgame {

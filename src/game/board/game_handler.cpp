@@ -10,7 +10,6 @@
 #include "game/board/keyboard_key.h"
 #include "game/board/ui_panel_ability.h"
 #include "game/common/match_link.h"
-#include "game/matchscreens/canvas_multiplayer.h"
 #include "game/board/local_evaluation.h"
 #include "game/board/scroll_follow.h"
 #include "game/board/ui_keyboard.h"
@@ -39,17 +38,11 @@ void GameHandler::findMatchParts() {
     ObjectRef manager = engine().find("Gamemanager");
     userInfo_ = manager ? manager->get<wordgame::userInfo>() : nullptr;
   }
-  const char* screen = sceneName == "Multiplayer"    ? "Canvas_Multiplayer"
-                       : sceneName == "Singleplayer" ? "Canvas_Singleplayer"
-                                                     : nullptr;
-  if (screen && !Canvas_MultiPlayer_) {
-    ObjectRef canvas = engine().find(screen);
-    Canvas_MultiPlayer_ = canvas ? canvas->get<matchscreens::Canvas_MultiPlayer>() : nullptr;
-  }
+  if (!screen_) screen_ = findMatchScreen(engine(), sceneName);
 }
 
 void GameHandler::showLoading(bool shown) {
-  if (Canvas_MultiPlayer_ && Canvas_MultiPlayer_->isLive()) Canvas_MultiPlayer_->showLoading(shown);
+  if (screen_ && screen_->onScreen()) screen_->showLoading(shown);
 }
 
 void GameHandler::update() {
@@ -111,18 +104,18 @@ void GameHandler::submit() {
   bool sent = false;
   if (socket_) sent = socket_->answerWord().empty() ? socket_->sendGuess(word) : socket_->sendGuessAfterLoss(word);
   if (!sent) {
-    notSent(matchscreens::NotSent::Guess);
+    notSent(NotSent::Guess);
     return;
   }
   showLoading(true);
   play(SubmitClip);
 }
 
-void GameHandler::notSent(matchscreens::NotSent what) {
-  engine().log().line(std::string("GameHandler: the ") + (what == matchscreens::NotSent::Guess ? "guess" : "hint request") +
+void GameHandler::notSent(NotSent what) {
+  engine().log().line(std::string("GameHandler: the ") + (what == NotSent::Guess ? "guess" : "hint request") +
                       " was not sent; the match link is closed");
   showLoading(false);
-  if (Canvas_MultiPlayer_ && Canvas_MultiPlayer_->isLive()) Canvas_MultiPlayer_->OpenUI_NotSent(what);
+  if (screen_ && screen_->onScreen()) screen_->OpenUI_NotSent(what);
 }
 
 void GameHandler::SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
@@ -171,7 +164,7 @@ void GameHandler::ResetRow() {
 
 void GameHandler::hintButton(int type) {
   findMatchParts();
-  if (WatingMode || HintTimeEnd || !Canvas_MultiPlayer_) return;
+  if (WatingMode || HintTimeEnd || !screen_) return;
   const auto price = hintPrice(engine(), type);
   if (!price || !userInfo_) {
     engine().log().line("GameHandler: no price for hint " + std::to_string(type) + " in this league");
@@ -179,12 +172,7 @@ void GameHandler::hintButton(int type) {
   }
   // A price equal to the gold held is not enough.
   const bool affordable = userInfo_->Gold > *price;
-  if (affordable) {
-    Canvas_MultiPlayer_->OpenUI_Panel_ability();
-  } else {
-    Canvas_MultiPlayer_->OpenUI_Panel_abilityNoCoin();
-  }
-  const ObjectRef& panel = affordable ? Canvas_MultiPlayer_->UI_Panel_ability : Canvas_MultiPlayer_->UI_Panel_abilityNoCoin;
+  const ObjectRef panel = screen_->openHintPanel(affordable);
   if (auto* info = panel ? panel->get<UI_Panel_ability>() : nullptr) info->SetInfo(type);
 }
 
@@ -196,7 +184,7 @@ void GameHandler::hintRequest(int type) {
   if (WatingMode || HintTimeEnd) return;
   findMatchParts();
   if (!socket_ || !socket_->requestHint(type)) {
-    notSent(matchscreens::NotSent::Hint);
+    notSent(NotSent::Hint);
     return;
   }
   showLoading(true);

@@ -10,17 +10,14 @@
 #include "engine/ui.h"
 #include "game/board/keys.h"
 #include "game/board/word_element.h"
+#include "game/common/match_link.h"
+#include "game/common/match_screen.h"
 
 namespace wordgame {
 
 class KeyboardKey;
 class UI_Keyboard;
-class MatchLink;
 class userInfo;
-namespace matchscreens {
-class Canvas_MultiPlayer;
-enum class NotSent;
-}
 
 class GameHandler : public Component {
  public:
@@ -92,7 +89,7 @@ class GameHandler : public Component {
   bool tutorial() const { return sceneName == "Tutorial"; }
   void findMatchParts();
   void showLoading(bool shown);
-  void notSent(matchscreens::NotSent what);
+  void notSent(NotSent what);
   void hintButton(int type);
   void hintRequest(int type);
   // Marks every key whose letter is in `letters` with `mark` (never lowering a key).
@@ -101,9 +98,9 @@ class GameHandler : public Component {
   // The included-letters (1) or wrong-letters (0) hint: keys, used-up button, sound, price.
   void showLetterHint(const std::vector<std::string>& letters, int type);
 
-  MatchLink* socket_ = nullptr;
+  Handle<MatchLink> socket_;
   wordgame::userInfo* userInfo_ = nullptr;
-  matchscreens::Canvas_MultiPlayer* Canvas_MultiPlayer_ = nullptr;
+  Handle<MatchScreen> screen_;
 };
 
 }  // namespace wordgame

@@ -9,7 +9,7 @@ namespace wordgame {
 std::optional<int> hintPrice(Engine& engine, int type) {
   ObjectRef manager = engine.find("Gamemanager");
   const auto* profile = manager ? manager->get<userInfo>() : nullptr;
-  const MatchLink* link = findMatchLink(engine);
+  const Handle<MatchLink> link = findMatchLink(engine);
   if (!profile || !link) return std::nullopt;
   const int league = link->activeLeagueIndex();
   if (league < 0 || static_cast<std::size_t>(league) >= profile->HintCost.size()) return std::nullopt;

@@ -5,7 +5,7 @@
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"
-#include "game/matchscreens/canvas_multiplayer.h"
+#include "game/common/match_screen.h"
 
 namespace wordgame {
 
@@ -42,12 +42,7 @@ void UI_Panel_ability::OKBtn() {
 
 void UI_Panel_ability::Close() {
   sceneName = engine().activeSceneName();
-  const char* controller = sceneName == "Multiplayer"    ? "Canvas_Multiplayer"
-                           : sceneName == "Singleplayer" ? "Canvas_Singleplayer"
-                                                         : nullptr;
-  if (!controller) return;
-  ObjectRef canvas = engine().find(controller);
-  if (auto* screen = canvas ? canvas->get<matchscreens::Canvas_MultiPlayer>() : nullptr) screen->BackBtn();
+  if (Handle<MatchScreen> screen = findMatchScreen(engine(), sceneName)) screen->BackBtn();
 }
 
 void UI_Panel_ability::fields(Fields& f) {

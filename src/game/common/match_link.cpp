@@ -1,12 +1,10 @@
 #include "game/common/match_link.h"
 
 #include "engine/engine.h"
+#include "game/common/interface_handle.h"
 
 namespace wordgame {
 
-MatchLink* findMatchLink(Engine& engine) {
-  ObjectRef socket = engine.find("socket");
-  return socket ? socket->get<MatchLink>() : nullptr;
-}
+Handle<MatchLink> findMatchLink(Engine& engine) { return interfaceHandle<MatchLink>(engine.find("socket")); }
 
 }  // namespace wordgame

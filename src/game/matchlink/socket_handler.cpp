@@ -29,7 +29,7 @@ SocketHandler::~SocketHandler() {
   // The client's io thread calls into this object (Receive, probes); it is stopped before any
   // member goes.
   link_.store(nullptr);
-  websocket.reset();
+  websocket_.reset();
 }
 
 void SocketHandler::awake() { engine().dontDestroyOnLoad(object().ref()); }
@@ -43,12 +43,12 @@ void SocketHandler::start() {
   if (factory == nullptr) {
     engine().log().line("socket: no WebSocket client in this build; the match link stays down");
   } else {
-    websocket = factory->create(url_);
-    link_.store(websocket.get());
+    websocket_ = factory->create(url_);
+    link_.store(websocket_.get());
     attachHandlers();
   }
   startRoutine([this] { return ping(); });
-  if (websocket && websocket->state() == WebSocketState::Closed) websocket->connect();
+  if (websocket_ && websocket_->state() == WebSocketState::Closed) websocket_->connect();
 }
 
 // Open, error and close arrive through the engine's queue, so they may run after this component
@@ -75,7 +75,7 @@ void SocketHandler::attachHandlers() {
     me->engine().log().line("Connection closed!");
   };
   handlers.onMessage = [this](const std::string& text) { HandleReceivedMessage(text); };
-  websocket->setHandlers(std::move(handlers));
+  websocket_->setHandlers(std::move(handlers));
 }
 
 void SocketHandler::update() {
@@ -95,13 +95,13 @@ void SocketHandler::onApplicationPause(bool paused) {
 }
 
 void SocketHandler::onApplicationQuit() {
-  if (websocket) websocket->close();
+  if (websocket_) websocket_->close();
 }
 
 void SocketHandler::onDestroy() {
   link_.store(nullptr);
-  if (websocket) websocket->close();
-  websocket.reset();
+  if (websocket_) websocket_->close();
+  websocket_.reset();
 }
 
 void SocketHandler::actions(Actions& a) {
@@ -115,6 +115,19 @@ void SocketHandler::actions(Actions& a) {
   a("present", [this] { (void)present(); });
   a("ResetFlags", [this] { ResetFlags(); });
 }
+
+LinkState SocketHandler::linkState() const {
+  if (sessionOpen()) return LinkState::SessionOpen;
+  const WebSocketClient* client = websocket_.get();
+  if (client == nullptr) return LinkState::Connecting;  // made when the link starts
+  const WebSocketState state = client->state();
+  if (state == WebSocketState::Connecting || state == WebSocketState::Open) return LinkState::Connecting;
+  return LinkState::Closed;
+}
+
+LinkWatch::Link SocketHandler::watched() const { return {websocket_.get(), opens(), sessionOpen()}; }
+void SocketHandler::connect() { watch_.networkUp(engine(), watched()); }
+void SocketHandler::close() { watch_.networkDown(watched()); }
 
 bool SocketHandler::sessionOpen() const {
   const WebSocketClient* client = link_.load();

@@ -30,6 +30,7 @@
 #include "game/matchlink/event_body.h"
 #include "game/matchlink/guid_text.h"
 #include "game/matchlink/link_frame.h"
+#include "game/matchlink/link_watch.h"
 #include "game/matchlink/other_player_info.h"
 #include "game/matchlink/shared_value.h"
 #include "platform/date_time.h"
@@ -49,7 +50,6 @@ class SocketHandler : public Component, public MatchLink {
   ~SocketHandler() override;
 
   // --- Fields, in declaration order. ---
-  std::unique_ptr<WebSocketClient> websocket;  // made when the component starts
   LinkFrameSerializer serializer;
   SharedValue<std::string> username;           // "user-name" of CONNECTED
   std::atomic<bool> ConnectionLive{false};
@@ -140,6 +140,11 @@ class SocketHandler : public Component, public MatchLink {
   bool requestHint(int type) override;
   void requestMatchState() override;
   void clearMatch() override;
+  Result<void> startMatch(int league) override { return start(league); }
+  Result<void> cancelMatch() override { return CancelMatch(); }
+  LinkState linkState() const override;
+  void connect() override;
+  void close() override;
 
   // Clears the state of the match that ended (main thread; see socket_state.cpp for what stays).
   void ResetFlags();
@@ -189,7 +194,10 @@ class SocketHandler : public Component, public MatchLink {
   Result<void> onHinted(const Json& body);
   Result<void> onCanceled(const EventFields& body);
   void probeAnswered(bool answered);
+  LinkWatch::Link watched() const;
 
+  std::unique_ptr<WebSocketClient> websocket_;  // made when the component starts
+  LinkWatch watch_;                              // the reconnect policy behind connect/close
   std::string url_;
   // The client as the io thread reaches it; cleared before the client is destroyed.
   std::atomic<WebSocketClient*> link_{nullptr};

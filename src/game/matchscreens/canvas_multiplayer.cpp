@@ -66,6 +66,15 @@ void Canvas_MultiPlayer::openAnimated(const ObjectRef& panel) {
 
 void Canvas_MultiPlayer::OpenUI_Panel_ability() { openAnimated(UI_Panel_ability); }
 void Canvas_MultiPlayer::OpenUI_Panel_abilityNoCoin() { openAnimated(UI_Panel_abilityNoCoin); }
+
+ObjectRef Canvas_MultiPlayer::openHintPanel(bool affordable) {
+  if (affordable) {
+    OpenUI_Panel_ability();
+    return UI_Panel_ability;
+  }
+  OpenUI_Panel_abilityNoCoin();
+  return UI_Panel_abilityNoCoin;
+}
 void Canvas_MultiPlayer::OpenUI_PanelExitMatch() { openAnimated(UI_PanelExitMatch); }
 void Canvas_MultiPlayer::OpenUI_OtherPlayerStats() { openAnimated(UI_OtherPlayerStats); }
 
@@ -232,7 +241,7 @@ void Canvas_MultiPlayer::requestInterstitial() {
 
 void Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
   startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
-    if (MatchLink* link = findMatchLink(engine())) link->clearMatch();
+    if (Handle<MatchLink> link = findMatchLink(engine())) link->clearMatch();
     setShown(UI_SceneChange, true);
     setShown(ExitAnim, true);
     requestInterstitial();
@@ -243,7 +252,7 @@ void Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
 }
 
 void Canvas_MultiPlayer::ShareResult() {
-  MatchLink* link = findMatchLink(engine());
+  Handle<MatchLink> link = findMatchLink(engine());
   auto* clipboard = engine().service<Clipboard>();
   if (!link || !clipboard) {
     engine().log().line("Canvas_MultiPlayer: nothing to share the match with");

@@ -8,7 +8,7 @@
 #include "game/board/game_handler.h"
 #include "game/board/indicator_element.h"
 #include "game/matchscreens/match_header.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 
 namespace wordgame::matchscreens {
 namespace {

@@ -37,7 +37,7 @@ class MatchHeader : public Component {
   // it was. False (nothing written) without the profile or the link.
   bool fillOpening(Match match);
 
-  MatchLink* Socket = nullptr;
+  Handle<MatchLink> Socket;
   wordgame::userInfo* userInfo = nullptr;
 };
 

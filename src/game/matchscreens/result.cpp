@@ -6,7 +6,7 @@
 #include "game/common/match_link.h"
 #include "game/common/tutorial_answer.h"
 #include "game/matchscreens/header_parts.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 
 namespace wordgame::matchscreens {
 namespace {

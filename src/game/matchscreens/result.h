@@ -76,7 +76,7 @@ class Result : public Component {
   void showLevelUp(int level);
 
   wordgame::userInfo* profile_ = nullptr;
-  MatchLink* link_ = nullptr;
+  Handle<MatchLink> link_;
   bool rivalPlaying_ = false;  // the found-word panel: the rival's outcome is still open
   RoutineId bar_ = 0;
 };

@@ -4,7 +4,7 @@
 #include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 
 namespace wordgame::matchscreens {
 namespace {

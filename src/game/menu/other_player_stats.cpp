@@ -4,7 +4,7 @@
 #include "engine/fields.h"
 #include "engine/json.h"
 #include "game/common/match_link.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
 
@@ -29,8 +29,8 @@ void UI_OtherPlayerStats::onEnable() {
 }
 
 void UI_OtherPlayerStats::setinfo() {
-  const MatchLink* link = findMatchLink(engine());
-  if (link == nullptr) {
+  const Handle<MatchLink> link = findMatchLink(engine());
+  if (!link) {
     engine().log().line("UI_OtherPlayerStats: no match link for the opponent");
     return;
   }

@@ -1,7 +1,7 @@
 #include "game/menu/register_menu.h"
 
 #include "engine/registry.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/avatar_shop_item.h"
 #include "game/menu/control_list.h"
 #include "game/menu/leader_board.h"

@@ -7,7 +7,7 @@
 #include "engine/ui.h"
 #include "game/backend/record_holders.h"
 #include "game/common/panel.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"

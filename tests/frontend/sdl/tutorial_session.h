@@ -11,7 +11,7 @@
 #include "frontend/sdl/sdl_frontend.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/totorials_handler.h"
 #include "game/common/utf8_letters.h"
 #include "support/manual_app_context.h"
 

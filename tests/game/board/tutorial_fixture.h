@@ -12,7 +12,7 @@
 #include "app/game_components.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/totorials_handler.h"
 #include "game/board/ui_keyboard.h"
 #include "game/board/word_element.h"
 #include "game/common/utf8_letters.h"

@@ -1,6 +1,6 @@
 // WebsocktResposeAction: the order of the steps within a frame, the targets by scene, the loss
 // decision, and flags consumed even where a step has no target.
-#include "game/matchlink/loss_decision.h"
+#include "game/matchdispatch/loss_decision.h"
 #include "game/menu/main_menu_handler.h"
 #include "link_rig.h"
 

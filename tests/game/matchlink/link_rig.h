@@ -17,7 +17,7 @@
 #include "game/common/preference_keys.h"
 #include "game/matchlink/link_frame.h"
 #include "game/matchlink/socket_handler.h"
-#include "game/matchlink/websockt_respose_action.h"
+#include "game/matchdispatch/websockt_respose_action.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "platform/recording_websocket.h"
 

@@ -1,6 +1,6 @@
 // The compact and expanded headers on the real match scenes: names, rows as colours, the clock
 // on server time, the cut-offs and the end of the clock.
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/totorials_handler.h"
 #include "game/board/word_frame.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer_extended.h"

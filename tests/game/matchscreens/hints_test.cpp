@@ -1,6 +1,6 @@
 // The hint buttons, their prices and panels, the requests and the three hint looks on the board
 // and the keys; submitting a row to the link.
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/totorials_handler.h"
 #include "game/board/word_element.h"
 #include "game/common/utf8_letters.h"
 #include "match_fixture.h"

@@ -1,4 +1,4 @@
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/totorials_handler.h"
 
 #include <algorithm>
 #include <fstream>

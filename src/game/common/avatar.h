@@ -1,13 +1,11 @@
 #pragma once
 // Avatar: one player picture, an avatar of the catalogue with one of its frames around it (the
 // rank 1-3 frames of the leaderboards, a win frame, a lose frame or the general frame). The
-// catalogue is read afresh from "Gamemanager" at every call.
+// catalogue (AvatarCatalogue) is looked up afresh at every call.
 #include "engine/component.h"
 #include "engine/handle.h"
 
 namespace wordgame {
-
-class AvatarsStatus;
 
 class Avatar : public Component {
  public:
@@ -31,9 +29,6 @@ class Avatar : public Component {
   void setLose(int index);
   // 1, 2, 3: that rank's frame, general frame hidden; anything else: only the general frame.
   void SetBag(int Rank);
-
- private:
-  AvatarsStatus* catalogue() const;
 };
 
 }  // namespace wordgame

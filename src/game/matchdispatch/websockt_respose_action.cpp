@@ -1,4 +1,4 @@
-#include "game/matchlink/websockt_respose_action.h"
+#include "game/matchdispatch/websockt_respose_action.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@
 #include "game/backend/net_handler.h"
 #include "game/board/game_handler.h"
 #include "game/common/preference_keys.h"
-#include "game/matchlink/loss_decision.h"
+#include "game/matchdispatch/loss_decision.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer_extended.h"

@@ -1,9 +1,9 @@
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
-#include "game/backend/record_holders.h"
+#include "game/common/avatar_catalogue.h"
 #include "game/common/panel.h"
 
 namespace wordgame {
@@ -25,22 +25,17 @@ void Avatar::actions(Actions& a) {
   a("SetBag", [this](const ActionArg& x) { SetBag(x.asInt()); });
 }
 
-AvatarsStatus* Avatar::catalogue() const {
-  ObjectRef manager = engine().find("Gamemanager");
-  return manager ? manager->get<AvatarsStatus>() : nullptr;
-}
-
 void Avatar::SetAvatar(int index) {
   Image* picture = ImageAvatar ? ImageAvatar->get<Image>() : nullptr;
-  const AvatarsStatus* status = catalogue();
-  if (picture == nullptr || status == nullptr) return;
-  const AvatarsInfo* entry = status->at(index);
+  const Handle<AvatarCatalogue> catalogue = findAvatarCatalogue(engine());
+  if (picture == nullptr || !catalogue) return;
+  const SpriteRef* entry = catalogue->picture(index);
   if (entry == nullptr) {
     engine().log().line("Avatar: number " + std::to_string(index) + " is outside the catalogue");
-    entry = status->at(0);
+    entry = catalogue->picture(0);
     if (entry == nullptr) return;
   }
-  picture->sprite = entry->avatarsprite;
+  picture->sprite = *entry;
 }
 
 void Avatar::setwin(int index) {
