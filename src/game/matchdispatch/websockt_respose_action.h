@@ -4,9 +4,10 @@
 // order; each raised flag is cleared first and then acted on, so an action that fails is not
 // repeated and an event of the same kind arriving meanwhile raises the flag for the next frame.
 //
-// Every step looks its targets up when it runs (the scene may have changed since the last
-// frame), through one lookup per target below. A step whose target is missing in the active
-// scene does nothing; its flag is consumed all the same.
+// Every step gets its targets as arguments, looked up by dispatch() when the step's flag is
+// raised (the scene may have changed since the last frame), through one lookup per kind of
+// target below. A step whose target is missing in the active scene does nothing; its flag is
+// consumed all the same.
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +26,6 @@ class MainMenuHandler;
 class WebsocktResposeAction : public Component {
  public:
   Handle<SocketHandler> socket;
-  Handle<wordgame::MainMenuHandler> mainMenu;
-  ObjectRef canvas_MultiPlayer;                // the match screen's object, last looked up
-  Handle<wordgame::GameHandler> GameHandler;  // the board, last looked up
-  std::string sceneName;
 
   void start() override;
   void lateUpdate() override;
@@ -38,47 +35,43 @@ class WebsocktResposeAction : public Component {
   void dispatch();
 
  private:
-  // The steps, one per flag, in the order dispatch() runs them.
-  void onStarted();
-  void onCanceled();
-  void onOwnSubmitted();
-  void onRivalSubmitted();
-  void onWrongWord();
-  void notification(int type);
-  void onWin();
-  void onLose();
-  void onDraw();
-  void onLoadRivalMatrix();
-  void onLoadOwnMatrix();
-  void onHintCorrect();
-  void onHintIncluded();
-  void onHintWrong();
-  void onNoMoreTry();
-  void onNoMoreTryLose();
-  void onFindWord();
-  void onWinAfterLoss();
-  void lossDecision();
-  bool resultInMenu(int type);
+  // The steps, one per flag, in the order dispatch() runs them. A null target is one the active
+  // scene does not have.
+  void onStarted(MainMenuHandler* menu);
+  void onCanceled(MainMenuHandler* menu);
+  void onOwnSubmitted(GameHandler* board, Object* screen);
+  void onRivalSubmitted(Object* screen);
+  void onWrongWord(GameHandler* board, Object* screen);
+  void notification(int type, MainMenuHandler* menu, Object* screen);
+  void onWin(MainMenuHandler* menu, Object* screen);
+  void onLose(MainMenuHandler* menu, Object* screen);
+  void onDraw(MainMenuHandler* menu, Object* screen);
+  void onLoadRivalMatrix(Object* screen);
+  void onLoadOwnMatrix(Object* screen);
+  void onHintCorrect(GameHandler* board);
+  void onHintIncluded(GameHandler* board);
+  void onHintWrong(GameHandler* board);
+  void onNoMoreTry(Object* screen);
+  void onNoMoreTryLose(Object* screen);
+  void onFindWord(Object* screen);
+  void onWinAfterLoss(Object* screen);
+  void lossDecision(Object* screen);
+  bool resultInMenu(int type, MainMenuHandler* menu);
 
-  // Targets, one lookup each.
-  wordgame::MainMenuHandler* menu();
-  Object* matchScreen();
-  wordgame::GameHandler* board();
-  // The compact header's match end; none on a screen without one.
-  std::optional<SysTime> matchEnd();
-  // A match-screen operation by name; a screen without it (or no screen) is skipped.
-  void callMatchScreen(std::string_view method, const ActionArg& arg = {});
-  // The rows on the compact and, where asked, the expanded header.
-  void showOwnRowOnHeaders(const std::vector<int>& codes, bool expandedToo);
-  void showRivalRowOnHeaders(const std::vector<int>& codes, bool expandedToo);
-  void loadRivalRowsOnHeaders(const std::vector<Rows>& rows);
-  void loadOwnRowsOnHeaders(const std::vector<Rows>& rows);
-  // The board's hint looks.
-  void showCorrectLetterHint(const std::string& letter, int index);
-  void showIncludedLettersHint(const std::vector<std::string>& letters);
-  void showWrongLettersHint(const std::vector<std::string>& letters);
+  // Targets, one lookup each; null when the active scene has none.
+  MainMenuHandler* menu();
+  // The match screen of the match on the link: the solo screen for the solo league, else the
+  // league screen.
+  Object* leagueScreen();
+  // The match screen of the active scene's kind: the league screen in "Multiplayer", the solo
+  // screen otherwise (the loss decision reads that screen's clock).
+  Object* sceneScreen();
+  GameHandler* board();
+
+  // A match-screen operation by name; no screen, or a screen without it, is skipped.
+  void callMatchScreen(Object* screen, std::string_view method, const ActionArg& arg = {});
+  bool inScene(std::string_view name) const;
   void refreshProfile();
-  bool inScene(std::string_view name);
 };
 
 }  // namespace wordgame
