@@ -4,6 +4,7 @@
 #include "engine/fields.h"
 #include "game/ads/video_ads.h"
 #include "game/backend/scene_controllers.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -12,7 +13,7 @@ constexpr std::string_view kAdAdminName = "AdAdmin";
 
 // The screens with a shop and a loading overlay: the main menu and the two match screens.
 bool hasShop(std::string_view scene) {
-  return scene == "MainMenu" || scene == "Multiplayer" || scene == "Singleplayer";
+  return scene == scenes::kMainMenu || scene == scenes::kMultiplayer || scene == scenes::kSingleplayer;
 }
 
 }  // namespace

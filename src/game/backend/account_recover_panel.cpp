@@ -7,6 +7,7 @@
 #include "game/backend/scene_controllers.h"
 #include "game/backend/sign_in_link.h"
 #include "game/common/preference_keys.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -93,7 +94,7 @@ void AccountRecoverPanel::OkBtn() {
   engine().log().addSecret(Token);
   engine().prefs().setString(prefkeys::kToken, Token);
   for (Object* manager : findObjectsNamed(engine(), "Gamemanager")) engine().destroy(manager->ref());
-  engine().loadScene("Loading");
+  engine().loadScene(scenes::kLoading);
 }
 
 }  // namespace wordgame

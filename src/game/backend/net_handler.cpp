@@ -14,6 +14,7 @@
 #include "platform/loggable_body.h"
 #include "platform/os_services.h"
 #include "platform/reachability.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -69,7 +70,7 @@ void NetHandler::start() {
   // Numbers are written and read with "." and no grouping whatever the user's locale says.
   std::setlocale(LC_NUMERIC, "C");
   engine().setScreenSleepAllowed(false);
-  engine().setTargetFrameRate(300);
+  engine().setTargetFrameRate(kTargetFrameRate);
   auto* reachability = engine().service<Reachability>();
   if (reachability != nullptr && !reachability->reachable()) {
     if (ObjectRef loading = engine().find("Canvas-Loading"))
@@ -263,12 +264,12 @@ void NetHandler::stopAt(std::string_view what, const std::string& problem) {
 // the general error panel, whose button starts the loading screen again.
 void NetHandler::stopStartup(std::string_view what, const std::string& problem) {
   stopAt(what, problem);
-  if (engine().activeSceneName() == "Loading") OpenErrorconnection();
+  if (inScene(engine(), scenes::kLoading)) OpenErrorconnection();
 }
 
 bool NetHandler::parseStartupResponse(const HttpResponse& answer, std::string_view what) {
   if (parseResponse(answer, what)) return true;
-  if (engine().activeSceneName() == "Loading") OpenErrorconnection();
+  if (inScene(engine(), scenes::kLoading)) OpenErrorconnection();
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "game/backend/scene_controllers.h"
 #include "game/backend/user_info.h"
 #include "platform/json_read.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -318,7 +319,7 @@ void NetHandler::CheckAdPackag(const std::string& productId) { claimAdPackage(pr
 void NetHandler::claimAdPackage(const std::string& productId, int row) {
   recordScene();
   // The overlay of the screen that asked; the scenes without one show nothing.
-  if (sceneName == "MainMenu" || sceneName == "Multiplayer" || sceneName == "Singleplayer") {
+  if (sceneName == scenes::kMainMenu || sceneName == scenes::kMultiplayer || sceneName == scenes::kSingleplayer) {
     if (Object* loading = screenPanel(engine(), "UI_Loading")) loading->setActive(true);
   }
   send(HttpMethod::Get, "api/products/" + productId + "/claim", "",
@@ -329,7 +330,7 @@ void NetHandler::onClaim(const HttpResponse& answer, int row) {
   constexpr long kTooManyRequests = 429;  // the server's daily limit of claims
   if (answer.status != kTooManyRequests && !succeeded(answer)) return OpenErrorconnection();
   recordScene();
-  const bool shopScene = sceneName == "MainMenu" || sceneName == "Multiplayer" || sceneName == "Singleplayer";
+  const bool shopScene = sceneName == scenes::kMainMenu || sceneName == scenes::kMultiplayer || sceneName == scenes::kSingleplayer;
   Object* shop = shopScene ? screenPanel(engine(), "UI_Shop") : nullptr;
   if (shop == nullptr) {
     // The shop's screen has gone meanwhile: the claim is settled all the same, so the counter

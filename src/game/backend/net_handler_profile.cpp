@@ -13,6 +13,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "platform/json_read.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -234,15 +235,15 @@ void NetHandler::onProfile(const HttpResponse& answer) {
   }
 
   recordScene();
-  if (sceneName == "Loading") {
+  if (sceneName == scenes::kLoading) {
     SetLeaugeInfo();
     AvatarList();
     products();
     GetNews();
-  } else if (sceneName == "MainMenu") {
+  } else if (sceneName == scenes::kMainMenu) {
     if (ObjectRef header = engine().find("UI_Header"))
       (void)invokeAction(*header, "Header", "setTextsValue");
-  } else if (sceneName == "Singleplayer") {
+  } else if (sceneName == scenes::kSingleplayer) {
     if (ObjectRef header = engine().find("UI_Header_Singleplayer"))
       (void)invokeAction(*header, "UI_Header_Multiplayer", "setGoldNum");
   }
@@ -286,7 +287,7 @@ void NetHandler::onSettings(const HttpResponse& answer) {
       return stopStartup("settings", "setting \"" + key + "\": " + r.error().message);
     }
   }
-  startRoutine([this] { return ChangeScene("MainMenu"); });
+  startRoutine([this] { return ChangeScene(scenes::kMainMenu); });
 }
 
 }  // namespace wordgame

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "game/common/preference_keys.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -92,11 +93,11 @@ void userInfo::updateHeader() {
   const char* objectName = nullptr;
   const char* component = nullptr;
   const char* method = nullptr;
-  if (sceneName == "MainMenu") {
+  if (sceneName == scenes::kMainMenu) {
     objectName = "UI_Header";
     component = "Header";
     method = "setTextsValue";
-  } else if (sceneName == "Singleplayer") {
+  } else if (sceneName == scenes::kSingleplayer) {
     objectName = "UI_Header_Singleplayer";
     component = "UI_Header_Multiplayer";
     method = "setGoldNum";

@@ -12,6 +12,7 @@
 #include "game/board/word_element.h"
 #include "game/common/match_link.h"
 #include "game/common/match_screen.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -86,7 +87,7 @@ class GameHandler : public Component {
 
  private:
   void followActiveRow();
-  bool tutorial() const { return sceneName == "Tutorial"; }
+  bool tutorial() const { return sceneName == scenes::kTutorial; }
   void findMatchParts();
   void showLoading(bool shown);
   void notSent(NotSent what);

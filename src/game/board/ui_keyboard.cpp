@@ -6,13 +6,14 @@
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"
 #include "game/board/local_evaluation.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
 void UI_Keyboard::start() {
   if (ObjectRef handler = engine().find("GameHandler")) GH = handler->getHandle<GameHandler>();
   sceneName = engine().activeSceneName();
-  if (sceneName != "Tutorial") SetHintsPrice();
+  if (sceneName != scenes::kTutorial) SetHintsPrice();
 }
 
 void UI_Keyboard::SetHintsPrice() {

@@ -2,12 +2,13 @@
 
 #include "engine/engine.h"
 #include "game/common/interface_handle.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
 const char* matchScreenObjectName(std::string_view sceneName) {
-  if (sceneName == "Multiplayer") return "Canvas_Multiplayer";
-  if (sceneName == "Singleplayer") return "Canvas_Singleplayer";
+  if (sceneName == scenes::kMultiplayer) return "Canvas_Multiplayer";
+  if (sceneName == scenes::kSingleplayer) return "Canvas_Singleplayer";
   return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "game/matchscreens/ui_header_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer_extended.h"
 #include "game/menu/main_menu_handler.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -102,7 +103,7 @@ void WebsocktResposeAction::dispatch() {
 
 void WebsocktResposeAction::onStarted(MainMenuHandler* menu) {
   if (menu) {
-    if (socket->ActiveLeagueIndex.load() == 3) {
+    if (socket->ActiveLeagueIndex.load() == kSoloLeague) {
       menu->OpenSingleplayer();
     } else {
       menu->OpenMultiPlayScene();
@@ -118,7 +119,7 @@ void WebsocktResposeAction::onCanceled(MainMenuHandler* menu) {
 
 void WebsocktResposeAction::onOwnSubmitted(GameHandler* board, Object* screen) {
   const std::vector<int> codes = socket->OwnResult.get();
-  showOwnRowOnHeaders(screen, codes, socket->ActiveLeagueIndex.load() != 3);
+  showOwnRowOnHeaders(screen, codes, socket->ActiveLeagueIndex.load() != kSoloLeague);
   // A row of other than five codes has no board form; the headers decide for themselves.
   if (codes.size() < 5) return;
   if (board) board->SetWordsStatus(codes[0], codes[1], codes[2], codes[3], codes[4]);
@@ -126,8 +127,8 @@ void WebsocktResposeAction::onOwnSubmitted(GameHandler* board, Object* screen) {
 
 // Only the league screen shows the rival's rows.
 void WebsocktResposeAction::onRivalSubmitted(Object* screen) {
-  if (!inScene("Multiplayer")) return;
-  showRivalRowOnHeaders(screen, socket->RivalResult.get(), socket->ActiveLeagueIndex.load() != 3);
+  if (!inScene(engine(), scenes::kMultiplayer)) return;
+  showRivalRowOnHeaders(screen, socket->RivalResult.get(), socket->ActiveLeagueIndex.load() != kSoloLeague);
 }
 
 void WebsocktResposeAction::onWrongWord(GameHandler* board, Object* screen) {
@@ -136,7 +137,7 @@ void WebsocktResposeAction::onWrongWord(GameHandler* board, Object* screen) {
 }
 
 void WebsocktResposeAction::notification(int type, MainMenuHandler* menu, Object* screen) {
-  if (inScene("MainMenu")) {
+  if (inScene(engine(), scenes::kMainMenu)) {
     if (menu) menu->OpenUI_MatchNotification(type);
   } else {
     callMatchScreen(screen, "OpenUI_MatchNotification", ActionArg(type));
@@ -146,7 +147,7 @@ void WebsocktResposeAction::notification(int type, MainMenuHandler* menu, Object
 
 // A result shown while the menu is in view: the menu's notification, and the answer forgotten.
 bool WebsocktResposeAction::resultInMenu(int type, MainMenuHandler* menu) {
-  if (!inScene("MainMenu")) return false;
+  if (!inScene(engine(), scenes::kMainMenu)) return false;
   if (menu) menu->OpenUI_MatchNotification(type);
   socket->AnswerWord.set({});
   return true;
@@ -165,7 +166,7 @@ void WebsocktResposeAction::onLose(MainMenuHandler* menu, Object* screen) {
 // A draw in the solo match shows the loss panel.
 void WebsocktResposeAction::onDraw(MainMenuHandler* menu, Object* screen) {
   if (!resultInMenu(kNotifyDraw, menu))
-    callMatchScreen(screen, socket->ActiveLeagueIndex.load() == 3 ? "OpenUI_ResultLose" : "OpenUI_ResultDraw");
+    callMatchScreen(screen, socket->ActiveLeagueIndex.load() == kSoloLeague ? "OpenUI_ResultLose" : "OpenUI_ResultDraw");
   refreshProfile();
 }
 
@@ -195,7 +196,7 @@ void WebsocktResposeAction::onHintWrong(GameHandler* board) {
 void WebsocktResposeAction::onNoMoreTry(Object* screen) { callMatchScreen(screen, "OpenUI_ResultNoMoreTries"); }
 
 void WebsocktResposeAction::onNoMoreTryLose(Object* screen) {
-  if (inScene("Multiplayer")) socket->Defeat.store(true);
+  if (inScene(engine(), scenes::kMultiplayer)) socket->Defeat.store(true);
   callMatchScreen(screen, "OpenUI_ResultLose");
 }
 
@@ -207,7 +208,7 @@ void WebsocktResposeAction::onWinAfterLoss(Object* screen) { callMatchScreen(scr
 // Without a header to read the match's end from, the loss counts as final: guessing on needs a
 // clock to run against.
 void WebsocktResposeAction::lossDecision(Object* screen) {
-  const bool multiplayer = inScene("Multiplayer");
+  const bool multiplayer = inScene(engine(), scenes::kMultiplayer);
   const std::optional<SysTime> end = matchEnd(screen);
   const double offset = engine().prefs().getFloat(prefkeys::kServerTimeOffset, 0.0f);
   const double left = end ? remainingMatchSeconds(*end, engine().wallClock().now(), offset) : 0.0;
@@ -227,11 +228,11 @@ MainMenuHandler* WebsocktResposeAction::menu() {
 }
 
 Object* WebsocktResposeAction::leagueScreen() {
-  return engine().find(socket->ActiveLeagueIndex.load() == 3 ? "Canvas_Singleplayer" : "Canvas_Multiplayer").get();
+  return engine().find(socket->ActiveLeagueIndex.load() == kSoloLeague ? "Canvas_Singleplayer" : "Canvas_Multiplayer").get();
 }
 
 Object* WebsocktResposeAction::sceneScreen() {
-  return engine().find(inScene("Multiplayer") ? "Canvas_Multiplayer" : "Canvas_Singleplayer").get();
+  return engine().find(inScene(engine(), scenes::kMultiplayer) ? "Canvas_Multiplayer" : "Canvas_Singleplayer").get();
 }
 
 GameHandler* WebsocktResposeAction::board() {
@@ -247,7 +248,5 @@ void WebsocktResposeAction::refreshProfile() {
   ObjectRef manager = engine().find("Gamemanager");
   if (NetHandler* net = manager ? manager->get<NetHandler>() : nullptr) net->GetUserInfo();
 }
-
-bool WebsocktResposeAction::inScene(std::string_view name) const { return engine().activeSceneName() == name; }
 
 }  // namespace wordgame

@@ -70,7 +70,6 @@ class WebsocktResposeAction : public Component {
 
   // A match-screen operation by name; no screen, or a screen without it, is skipped.
   void callMatchScreen(Object* screen, std::string_view method, const ActionArg& arg = {});
-  bool inScene(std::string_view name) const;
   void refreshProfile();
 };
 

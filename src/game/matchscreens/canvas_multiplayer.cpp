@@ -10,24 +10,22 @@
 #include "game/matchscreens/header_parts.h"
 #include "game/matchscreens/result.h"
 #include "platform/clipboard.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame::matchscreens {
 namespace {
-constexpr int kFrameRate = 300;
 constexpr double kEnterCoverSeconds = 1.0;  // the entry cover stays this long after start
-constexpr double kWrongWordSeconds = 5.0;   // the wrong-word notice hides itself after this
-constexpr int kSoloLeague = 3;
-}  // namespace
+constexpr double kWrongWordSeconds = 5.0;   }  // namespace
 
 void Canvas_MultiPlayer::start() {
-  engine().setTargetFrameRate(kFrameRate);
+  engine().setTargetFrameRate(kTargetFrameRate);
   socket_ = findMatchLink(engine());
   invoke([this] { DisableEnterAnim(); }, kEnterCoverSeconds);
 }
 
 void Canvas_MultiPlayer::update() {
   if (engine().input().backPressed() && !resultShowing()) BackBtn();
-  engine().setTargetFrameRate(kFrameRate);
+  engine().setTargetFrameRate(kTargetFrameRate);
 }
 
 bool Canvas_MultiPlayer::resultShowing() const {
@@ -227,10 +225,10 @@ void Canvas_MultiPlayer::WatingModeEnableNoMoreTy() {
 
 void Canvas_MultiPlayer::MainMenuOpen() {
   if (!stack_.empty()) BackBtn();
-  ChangeScene("MainMenu");
+  ChangeScene(scenes::kMainMenu);
 }
 
-void Canvas_MultiPlayer::OpenLoading() { ChangeScene("Loading"); }
+void Canvas_MultiPlayer::OpenLoading() { ChangeScene(scenes::kLoading); }
 
 void Canvas_MultiPlayer::requestInterstitial() {
   ObjectRef ads = engine().find("AdAdmin");

@@ -3,10 +3,10 @@
 #include "engine/engine.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame::matchscreens {
 namespace {
-constexpr int kSoloLeague = 3;
 constexpr int kLastLeague = 2;
 }  // namespace
 

@@ -7,10 +7,10 @@
 #include "game/common/tutorial_answer.h"
 #include "game/matchscreens/header_parts.h"
 #include "game/common/avatar.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame::matchscreens {
 namespace {
-constexpr std::string_view kTutorialScene = "Tutorial";
 constexpr std::string_view kTutorialController = "Canvas_Tutorial";
 // The level-up effect restarts this animation state.
 constexpr const char* kLevelUpState = "0";
@@ -32,7 +32,7 @@ int Result::need(int level) const {
 
 bool Result::prepare() {
   sceneName = engine().activeSceneName();
-  if (sceneName == kTutorialScene) {
+  if (sceneName == scenes::kTutorial) {
     ObjectRef controller = engine().find(kTutorialController);
     const auto* tutorial = controller ? controller->get<TutorialAnswer>() : nullptr;
     if (!tutorial) {
@@ -49,7 +49,7 @@ bool Result::prepare() {
 
 void Result::start() {
   sceneName = engine().activeSceneName();
-  if (sceneName == kTutorialScene) return;
+  if (sceneName == scenes::kTutorial) return;
   profile_ = findProfile(engine());
   link_ = findMatchLink(engine());
   setInfo();
@@ -118,7 +118,7 @@ void Result::ResultNoMoreTries() { Draw(); }
 // fills the common texts a frame later.
 void Result::ResultFindWord() {
   Draw();
-  if (sceneName == kTutorialScene || !multiplayer()) return;
+  if (sceneName == scenes::kTutorial || !multiplayer()) return;
   rivalPlaying_ = true;
   writeText(RivalTryNumber, "؟");
 }

@@ -5,6 +5,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
 #include "game/common/avatar.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -13,18 +14,18 @@ constexpr int kTutorialSeconds = 300;
 
 void UI_Header_Multiplayer::start() {
   sceneName = engine().activeSceneName();
-  if (sceneName != "Tutorial") findServices();
+  if (sceneName != scenes::kTutorial) findServices();
 }
 
 void UI_Header_Multiplayer::onEnable() {
   sceneName = engine().activeSceneName();
-  if (sceneName == "Tutorial") {
+  if (sceneName == scenes::kTutorial) {
     startTutorialClock();
     return;
   }
   findServices();
-  if (sceneName == "Multiplayer") setinfo();
-  if (sceneName == "Singleplayer") SetinfoSinglePlayer();
+  if (sceneName == scenes::kMultiplayer) setinfo();
+  if (sceneName == scenes::kSingleplayer) SetinfoSinglePlayer();
 }
 
 void UI_Header_Multiplayer::startTutorialClock() {
@@ -51,8 +52,8 @@ void UI_Header_Multiplayer::setGoldNum() {
 void UI_Header_Multiplayer::refillOnNewRecord() {
   if (!Socket || !clock.flag) return;
   if (Socket->startTime() == filledFrom_) return;
-  if (sceneName == "Multiplayer") setinfo();
-  if (sceneName == "Singleplayer") SetinfoSinglePlayer();
+  if (sceneName == scenes::kMultiplayer) setinfo();
+  if (sceneName == scenes::kSingleplayer) SetinfoSinglePlayer();
 }
 
 void UI_Header_Multiplayer::update() {
@@ -66,11 +67,11 @@ void UI_Header_Multiplayer::update() {
 }
 
 void UI_Header_Multiplayer::clockRanOut() {
-  if (sceneName == "Tutorial") {
+  if (sceneName == scenes::kTutorial) {
     flagtime = true;
     ObjectRef tutorial = engine().find("Canvas_Tutorial");
     if (tutorial) (void)invokeAction(*tutorial, "TotorialsHandler", "OpenUI_ResultLose");
-  } else if (sceneName == "Multiplayer" && Socket && Socket->defeat()) {
+  } else if (sceneName == scenes::kMultiplayer && Socket && Socket->defeat()) {
     // Lost with time left and guessing on: the end of the clock makes the loss final.
     flagtime = true;
     Socket->raiseLoseFlag();
@@ -79,26 +80,26 @@ void UI_Header_Multiplayer::clockRanOut() {
 }
 
 void UI_Header_Multiplayer::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  if (engine().activeSceneName() != "Multiplayer") return;
+  if (!inScene(engine(), scenes::kMultiplayer)) return;
   addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
   writeText(OwnPlayerTrys, std::to_string(rowCount(OwnList)));
 }
 
 void UI_Header_Multiplayer::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  if (engine().activeSceneName() != "Multiplayer") return;
+  if (!inScene(engine(), scenes::kMultiplayer)) return;
   addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
   writeText(RivalPlayerTrys, std::to_string(rowCount(RivalList)));
 }
 
 void UI_Header_Multiplayer::SetOwnMatrixRows() {
-  if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
+  if (!inScene(engine(), scenes::kMultiplayer) || !Socket) return;
   const auto rows = Socket->ownRows();
   rebuildMarkRows(engine(), IndicatorElement, OwnList, rows);
   writeText(OwnPlayerTrys, std::to_string(rows.size()));
 }
 
 void UI_Header_Multiplayer::setRivalMatrixRows() {
-  if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
+  if (!inScene(engine(), scenes::kMultiplayer) || !Socket) return;
   const auto rows = Socket->rivalRows();
   rebuildMarkRows(engine(), IndicatorElement, RivalList, rows);
   writeText(RivalPlayerTrys, std::to_string(rows.size()));

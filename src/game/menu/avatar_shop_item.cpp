@@ -6,6 +6,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -38,7 +39,7 @@ void Button_AvatarShopItem::start() {
 
 void Button_AvatarShopItem::SelectBtn() {
   if (Unlock || free) {
-    showSceneLoading(engine(), "MainMenu", true);
+    showSceneLoading(engine(), scenes::kMainMenu, true);
     if (NetHandler* net = managerPart<NetHandler>(engine())) net->ChangeAvatar(AvatarID);
     return;
   }
@@ -55,7 +56,7 @@ void UI_PanelBuyAvatar::actions(Actions& a) {
 }
 
 void UI_PanelBuyAvatar::SetAvatar() {
-  showSceneLoading(engine(), "MainMenu", true);
+  showSceneLoading(engine(), scenes::kMainMenu, true);
   if (NetHandler* net = managerPart<NetHandler>(engine())) net->UnlockAvatar(id);
 }
 

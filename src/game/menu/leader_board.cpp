@@ -12,6 +12,7 @@
 #include "game/menu/leaderboard_btn.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -71,7 +72,7 @@ void LeaderBoard::ChangeTabs(int index) {
   if (index < 0 || index >= static_cast<int>(Tbs.size())) return;
   NetHandler* net = managerPart<NetHandler>(engine());
   if (index != 0 && index != 1) return;
-  showSceneLoading(engine(), "MainMenu", true);
+  showSceneLoading(engine(), scenes::kMainMenu, true);
   if (net == nullptr) {
     engine().log().line("LeaderBoard: no NetHandler to ask for the board");
     return;
@@ -134,7 +135,7 @@ void LeaderBoard::fillOwnRow(const Tab& tab) {
     row->BestScoreSetinfo(own.Rank, profile->Displayname, profile->level, parseScore(own.score), profile->Id,
                           profile->Avatar);
   }
-  showSceneLoading(engine(), "MainMenu", false);
+  showSceneLoading(engine(), scenes::kMainMenu, false);
 }
 
 }  // namespace wordgame

@@ -8,6 +8,7 @@
 #include "game/common/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -56,7 +57,7 @@ void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int lev
 }
 
 void LeaderboardBtn::getuserprofile() {
-  showSceneLoading(engine(), "MainMenu", true);
+  showSceneLoading(engine(), scenes::kMainMenu, true);
   NetHandler* net = managerPart<NetHandler>(engine());
   if (net == nullptr) {
     engine().log().line("LeaderboardBtn: no NetHandler for the profile of " + Userid);

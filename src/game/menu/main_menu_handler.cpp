@@ -11,6 +11,7 @@
 #include "game/common/preference_keys.h"
 #include "game/menu/match_link.h"
 #include "platform/os_services.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -123,7 +124,7 @@ void MainMenuHandler::start() {
       engine().log().line("MainMenuHandler: socket: " + made.error().message);
     }
   }
-  engine().setTargetFrameRate(300);
+  engine().setTargetFrameRate(kTargetFrameRate);
   invoke([this] { DisableEnterAnim(); }, 1.0);
   Preferences& prefs = engine().prefs();
   if (prefs.has(prefkeys::kMute)) ChangeSoundStatus(prefs.getInt(prefkeys::kMute));
@@ -361,7 +362,7 @@ void MainMenuHandler::StartMatchReq(int type) {
 
 void MainMenuHandler::StartSingle() {
   setShown(UI_Loading, true);
-  sendOrHoldStart(3);
+  sendOrHoldStart(kSoloLeague);
 }
 
 void MainMenuHandler::Cancel() {
@@ -370,11 +371,11 @@ void MainMenuHandler::Cancel() {
     engine().log().line("MainMenuHandler: " + cancelled.error().message);
 }
 
-void MainMenuHandler::OpenMultiPlayScene() { startChangeScene("Multiplayer"); }
+void MainMenuHandler::OpenMultiPlayScene() { startChangeScene(scenes::kMultiplayer); }
 
-void MainMenuHandler::OpenSingleplayer() { startChangeScene("Singleplayer"); }
+void MainMenuHandler::OpenSingleplayer() { startChangeScene(scenes::kSingleplayer); }
 
-void MainMenuHandler::OpenLoading() { startChangeScene("Loading"); }
+void MainMenuHandler::OpenLoading() { startChangeScene(scenes::kLoading); }
 
 void MainMenuHandler::QuitGame() {
   if (auto* os = engine().service<OsServices>()) os->quit();

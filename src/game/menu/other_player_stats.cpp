@@ -7,6 +7,7 @@
 #include "game/common/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -25,7 +26,7 @@ void UI_OtherPlayerStats::actions(Actions& a) {
 
 void UI_OtherPlayerStats::onEnable() {
   // In a match the panel shows the rival of the match record, read each time it opens.
-  if (engine().activeSceneName() != "MainMenu") setinfo();
+  if (!inScene(engine(), scenes::kMainMenu)) setinfo();
 }
 
 void UI_OtherPlayerStats::setinfo() {

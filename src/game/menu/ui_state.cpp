@@ -9,6 +9,7 @@
 #include "game/menu/main_menu_handler.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -65,7 +66,7 @@ void UI_State::SetInfo() {
 void UI_State::ChangeInput() { setShown(Button_Registername, true); }
 
 void UI_State::ChangeDisplayName() {
-  showSceneLoading(engine(), "MainMenu", true);
+  showSceneLoading(engine(), scenes::kMainMenu, true);
   const InputField* name = PlayerName ? PlayerName->get<InputField>() : nullptr;
   ObjectRef manager = engine().find("Gamemanager");
   if (name != nullptr && manager) {

@@ -7,6 +7,7 @@
 #include "platform/analytics.h"
 #include "platform/app_settings.h"
 #include "platform/os_services.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -42,7 +43,7 @@ void Canvas_Loading::actions(Actions& a) {
 
 void Canvas_Loading::start() {
   if (auto* analytics = engine().service<Analytics>()) analytics->initialize();
-  engine().setTargetFrameRate(300);
+  engine().setTargetFrameRate(kTargetFrameRate);
   if (engine().prefs().has(prefkeys::kTutorialPassed)) {
     if (GameManager) GameManager->setActive(true);
     else engine().log().line("Canvas_Loading: no GameManager object");
@@ -51,14 +52,14 @@ void Canvas_Loading::start() {
   }
 }
 
-void Canvas_Loading::OpenTut() { StartChangeScene("Tutorial"); }
+void Canvas_Loading::OpenTut() { StartChangeScene(scenes::kTutorial); }
 
 void Canvas_Loading::OpenUI_Panel_NoConnection() { open(UI_Panel_NoConnection); }
 void Canvas_Loading::OpenUI_Panel_GeneralError() { open(UI_Panel_GeneralError); }
 void Canvas_Loading::OpenUI_Panel_Update() { open(UI_Panel_Update); }
 void Canvas_Loading::OpenUI_Panel_ServerDown() { open(UI_Panel_ServerDown); }
 
-void Canvas_Loading::ResetScene() { StartChangeScene("Loading"); }
+void Canvas_Loading::ResetScene() { StartChangeScene(scenes::kLoading); }
 
 void Canvas_Loading::UpdateBtn() {
   auto* os = engine().service<OsServices>();

@@ -5,6 +5,7 @@
 #include "game/backend/net_handler.h"
 #include "game/backend/scene_controllers.h"
 #include "platform/reachability.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -37,7 +38,7 @@ void CheckInternetConnection::start() {
 void CheckInternetConnection::lateUpdate() {
   const bool up = reachable();
   if (sceneName != engine().activeSceneName()) sceneName = engine().activeSceneName();
-  MatchLink* link = sceneName != "Loading" ? matchLink() : nullptr;
+  MatchLink* link = sceneName != scenes::kLoading ? matchLink() : nullptr;
   if (up) {
     if (link) link->connect();
     time = 5.0f;
@@ -72,7 +73,7 @@ void CheckInternetConnection::CloseLoading() { setLoadingOverlay(false); }
 // none.
 void CheckInternetConnection::setLoadingOverlay(bool shown) {
   const std::string& scene = engine().activeSceneName();
-  if (scene == "Loading") return;
+  if (scene == scenes::kLoading) return;
   auto controller = controllerForScene(scene);
   if (!controller) return;
   ObjectRef canvas = engine().find(controller->objectName);

@@ -16,11 +16,11 @@
 #include "game/common/preference_keys.h"
 #include "game/common/utf8_letters.h"
 #include "game/matchscreens/result.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
 
-constexpr int kFrameRate = 300;
 constexpr double kFirstPanelDelay = 1.0;     // game seconds after the start
 constexpr double kWrongWordSeconds = 5.0;    // the wrong-word notice stays this long
 constexpr double kPanelExitSeconds = 1.0;    // the closing tween before the panel is popped
@@ -32,7 +32,7 @@ constexpr std::streamsize kMaxAnswerFileBytes = 1 << 20;
 }  // namespace
 
 void TotorialsHandler::start() {
-  engine().setTargetFrameRate(kFrameRate);
+  engine().setTargetFrameRate(kTargetFrameRate);
   loadAnswerFile();
   drawAnswer();
   invoke([this] { OpenUI_Tutorials01(); }, kFirstPanelDelay);
@@ -225,8 +225,8 @@ void TotorialsHandler::BackBtn() {
   invoke([this, top] { stack_.popPanel(top); }, kPanelExitSeconds);
 }
 
-void TotorialsHandler::OpenLoading() { ChangeScene("Loading"); }
-void TotorialsHandler::ResetScene() { ChangeScene("Tutorial"); }
+void TotorialsHandler::OpenLoading() { ChangeScene(scenes::kLoading); }
+void TotorialsHandler::ResetScene() { ChangeScene(scenes::kTutorial); }
 
 void TotorialsHandler::ChangeScene(std::string sceneName) {
   startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
