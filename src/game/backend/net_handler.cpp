@@ -29,12 +29,12 @@ void NetHandler::fields(Fields& f) {
 }
 
 void NetHandler::actions(Actions& a) {
-  a("SetHttpeClient", [this] { SetHttpeClient(); });
+  a("SetHttpeClient", [this] { SetHttpClient(); });
   a("launch", [this] { launch(); });
   a("RegisterGuest", [this] { RegisterGuest(); });
-  a("OpenErrorconnection", [this] { OpenErrorconnection(); });
+  a("OpenErrorconnection", [this] { OpenErrorConnection(); });
   a("GetUserInfo", [this] { GetUserInfo(); });
-  a("SetLeaugeInfo", [this] { SetLeaugeInfo(); });
+  a("SetLeaugeInfo", [this] { SetLeagueInfo(); });
   a("Bestuserweekly", [this] { Bestuserweekly(); });
   a("BestAllUser", [this] { BestAllUser(); });
   a("History", [this] { History(); });
@@ -45,7 +45,7 @@ void NetHandler::actions(Actions& a) {
   a("products", [this] { products(); });
   a("UnlockAvatar", [this](const ActionArg& x) { UnlockAvatar(x.asInt()); });
   a("ChangeAvatar", [this](const ActionArg& x) { ChangeAvatar(x.asInt()); });
-  a("CheckAdPackag", [this](const ActionArg& x) { CheckAdPackag(x.asString()); });
+  a("CheckAdPackag", [this](const ActionArg& x) { CheckAdPackage(x.asString()); });
   a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
   a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
   a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
@@ -77,7 +77,7 @@ void NetHandler::start() {
       (void)invokeAction(*loading, "Canvas_Loading", "OpenUI_Panel_NoConnection");
     return;
   }
-  SetHttpeClient();
+  SetHttpClient();
   // Timed in real time: a wait on game time would end only at a frame past it, and frames at
   // rest may be far apart.
   invoke([this] { launch(); }, 1.0, Clock::Real);
@@ -88,7 +88,7 @@ void NetHandler::destroyOtherManagers() {
   if (Object* socket = findObjectNamed(engine(), "socket")) engine().destroy(socket->ref());
 }
 
-void NetHandler::SetHttpeClient() {
+void NetHandler::SetHttpClient() {
   client = std::make_unique<Client>();
   client->timeoutMs = 5000;
   client->retryLimit = 2;
@@ -120,7 +120,7 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
     return;
   }
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   if (!parseStartupResponse(answer, "launch")) return;
@@ -169,7 +169,7 @@ void NetHandler::RegisterGuest() {
 
 void NetHandler::onRegister(const HttpResponse& answer) {
   if (answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   if (!parseStartupResponse(answer, "register")) return;
@@ -179,11 +179,11 @@ void NetHandler::onRegister(const HttpResponse& answer) {
     return stopStartup("register", "field \"id_token\": not a usable bearer token");
   engine().prefs().setString(prefkeys::kToken, token.value());
   if (userInfo* info = holder()) info->Token = engine().prefs().getString(prefkeys::kToken);
-  SetHttpeClient();
+  SetHttpClient();
   GetUserInfo();
 }
 
-void NetHandler::OpenErrorconnection() {
+void NetHandler::OpenErrorConnection() {
   recordScene();
   callSceneControllerLogged(engine(), "OpenUI_Panel_GeneralError");
 }
@@ -215,10 +215,10 @@ userInfo* NetHandler::holder() { return object().get<userInfo>(); }
 
 void NetHandler::send(HttpMethod method, std::string_view path, std::string body, Handler handler) {
   auto* http = engine().service<HttpClient>();
-  if (!client) SetHttpeClient();
+  if (!client) SetHttpClient();
   if (http == nullptr) {
     engine().log().line("NetHandler: no HTTP client for " + std::string(path));
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   HttpRequest request;
@@ -264,12 +264,12 @@ void NetHandler::stopAt(std::string_view what, const std::string& problem) {
 // the general error panel, whose button starts the loading screen again.
 void NetHandler::stopStartup(std::string_view what, const std::string& problem) {
   stopAt(what, problem);
-  if (inScene(engine(), scenes::kLoading)) OpenErrorconnection();
+  if (inScene(engine(), scenes::kLoading)) OpenErrorConnection();
 }
 
 bool NetHandler::parseStartupResponse(const HttpResponse& answer, std::string_view what) {
   if (parseResponse(answer, what)) return true;
-  if (inScene(engine(), scenes::kLoading)) OpenErrorconnection();
+  if (inScene(engine(), scenes::kLoading)) OpenErrorConnection();
   return false;
 }
 

@@ -45,7 +45,7 @@ void NetHandler::SetUserDisplayName(const std::string& DisplayName) {
 
 void NetHandler::onDisplayName(const HttpResponse& answer, const std::string& sentName) {
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   // The stored "Displayname" waits for the next profile answer, which carries the server's form.

@@ -103,7 +103,7 @@ void NetHandler::BestAllUser() {
 
 void NetHandler::onLeaderboard(const HttpResponse& answer, bool weekly) {
   const char* what = weekly ? "weekly leaderboard" : "leaderboard";
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, what)) return;
   if (!response.is_object()) return stopAt(what, "body is not an object");
   auto* board = object().get<leaderboards>();
@@ -138,7 +138,7 @@ void NetHandler::onLeaderboard(const HttpResponse& answer, bool weekly) {
 void NetHandler::History() { send(HttpMethod::Get, "api/match/history", "", &NetHandler::onHistory); }
 
 void NetHandler::onHistory(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   auto* lists = object().get<HistoryLists>();
   if (lists == nullptr) return stopAt("history", "no HistoryLists on the manager");
   lists->histories.clear();
@@ -166,7 +166,7 @@ void NetHandler::NotifHistory() {
 }
 
 void NetHandler::onUnseenCount(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   const auto first = answer.body.find_first_not_of(" \t\r\n");
   const auto last = answer.body.find_last_not_of(" \t\r\n");
   int count = 0;
@@ -187,7 +187,7 @@ void NetHandler::ClearNotifHistory() {
 }
 
 void NetHandler::onClearUnseen(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (Object* badge = screenPanel(engine(), "ImageNotification")) badge->setActive(false);
 }
 
@@ -218,7 +218,7 @@ void NetHandler::onNews(const HttpResponse& answer) {
 void NetHandler::AvatarList() { send(HttpMethod::Post, "api/assets/list", "[1]", &NetHandler::onAvatarList); }
 
 void NetHandler::onAvatarList(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, "avatar list")) return;
   if (!response.is_array()) return stopAt("avatar list", "body is not an array");
   auto* catalogue = object().get<AvatarsStatus>();
@@ -247,7 +247,7 @@ void NetHandler::UnlockAvatar(int id) {
 
 void NetHandler::onUnlockAvatar(const HttpResponse& answer, int id) {
   if (answer.status == 402) return refusedForGold();
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   ChangeAvatar(id);
   callMenu("BackBtn");
   auto* catalogue = object().get<AvatarsStatus>();
@@ -279,7 +279,7 @@ void NetHandler::ChangeAvatar(int id) {
 }
 
 void NetHandler::onChangeAvatar(const HttpResponse& answer, int id) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (Object* header = screenPanel(engine(), "UI_Header")) {
     auto shown = invokeAction(*header, "Header", "SetAvatar", ActionArg(id));
     if (!shown.ok()) engine().log().line(shown.error().message);
@@ -296,7 +296,7 @@ void NetHandler::onChangeAvatar(const HttpResponse& answer, int id) {
 void NetHandler::products() { send(HttpMethod::Get, "api/products", "", &NetHandler::onProducts); }
 
 void NetHandler::onProducts(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, "products")) return;
   if (!response.is_array()) return stopAt("products", "body is not an array");
   auto* list = object().get<wordgame::products>();
@@ -314,7 +314,7 @@ void NetHandler::onProducts(const HttpResponse& answer) {
   }
 }
 
-void NetHandler::CheckAdPackag(const std::string& productId) { claimAdPackage(productId, -1); }
+void NetHandler::CheckAdPackage(const std::string& productId) { claimAdPackage(productId, -1); }
 
 void NetHandler::claimAdPackage(const std::string& productId, int row) {
   recordScene();
@@ -328,7 +328,7 @@ void NetHandler::claimAdPackage(const std::string& productId, int row) {
 
 void NetHandler::onClaim(const HttpResponse& answer, int row) {
   constexpr long kTooManyRequests = 429;  // the server's daily limit of claims
-  if (answer.status != kTooManyRequests && !succeeded(answer)) return OpenErrorconnection();
+  if (answer.status != kTooManyRequests && !succeeded(answer)) return OpenErrorConnection();
   recordScene();
   const bool shopScene = sceneName == scenes::kMainMenu || sceneName == scenes::kMultiplayer || sceneName == scenes::kSingleplayer;
   Object* shop = shopScene ? screenPanel(engine(), "UI_Shop") : nullptr;
@@ -353,7 +353,7 @@ void NetHandler::GetOtheruserProfile(const std::string& id) {
 }
 
 void NetHandler::onOtherProfile(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, "other profile")) return;
   int avatar = 0;
   if (hasField(response, "avatar")) {

@@ -170,7 +170,7 @@ struct SettingField {
 const SettingField kSettingFields[] = {
     {"match.prize.winner.grail", &userInfo::LeaguesGrail},
     {"match.prize.winner.gold", &userInfo::LeaguesWinnerGold},
-    {"match.entry.gold", &userInfo::LeaguesEnteryGold},
+    {"match.entry.gold", &userInfo::LeaguesEntryGold},
     {"match.duration.seconds", &userInfo::LeaguesTime},
     {"xp.formula.x", &userInfo::formulaX},
     {"xp.formula.y", &userInfo::formulaY},
@@ -210,7 +210,7 @@ void NetHandler::GetUserInfo() {
 
 void NetHandler::onProfile(const HttpResponse& answer) {
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   if (!parseStartupResponse(answer, "profile")) return;
@@ -236,7 +236,7 @@ void NetHandler::onProfile(const HttpResponse& answer) {
 
   recordScene();
   if (sceneName == scenes::kLoading) {
-    SetLeaugeInfo();
+    SetLeagueInfo();
     AvatarList();
     products();
     GetNews();
@@ -249,7 +249,7 @@ void NetHandler::onProfile(const HttpResponse& answer) {
   }
 }
 
-void NetHandler::SetLeaugeInfo() {
+void NetHandler::SetLeagueInfo() {
   recordScene();
   Json body;
   Json& ids = body["ids"] = Json::array();
@@ -261,7 +261,7 @@ void NetHandler::onSettings(const HttpResponse& answer) {
   // A failed settings request would otherwise leave the loading screen up with nothing to do:
   // it is reported like every other failed request, with the lists left as they were.
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   userInfo* info = holder();
@@ -270,7 +270,7 @@ void NetHandler::onSettings(const HttpResponse& answer) {
   // appended; the durations, weekly prizes and hint prices grow with every settings answer.
   info->LeaguesWinnerGold.clear();
   info->LeaguesGrail.clear();
-  info->LeaguesEnteryGold.clear();
+  info->LeaguesEntryGold.clear();
   if (!parseStartupResponse(answer, "settings")) return;
   if (!response.is_array()) return stopStartup("settings", "body is not an array");
   for (const Json& element : response) {

@@ -24,7 +24,7 @@ void userInfo::fields(Fields& f) {
   f("sceneName", sceneName);
   f("LeaguesGrail", LeaguesGrail);
   f("LeaguesWinnerGold", LeaguesWinnerGold);
-  f("LeaguesEnteryGold", LeaguesEnteryGold);
+  f("LeaguesEnteryGold", LeaguesEntryGold);
   f("LeaguesTime", LeaguesTime);
   f("HintCost", HintCost);
   f("weeklyChampions", weeklyChampions);

@@ -75,19 +75,19 @@ void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
   // A key whose letter is not exactly one well-formed letter (a scene slip) would put Words,
   // KeySelected and the row's cells out of step, so it is refused like a press on a full row.
   const bool oneLetter = codePointOf(character) != 0;
-  if (!WatingMode && row && oneLetter && utf8::count(Words) <= kWordLength - 1) {
+  if (!WaitingMode && row && oneLetter && utf8::count(Words) <= kWordLength - 1) {
     KeySelected.push_back(Keys{std::move(Keyobject), character});
     Words += character;
     row->SetSellsItem(character);
-  } else if (WatingMode || !row) {
-    engine().log().line(std::string("GameHandler: letter refused, ") + (WatingMode ? "waiting for the outcome" : "no row to fill"));
+  } else if (WaitingMode || !row) {
+    engine().log().line(std::string("GameHandler: letter refused, ") + (WaitingMode ? "waiting for the outcome" : "no row to fill"));
   }
   ChangeFlag = true;
   invoke([this] { DisableChangepos(); }, kFollowSeconds);
 }
 
 void GameHandler::RemoveWord() {
-  if (WatingMode || Words.empty()) return;
+  if (WaitingMode || Words.empty()) return;
   if (!KeySelected.empty()) KeySelected.pop_back();
   Words.resize(utf8::sequenceStart(Words, Words.size() - 1));
   if (WordElement* row = activeRow()) row->RemoveSellItem();
@@ -98,7 +98,7 @@ void GameHandler::RemoveWord() {
 // and plays no sound; the player is told and sends it again once the link is back. Nothing is
 // queued: a guess replayed later, unasked, could land in another match.
 void GameHandler::submit() {
-  if (WatingMode || SubmitTimeEnd) return;
+  if (WaitingMode || SubmitTimeEnd) return;
   findMatchParts();
   const std::string word = toLowerAscii(Words);
   bool sent = false;
@@ -164,7 +164,7 @@ void GameHandler::ResetRow() {
 
 void GameHandler::hintButton(int type) {
   findMatchParts();
-  if (WatingMode || HintTimeEnd || !screen_) return;
+  if (WaitingMode || HintTimeEnd || !screen_) return;
   const auto price = hintPrice(engine(), type);
   if (!price || !userInfo_) {
     engine().log().line("GameHandler: no price for hint " + std::to_string(type) + " in this league");
@@ -181,7 +181,7 @@ void GameHandler::IncludedBtn() { hintButton(1); }
 void GameHandler::CorrectBtn() { hintButton(2); }
 
 void GameHandler::hintRequest(int type) {
-  if (WatingMode || HintTimeEnd) return;
+  if (WaitingMode || HintTimeEnd) return;
   findMatchParts();
   if (!socket_ || !socket_->requestHint(type)) {
     notSent(NotSent::Hint);
@@ -196,7 +196,7 @@ void GameHandler::Ability_CorrectWordsReq() { hintRequest(2); }
 
 void GameHandler::markKeys(const std::vector<std::string>& letters, int mark) {
   for (KeyboardKey* key : keys()) {
-    if (std::find(letters.begin(), letters.end(), key->KeyWOrd) != letters.end()) key->ApplyMark(mark);
+    if (std::find(letters.begin(), letters.end(), key->KeyLetter) != letters.end()) key->ApplyMark(mark);
   }
 }
 
@@ -259,8 +259,8 @@ void GameHandler::fields(Fields& f) {
   f("WrongAbilityClip", WrongAbilityClip);
   f("SubmitClip", SubmitClip);
   f("AudioSource", AudioSource);
-  f("DefeatFalg", DefeatFalg);
-  f("WatingMode", WatingMode);
+  f("DefeatFalg", DefeatFlag);
+  f("WatingMode", WaitingMode);
   f("HintTimeEnd", HintTimeEnd);
   f("SubmitTimeEnd", SubmitTimeEnd);
   f("rowscount", rowscount);

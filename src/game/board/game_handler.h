@@ -36,10 +36,8 @@ class GameHandler : public Component {
   SoundRef WrongAbilityClip;
   SoundRef SubmitClip;
   Handle<wordgame::AudioSource> AudioSource;   // the sound player on this object
-  // DefeatFalg and WatingMode are spelled as the scenes and the control protocol bind them; kept
-  // for compatibility.
-  bool DefeatFalg = false;     // the match is lost but guessing may go on
-  bool WatingMode = false;     // waiting for the rival: no typing, deleting, submitting, hints
+  bool DefeatFlag = false;     // the match is lost but guessing may go on
+  bool WaitingMode = false;     // waiting for the rival: no typing, deleting, submitting, hints
   bool HintTimeEnd = false;    // the match clock's last seconds: no hints
   bool SubmitTimeEnd = false;  // the match clock's last half second: no submitting
   int rowscount = 0;           // rows evaluated so far; drives the scroll target

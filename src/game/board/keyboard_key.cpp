@@ -7,7 +7,7 @@
 
 namespace wordgame {
 
-void KeyboardKey::start() { keyWordstr = KeyWOrd; }
+void KeyboardKey::start() { keyWordstr = KeyLetter; }
 
 void KeyboardKey::KeySelected() {
   ObjectRef handlerObject = engine().find("GameHandler");
@@ -49,7 +49,7 @@ void KeyboardKey::fields(Fields& f) {
   f("Button_Wrong", Button_Wrong);
   f("keyWordstr", keyWordstr);
   f("status", status);
-  f("KeyWOrd", KeyWOrd);
+  f("KeyWOrd", KeyLetter);
 }
 
 void KeyboardKey::actions(Actions& a) {

@@ -81,8 +81,8 @@ void KeyboardTyping::update() {
       if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->Remove();
     } else if (press.key == Key::Enter && !enterForFocus) {
       wordgame::UI_Keyboard* keyboard = UI_Keyboard.get();
-      if (keyboard && keyboard->Button_Submitte && keyboard->Button_Submitte->activeInHierarchy()) {
-        if (auto* button = keyboard->Button_Submitte->get<Button>()) button->click();
+      if (keyboard && keyboard->Button_Submit && keyboard->Button_Submit->activeInHierarchy()) {
+        if (auto* button = keyboard->Button_Submit->get<Button>()) button->click();
       }
     }
   }
@@ -96,7 +96,7 @@ void KeyboardTyping::typeLetters(wordgame::GameHandler& handler) {
   for (const std::string& typed : letters.value()) {
     const std::string letter = asKeyLetter(typed);
     const auto key = std::find_if(keys.begin(), keys.end(),
-                                  [&](KeyboardKey* k) { return k->KeyWOrd == letter && k->isLive(); });
+                                  [&](KeyboardKey* k) { return k->KeyLetter == letter && k->isLive(); });
     if (key == keys.end()) {
       engine().log().line("KeyboardTyping: no live key carries \"" + letter + "\"");
       continue;

@@ -18,7 +18,7 @@ void UI_Keyboard::start() {
 
 void UI_Keyboard::SetHintsPrice() {
   const std::pair<Handle<Text>*, int> texts[] = {
-      {&CorrectHintPrice, 2}, {&InCludedHintPrice, 1}, {&WrongHintPrice, 0}};
+      {&CorrectHintPrice, 2}, {&IncludedHintPrice, 1}, {&WrongHintPrice, 0}};
   for (const auto& [text, type] : texts) {
     const auto price = hintPrice(engine(), type);
     if (price && text->get()) (*text)->text = std::to_string(*price);
@@ -40,9 +40,9 @@ void UI_Keyboard::update() {
   GameHandler* handler = GH.get();
   if (!handler) return;
   const bool full = utf8::count(handler->Words) > kWordLength - 1;
-  if (Button_Submitte && Button_Submitte->activeSelf() != full) Button_Submitte->setActive(full);
-  if (Button_Submitte_NotActive && Button_Submitte_NotActive->activeSelf() == full) {
-    Button_Submitte_NotActive->setActive(!full);
+  if (Button_Submit && Button_Submit->activeSelf() != full) Button_Submit->setActive(full);
+  if (Button_Submit_NotActive && Button_Submit_NotActive->activeSelf() == full) {
+    Button_Submit_NotActive->setActive(!full);
   }
 }
 
@@ -51,8 +51,8 @@ void UI_Keyboard::Remove() {
 }
 
 void UI_Keyboard::fields(Fields& f) {
-  f("Button_Submitte", Button_Submitte);
-  f("Button_Submitte_NotActive", Button_Submitte_NotActive);
+  f("Button_Submitte", Button_Submit);
+  f("Button_Submitte_NotActive", Button_Submit_NotActive);
   f("Image_Notactive_WrongWords", Image_Notactive_WrongWords);
   f("Image_Notactive_IncludedWords", Image_Notactive_IncludedWords);
   f("Image_Notactive_CorrectWords", Image_Notactive_CorrectWords);
@@ -60,7 +60,7 @@ void UI_Keyboard::fields(Fields& f) {
   f("Button_Ability_CorrectWords", Button_Ability_CorrectWords);
   f("Button_Ability_IncludedWords", Button_Ability_IncludedWords);
   f("CorrectHintPrice", CorrectHintPrice);
-  f("InCludedHintPrice", InCludedHintPrice);
+  f("InCludedHintPrice", IncludedHintPrice);
   f("WrongHintPrice", WrongHintPrice);
   f("GH", GH);
   f("sceneName", sceneName);

@@ -11,8 +11,8 @@ namespace wordgame {
 void Avatar::fields(Fields& f) {
   f("ImageAvatar", ImageAvatar);
   f("ImageFrame1st", ImageFrame1st);
-  f("ImageFrame2st", ImageFrame2st);
-  f("ImageFrame3st", ImageFrame3st);
+  f("ImageFrame2st", ImageFrame2nd);
+  f("ImageFrame3st", ImageFrame3rd);
   f("ImageFrameWin", ImageFrameWin);
   f("ImageFrameLose", ImageFrameLose);
   f("ImageFrameGeneral", ImageFrameGeneral);
@@ -53,7 +53,7 @@ void Avatar::setLose(int index) {
 }
 
 void Avatar::SetBag(int Rank) {
-  const ObjectRef frames[] = {ImageFrame1st, ImageFrame2st, ImageFrame3st};
+  const ObjectRef frames[] = {ImageFrame1st, ImageFrame2nd, ImageFrame3rd};
   if (Rank >= 1 && Rank <= 3) {
     setShown(frames[Rank - 1], true);
     setShown(ImageFrameGeneral, false);

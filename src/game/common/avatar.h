@@ -11,10 +11,8 @@ class Avatar : public Component {
  public:
   ObjectRef ImageAvatar;  // carries the Image that shows the picture
   ObjectRef ImageFrame1st;
-  // ImageFrame2st and ImageFrame3st are spelled as the scenes and the control protocol bind them;
-  // kept for compatibility.
-  ObjectRef ImageFrame2st;
-  ObjectRef ImageFrame3st;
+  ObjectRef ImageFrame2nd;
+  ObjectRef ImageFrame3rd;
   ObjectRef ImageFrameWin;
   ObjectRef ImageFrameLose;
   ObjectRef ImageFrameGeneral;

@@ -86,7 +86,7 @@ void SocketHandler::update() {
     engine().log().line("socket: no NetHandler on \"Gamemanager\" for the general error");
     return;
   }
-  net->OpenErrorconnection();
+  net->OpenErrorConnection();
 }
 
 void SocketHandler::onApplicationPause(bool paused) {

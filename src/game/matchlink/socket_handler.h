@@ -3,7 +3,7 @@
 // "socket". It opens the WebSocket with the stored token, sends CONNECT on every opening and the
 // three subscriptions on CONNECTED, sends the matchmaking and match commands, decodes every
 // inbound frame into the match state below, probes the connection every 6 seconds, and sends
-// absent/present on pause/resume. Nothing here touches a screen: WebsocktResposeAction turns the
+// absent/present on pause/resume. Nothing here touches a screen: WebsocketResponseAction turns the
 // flags into screen calls on the main thread.
 //
 // Threads (docs/match-link.md):
@@ -54,7 +54,7 @@ class SocketHandler : public Component, public MatchLink {
   SharedValue<std::string> username;           // "user-name" of CONNECTED
   std::atomic<bool> ConnectionLive{false};
   std::atomic<std::int32_t> pingCheck{0};      // number of the probe started last
-  SharedValue<std::string> ErrorRecipte;       // id of the error-queue subscription
+  SharedValue<std::string> ErrorReceipt;       // id of the error-queue subscription
   SharedValue<std::string> RECEIPT1;           // id of the latest match-queue subscription
   std::atomic<std::int32_t> connectionLostNumber{0};
   std::atomic<std::int32_t> ActiveLeagueIndex{0};

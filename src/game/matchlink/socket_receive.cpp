@@ -120,7 +120,7 @@ void SocketHandler::onConnected(const LinkFrame& frame) {
   opens_.fetch_add(1);
   (void)subscribe("/user/" + user + "/queue/match", RECEIPT1);
   if (!subscribe("/queue/match", RECEIPT1).ok()) return;
-  (void)subscribe("/user/" + user + "/queue/error", ErrorRecipte);
+  (void)subscribe("/user/" + user + "/queue/error", ErrorReceipt);
 }
 
 // An ERROR before CONNECTED refuses the session: the socket would stay open and answer pings
@@ -177,7 +177,7 @@ Result<void> SocketHandler::onMessage(const LinkFrame& frame) {
 }
 
 Result<void> SocketHandler::onErrorQueue(const LinkFrame& frame, const Json& body) {
-  if (frame.header("subscription") != ErrorRecipte.get()) return {};
+  if (frame.header("subscription") != ErrorReceipt.get()) return {};
   auto entity = readText(body, "entity");
   if (!entity.ok()) return entity.error();
   if (entity.value() == "room" || entity.value() == "match") {

@@ -40,7 +40,7 @@ std::vector<std::vector<int>> plainRows(const std::vector<Rows>& rows) {
 // The state is set by the link, never by a scene: only the inspector reads these.
 void SocketHandler::fields(Fields& f) {
   if (f.loading()) return;
-  std::string user = username.get(), error = ErrorRecipte.get(), receipt = RECEIPT1.get();
+  std::string user = username.get(), error = ErrorReceipt.get(), receipt = RECEIPT1.get();
   std::string answer = AnswerWord.get(), sent = Answertemp.get(), hintLetter = HintCorrectWord.get();
   f("username", user)("ErrorRecipte", error)("RECEIPT1", receipt);
   bool live = ConnectionLive.load();

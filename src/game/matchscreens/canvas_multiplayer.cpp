@@ -36,8 +36,8 @@ bool Canvas_MultiPlayer::resultShowing() const {
   return false;
 }
 
-void Canvas_MultiPlayer::OpentPanelStackPush(ObjectRef obj) { stack_.push(std::move(obj)); }
-void Canvas_MultiPlayer::OpentPanelStackPop(std::size_t index) { stack_.pop(index); }
+void Canvas_MultiPlayer::OpenPanelStackPush(ObjectRef obj) { stack_.push(std::move(obj)); }
+void Canvas_MultiPlayer::OpenPanelStackPop(std::size_t index) { stack_.pop(index); }
 void Canvas_MultiPlayer::Back() { stack_.popTop(); }
 
 void Canvas_MultiPlayer::BackBtn() {
@@ -58,7 +58,7 @@ void Canvas_MultiPlayer::BackBtn() {
 
 void Canvas_MultiPlayer::openAnimated(const ObjectRef& panel) {
   if (!panel) return;
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   showPanelOpening(*panel);
 }
 
@@ -85,7 +85,7 @@ void Canvas_MultiPlayer::OpenUI_Header_MultiplayerExtended() {
   // Both players' rows come back with the match record and refill the headers.
   if (socket_) socket_->requestMatchState();
   if (!UI_Header_MultiplayerExtended) return;
-  OpentPanelStackPush(UI_Header_MultiplayerExtended);
+  OpenPanelStackPush(UI_Header_MultiplayerExtended);
   setPanelFlags(*UI_Header_MultiplayerExtended, true);
   UI_Header_MultiplayerExtended->setActive(true);
 }
@@ -95,14 +95,14 @@ void Canvas_MultiPlayer::showLoading(bool shown) { setShown(UI_Loading, shown &&
 void Canvas_MultiPlayer::OpenUI_Panel_NoConnection() {
   showLoading(false);
   if (!UI_Panel_NoConnection) return;
-  OpentPanelStackPush(UI_Panel_NoConnection);
+  OpenPanelStackPush(UI_Panel_NoConnection);
   UI_Panel_NoConnection->setActive(true);
 }
 
 void Canvas_MultiPlayer::OpenUI_Panel_GeneralError() {
   showLoading(false);
   if (!UI_Panel_GeneralError) return;
-  OpentPanelStackPush(UI_Panel_GeneralError);
+  OpenPanelStackPush(UI_Panel_GeneralError);
   UI_Panel_GeneralError->setActive(true);
 }
 
@@ -149,7 +149,7 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
       lastOutcome_ = ShareOutcome::Loss;
       break;
   }
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<Result>()) {
     switch (fill) {
@@ -163,7 +163,7 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
     }
   }
   if (fill == Fill::Lose2) {
-    if (wordgame::GameHandler* handler = board()) handler->DefeatFalg = true;
+    if (wordgame::GameHandler* handler = board()) handler->DefeatFlag = true;
   }
   // The waiting panels leave the match running for the rival; an outcome ends its clock.
   if (fill != Fill::NoMoreTries && fill != Fill::FindWord) stopMatchClocks(engine());
@@ -201,7 +201,7 @@ wordgame::GameHandler* Canvas_MultiPlayer::board() {
 }
 
 void Canvas_MultiPlayer::leaveWaiting(const ObjectRef& panel) {
-  if (wordgame::GameHandler* handler = board()) handler->WatingMode = true;
+  if (wordgame::GameHandler* handler = board()) handler->WaitingMode = true;
   auto& entries = stack_.entries();
   for (auto it = entries.begin(); it != entries.end();) {
     if (*it && *it == panel) {
@@ -213,12 +213,12 @@ void Canvas_MultiPlayer::leaveWaiting(const ObjectRef& panel) {
   }
 }
 
-void Canvas_MultiPlayer::WatingModeEnable() {
+void Canvas_MultiPlayer::WaitingModeEnable() {
   leaveWaiting(UI_ResultFindWord);
   invoke([this] { CloseUI_ResultFindWord(); }, AnimTime);
 }
 
-void Canvas_MultiPlayer::WatingModeEnableNoMoreTy() {
+void Canvas_MultiPlayer::WaitingModeEnableNoMoreTries() {
   leaveWaiting(UI_ResultNoMoreTries);
   invoke([this] { CloseUI_ResultNoMoreTries(); }, AnimTime);
 }
@@ -325,8 +325,8 @@ void Canvas_MultiPlayer::actions(Actions& a) {
   a("OpenUI_ResultLoseFindWord", [this] { OpenUI_ResultLoseFindWord(); });
   a("CloseUI_ResultFindWord", [this] { CloseUI_ResultFindWord(); });
   a("CloseUI_ResultNoMoreTries", [this] { CloseUI_ResultNoMoreTries(); });
-  a("WatingModeEnable", [this] { WatingModeEnable(); });
-  a("WatingModeEnableNoMoreTy", [this] { WatingModeEnableNoMoreTy(); });
+  a("WatingModeEnable", [this] { WaitingModeEnable(); });
+  a("WatingModeEnableNoMoreTy", [this] { WaitingModeEnableNoMoreTries(); });
   a("MainMenuOpen", [this] { MainMenuOpen(); });
   a("OpenLoading", [this] { OpenLoading(); });
   a("DisableEnterAnim", [this] { DisableEnterAnim(); });

@@ -56,10 +56,8 @@ class Canvas_MultiPlayer : public Component, public MatchScreen {
   void update() override;
 
   // Panel stack.
-  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  void OpentPanelStackPush(ObjectRef obj);
-  void OpentPanelStackPop(std::size_t index);
+  void OpenPanelStackPush(ObjectRef obj);
+  void OpenPanelStackPop(std::size_t index);
   void Back();
   void BackBtn() override;
   PanelStack& panelStack() { return stack_; }
@@ -96,10 +94,8 @@ class Canvas_MultiPlayer : public Component, public MatchScreen {
   bool resultShowing() const;
 
   // Waiting for the rival's outcome.
-  // WatingModeEnable* are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  void WatingModeEnable();
-  void WatingModeEnableNoMoreTy();
+  void WaitingModeEnable();
+  void WaitingModeEnableNoMoreTries();
 
   // Leaving.
   void MainMenuOpen();

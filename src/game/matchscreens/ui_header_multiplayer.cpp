@@ -82,37 +82,37 @@ void UI_Header_Multiplayer::clockRanOut() {
 void UI_Header_Multiplayer::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
   if (!inScene(engine(), scenes::kMultiplayer)) return;
   addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
-  writeText(OwnPlayerTrys, std::to_string(rowCount(OwnList)));
+  writeText(OwnPlayerTries, std::to_string(rowCount(OwnList)));
 }
 
 void UI_Header_Multiplayer::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
   if (!inScene(engine(), scenes::kMultiplayer)) return;
   addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
-  writeText(RivalPlayerTrys, std::to_string(rowCount(RivalList)));
+  writeText(RivalPlayerTries, std::to_string(rowCount(RivalList)));
 }
 
 void UI_Header_Multiplayer::SetOwnMatrixRows() {
   if (!inScene(engine(), scenes::kMultiplayer) || !Socket) return;
   const auto rows = Socket->ownRows();
   rebuildMarkRows(engine(), IndicatorElement, OwnList, rows);
-  writeText(OwnPlayerTrys, std::to_string(rows.size()));
+  writeText(OwnPlayerTries, std::to_string(rows.size()));
 }
 
 void UI_Header_Multiplayer::setRivalMatrixRows() {
   if (!inScene(engine(), scenes::kMultiplayer) || !Socket) return;
   const auto rows = Socket->rivalRows();
   rebuildMarkRows(engine(), IndicatorElement, RivalList, rows);
-  writeText(RivalPlayerTrys, std::to_string(rows.size()));
+  writeText(RivalPlayerTries, std::to_string(rows.size()));
 }
 
 void UI_Header_Multiplayer::fields(Fields& f) {
   f("OwnPlayerName", OwnPlayerName);
   f("OwnPlayerAvatar", OwnPlayerAvatar);
-  f("OwnPlayerTrys", OwnPlayerTrys);
+  f("OwnPlayerTrys", OwnPlayerTries);
   f("RivalPlayerName", RivalPlayerName);
   f("PlayerLevel", PlayerLevel);
   f("RivalPlayerAvatar", RivalPlayerAvatar);
-  f("RivalPlayerTrys", RivalPlayerTrys);
+  f("RivalPlayerTrys", RivalPlayerTries);
   rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
   f("sceneName", sceneName);
   f("Coin", Coin);

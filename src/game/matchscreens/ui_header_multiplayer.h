@@ -12,9 +12,9 @@ namespace wordgame::matchscreens {
 
 class UI_Header_Multiplayer : public MatchHeader {
  public:
-  Handle<Text> OwnPlayerTrys;
+  Handle<Text> OwnPlayerTries;
   Handle<Text> PlayerLevel;
-  Handle<Text> RivalPlayerTrys;
+  Handle<Text> RivalPlayerTries;
   std::string sceneName;
   Handle<Text> Coin;
   bool flagtime = false;  // the end of the clock has been acted on; never set back

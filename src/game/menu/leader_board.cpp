@@ -20,11 +20,11 @@ void LeaderBoard::fields(Fields& f) {
   f("ListEndNum", ListEndNum);
   f("BestScoreUserLeaderboardParent", BestScoreUserLeaderboardParent);
   f("BestScoreUserList", BestScoreUserList);
-  f("BetScoreUserBtn", BetScoreUserBtn);
+  f("BetScoreUserBtn", BestScoreUserBtn);
   f("ButtonPlayersScore", ButtonPlayersScore);
   f("BestWeeklyScoreUserLeaderboardParent", BestWeeklyScoreUserLeaderboardParent);
   f("BestWeeklyScoreUserList", BestWeeklyScoreUserList);
-  f("BetWeekyScoreUserBtn", BetWeekyScoreUserBtn);
+  f("BetWeekyScoreUserBtn", BestWeeklyScoreUserBtn);
   f("ButtonWeeklyPlayersScore", ButtonWeeklyPlayersScore);
   f("Tbs", Tbs);
   f("DeTbs", DeTbs);
@@ -44,12 +44,12 @@ void LeaderBoard::actions(Actions& a) {
 }
 
 LeaderBoard::Tab LeaderBoard::allTime() const {
-  return Tab{BestScoreUserLeaderboardParent, BestScoreUserList, BetScoreUserBtn, ButtonPlayersScore,
+  return Tab{BestScoreUserLeaderboardParent, BestScoreUserList, BestScoreUserBtn, ButtonPlayersScore,
              &leaderboards::BestAllUserList, &leaderboards::PlayerAllScore};
 }
 
 LeaderBoard::Tab LeaderBoard::weekly() const {
-  return Tab{BestWeeklyScoreUserLeaderboardParent, BestWeeklyScoreUserList, BetWeekyScoreUserBtn,
+  return Tab{BestWeeklyScoreUserLeaderboardParent, BestWeeklyScoreUserList, BestWeeklyScoreUserBtn,
              ButtonWeeklyPlayersScore, &leaderboards::BestuserweeklyList, &leaderboards::PlayerWeeklyScore};
 }
 

@@ -89,8 +89,8 @@ void MainMenuHandler::actions(Actions& a) {
   a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
   a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
   a("OpenUI_AccountRecover", [this] { OpenUI_AccountRecover(); });
-  a("OpentPanelStackPush", [this](const ActionArg& x) { OpentPanelStackPush(x.asObject()); });
-  a("OpentPanelStackPop", [this](const ActionArg& x) { OpentPanelStackPop(static_cast<std::size_t>(x.asInt())); });
+  a("OpentPanelStackPush", [this](const ActionArg& x) { OpenPanelStackPush(x.asObject()); });
+  a("OpentPanelStackPop", [this](const ActionArg& x) { OpenPanelStackPop(static_cast<std::size_t>(x.asInt())); });
   a("BackBtn", [this] { BackBtn(); });
   a("Back", [this] { Back(); });
   a("CloseUI_Header", [this] { CloseUI_Header(); });
@@ -108,7 +108,7 @@ void MainMenuHandler::actions(Actions& a) {
   a("unmute", [this] { unmute(); });
   a("ChangeSoundStatus", [this](const ActionArg& x) { ChangeSoundStatus(x.asInt()); });
   a("reqLeaderBoard", [this] { reqLeaderBoard(); });
-  a("HistoriReq", [this] { HistoriReq(); });
+  a("HistoriReq", [this] { HistoryReq(); });
   a("CheckNews", [this] { CheckNews(); });
   a("CheckRate", [this] { CheckRate(); });
   a("DisableEnterAnim", [this] { DisableEnterAnim(); });
@@ -144,7 +144,7 @@ void MainMenuHandler::update() {
 
 // --- The panel stack -------------------------------------------------------------------------
 
-void MainMenuHandler::OpentPanelStackPush(ObjectRef obj) {
+void MainMenuHandler::OpenPanelStackPush(ObjectRef obj) {
   if (!obj) return;
   AllowOpenMenu = false;
   if (!OpenPanelStack.empty() && OpenPanelStack.back() == obj) {
@@ -180,7 +180,7 @@ Routine MainMenuHandler::CloseMainPanel(ObjectRef obj) {
   AllowOpenMenu = true;
 }
 
-void MainMenuHandler::OpentPanelStackPop(std::size_t index) {
+void MainMenuHandler::OpenPanelStackPop(std::size_t index) {
   if (index >= OpenPanelStack.size()) return;
   setShown(OpenPanelStack[index], false);
   OpenPanelStack.erase(OpenPanelStack.begin() + static_cast<std::ptrdiff_t>(index));
@@ -218,7 +218,7 @@ void MainMenuHandler::BackBtn() {
 
 void MainMenuHandler::Back() {
   if (OpenPanelStack.empty()) return;
-  OpentPanelStackPop(OpenPanelStack.size() - 1);
+  OpenPanelStackPop(OpenPanelStack.size() - 1);
 }
 
 void MainMenuHandler::headerOut() {
@@ -235,25 +235,25 @@ void MainMenuHandler::hideLoading() { setShown(UI_Loading, false); }
 
 void MainMenuHandler::OpenUI_Matchmaking() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_Matchmaking);
+  OpenPanelStackPush(UI_Matchmaking);
 }
 
 void MainMenuHandler::OpenUI_Shop() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_Shop);
+  OpenPanelStackPush(UI_Shop);
   callOn(engine(), UI_Shop, "Shop", "EnablePanel", ActionArg(0));
   flags(UI_Shop, true);
 }
 
 void MainMenuHandler::OpenUI_PanelExit() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PanelExit);
+  OpenPanelStackPush(UI_PanelExit);
   flags(UI_PanelExit, true);
 }
 
 void MainMenuHandler::OpenUI_Results() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_Results);
+  OpenPanelStackPush(UI_Results);
   flags(UI_Results, true);
 }
 
@@ -261,19 +261,19 @@ void MainMenuHandler::OpenUI_PanelBuyAvatar(int id) {
   if (!mayOpen()) return;
   buyAvatarId_ = id;
   callOn(engine(), UI_PanelBuyAvatar, "UI_PanelBuyAvatar", "SetId", ActionArg(id));
-  OpentPanelStackPush(UI_PanelBuyAvatar);
+  OpenPanelStackPush(UI_PanelBuyAvatar);
   flags(UI_PanelBuyAvatar, true);
 }
 
 void MainMenuHandler::OpenUI_PanelNoCoin() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PanelNoCoin);
+  OpenPanelStackPush(UI_PanelNoCoin);
   flags(UI_PanelNoCoin, true);
 }
 
 void MainMenuHandler::OpenUI_PlayerStats() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PlayerStats);
+  OpenPanelStackPush(UI_PlayerStats);
   flags(UI_PlayerStats, true);
   headerOut();
 }
@@ -281,14 +281,14 @@ void MainMenuHandler::OpenUI_PlayerStats() {
 void MainMenuHandler::OpenUI_OtherPlayerStats() {
   if (!mayOpen()) return;
   hideLoading();
-  OpentPanelStackPush(UI_OtherPlayerStats);
+  OpenPanelStackPush(UI_OtherPlayerStats);
   flags(UI_OtherPlayerStats, true);
   headerOut();
 }
 
 void MainMenuHandler::OpenUI_PanelRating() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PanelRating);
+  OpenPanelStackPush(UI_PanelRating);
   flags(UI_PanelRating, true);
   headerOut();
 }
@@ -298,7 +298,7 @@ void MainMenuHandler::OpenUI_PanelNews() {
   ObjectRef manager = engine().find("Gamemanager");
   const News* news = manager ? manager->get<News>() : nullptr;
   if (news == nullptr || news->id.empty()) return;
-  OpentPanelStackPush(UI_PanelNews);
+  OpenPanelStackPush(UI_PanelNews);
   flags(UI_PanelNews, true);
   headerOut();
 }
@@ -306,7 +306,7 @@ void MainMenuHandler::OpenUI_PanelNews() {
 void MainMenuHandler::OpenUI_Leaderboards(int LeaderBoardIndex) {
   if (!mayOpen()) return;
   hideLoading();
-  OpentPanelStackPush(UI_Leaderboards);
+  OpenPanelStackPush(UI_Leaderboards);
   callOn(engine(), UI_Leaderboards, "LeaderBoard", "showTab", ActionArg(LeaderBoardIndex));
   if (LeaderBoardIndex == 1) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createWeeklyBestScoreUserLeaderboard");
   else if (LeaderBoardIndex == 0) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createBestScoreUserLeaderboard");
@@ -315,18 +315,18 @@ void MainMenuHandler::OpenUI_Leaderboards(int LeaderBoardIndex) {
 void MainMenuHandler::OpenUI_Panel_NoConnection() {
   if (!mayOpen()) return;
   hideLoading();
-  OpentPanelStackPush(UI_Panel_NoConnection);
+  OpenPanelStackPush(UI_Panel_NoConnection);
 }
 
 void MainMenuHandler::OpenUI_Panel_GeneralError() {
   if (!mayOpen()) return;
   hideLoading();
-  OpentPanelStackPush(UI_Panel_GeneralError);
+  OpenPanelStackPush(UI_Panel_GeneralError);
 }
 
 void MainMenuHandler::OpenUI_AccountRecover() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_AccountRecover);
+  OpenPanelStackPush(UI_AccountRecover);
   flags(UI_AccountRecover, true);
 }
 
@@ -345,17 +345,17 @@ void MainMenuHandler::ChangeImageNotificationStatus(int num) { setShown(ImageNot
 void MainMenuHandler::StartMatchReq(int type) {
   ObjectRef manager = engine().find("Gamemanager");
   const userInfo* info = manager ? manager->get<userInfo>() : nullptr;
-  if (info == nullptr || type < 0 || static_cast<std::size_t>(type) >= info->LeaguesEnteryGold.size()) {
+  if (info == nullptr || type < 0 || static_cast<std::size_t>(type) >= info->LeaguesEntryGold.size()) {
     // Without the league's fee there is nothing to check the gold against: no request.
     engine().log().line("MainMenuHandler: no entry fee for league " + std::to_string(type));
     return;
   }
-  const int fee = info->LeaguesEnteryGold[static_cast<std::size_t>(type)];
+  const int fee = info->LeaguesEntryGold[static_cast<std::size_t>(type)];
   if (info->Gold < fee) {
     OpenUI_PanelNoCoin();
     return;
   }
-  if (AllowOpenMenu) OpentPanelStackPush(UI_Matchmaking);
+  if (AllowOpenMenu) OpenPanelStackPush(UI_Matchmaking);
   sendOrHoldStart(type);
   for (std::size_t i = 0; i < MatchMakingPanels.size(); ++i) setShown(MatchMakingPanels[i], static_cast<int>(i) == type);
 }
@@ -427,7 +427,7 @@ void MainMenuHandler::reqLeaderBoard() {
   }
 }
 
-void MainMenuHandler::HistoriReq() {
+void MainMenuHandler::HistoryReq() {
   setShown(UI_Loading, true);
   if (ObjectRef manager = engine().find("Gamemanager")) {
     if (auto* net = manager->get<NetHandler>()) net->History();

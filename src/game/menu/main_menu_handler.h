@@ -80,10 +80,8 @@ class MainMenuHandler : public Component {
   void OpenUI_Panel_NoConnection();
   void OpenUI_Panel_GeneralError();
   void OpenUI_AccountRecover();
-  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  void OpentPanelStackPush(ObjectRef obj);
-  void OpentPanelStackPop(std::size_t index);
+  void OpenPanelStackPush(ObjectRef obj);
+  void OpenPanelStackPop(std::size_t index);
   void BackBtn();
   void Back();
   void CloseUI_Header();
@@ -111,8 +109,7 @@ class MainMenuHandler : public Component {
 
   // Requests and prompts.
   void reqLeaderBoard();
-  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
-  void HistoriReq();
+  void HistoryReq();
   void CheckNews();
   void CheckRate();
   void DisableEnterAnim();

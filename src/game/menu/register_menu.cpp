@@ -20,7 +20,7 @@ namespace wordgame {
 void registerMenuComponents(ComponentRegistry& registry) {
   registry.add<MainMenuHandler>("MainMenuHandler");
   registry.add<Header>("Header");
-  registry.add<SwipMenu>("SwipMenu");
+  registry.add<SwipeMenu>("SwipMenu");
   registry.add<Avatar>("Avatar");
   registry.add<LeaderBoard>("LeaderBoard");
   registry.add<LeaderboardBtn>("LeaderboardBtn");

@@ -28,7 +28,7 @@ void ShopItems::fields(Fields& f) {
 }
 
 void Shop::fields(Fields& f) {
-  f("protect_index", protect_index);
+  f("protect_index", product_index);
   f("DailyLimitNotice", DailyLimitNotice);
   f("sceneName", sceneName);
   f("Button_AvatarShopItem", Button_AvatarShopItem);
@@ -42,17 +42,17 @@ void Shop::fields(Fields& f) {
 void Shop::actions(Actions& a) {
   a("EnablePanel", [this](const ActionArg& x) { EnablePanel(x.asInt()); });
   a("SetShopItems", [this] { SetShopItems(); });
-  a("protecut", [this](const ActionArg& x) { protecut(x.asInt(-1)); });
+  a("protecut", [this](const ActionArg& x) { Product(x.asInt(-1)); });
   a("pay", [this] { pay(); });
   a("purchasedSuccessful", [this] { purchasedSuccessful(); });
   // The claim's answer names the package row it was for (the row shown may have changed).
   a("GetReward", [this](const ActionArg& row) {
-    if (row.asInt(-1) >= 0) protect_index = row.asInt();
+    if (row.asInt(-1) >= 0) product_index = row.asInt();
     GetReward();
   });
   a("DeactiveLoading", [this] { DeactiveLoading(); });
   a("DailyLimitReached", [this](const ActionArg& row) {
-    if (row.asInt(-1) >= 0) protect_index = row.asInt();
+    if (row.asInt(-1) >= 0) product_index = row.asInt();
     DailyLimitReached();
   });
   a("SetAvatarList", [this] { SetAvatarList(); });
@@ -89,10 +89,10 @@ void Shop::SetShopItems() {
   }
 }
 
-void Shop::protecut(int id) {
+void Shop::Product(int id) {
   showLoading(true);
   if (id < 0 || id >= kPackages) return;
-  protect_index = id;
+  product_index = id;
   pay();
 }
 
@@ -110,7 +110,7 @@ void Shop::pay() {
 }
 
 void Shop::purchasedSuccessful() {
-  const int i = protect_index;
+  const int i = product_index;
   if (i < 0 || i >= kPackages) return;
   const int count = counter(i) + 1;
   engine().prefs().setInt(counterKey(i), count);
@@ -128,7 +128,7 @@ void Shop::purchasedSuccessful() {
 }
 
 void Shop::GetReward() {
-  const int i = protect_index;
+  const int i = product_index;
   if (i >= 0 && i < kPackages && counter(i) >= kAdvertPackages[i].advertsNeeded) {
     if (userInfo* profile = managerPart<userInfo>(engine())) profile->startCountGold(kAdvertPackages[i].gold);
     engine().prefs().setInt(counterKey(i), 0);
@@ -142,7 +142,7 @@ void Shop::DeactiveLoading() { showLoading(false); }
 // The server refused the claim for its daily limit: the package starts again from 0 (its
 // adverts were watched, but the gold will not come today), and the player is told why.
 void Shop::DailyLimitReached() {
-  const int i = protect_index;
+  const int i = product_index;
   if (i >= 0 && i < kPackages) engine().prefs().setInt(counterKey(i), 0);
   SetShopItems();
   DeactiveLoading();

@@ -91,7 +91,7 @@ class MatchWindowTest : public ::testing::Test {
   void type(const std::vector<std::string>& letters) {
     for (const auto& letter : letters) {
       for (KeyboardKey* key : board().keys()) {
-        if (key->KeyWOrd == letter) engine().input().tap(key->object().ref());
+        if (key->KeyLetter == letter) engine().input().tap(key->object().ref());
       }
       step(0.04);
     }
@@ -138,8 +138,8 @@ TEST_F(MatchWindowTest, RuledOutKeysStandApartFromUnusedKeysInBothPalettes) {
   KeyboardKey* ruledOut = nullptr;
   KeyboardKey* unused = nullptr;
   for (KeyboardKey* key : board().keys()) {
-    if (key->KeyWOrd == "م") ruledOut = key;
-    if (key->KeyWOrd == "ق") unused = key;
+    if (key->KeyLetter == "م") ruledOut = key;
+    if (key->KeyLetter == "ق") unused = key;
   }
   ASSERT_TRUE(ruledOut && unused);
   ASSERT_TRUE(ruledOut->Button_Wrong->activeSelf());

@@ -35,7 +35,7 @@ TEST_F(Tutorial, SceneHoldsTheBoardTheKeyboardAndAValidAnswerList) {
   std::vector<std::string> sceneLetters;
   for (std::size_t r = 0; r < board().KeyBoardRows.size(); ++r) {
     std::vector<std::string> letters;
-    for (const auto& child : board().KeyBoardRows[r]->children()) letters.push_back(child->get<KeyboardKey>()->KeyWOrd);
+    for (const auto& child : board().KeyBoardRows[r]->children()) letters.push_back(child->get<KeyboardKey>()->KeyLetter);
     EXPECT_EQ(letters, persianKeyboardRows()[r]);
     sceneLetters.insert(sceneLetters.end(), letters.begin(), letters.end());
   }
@@ -430,7 +430,7 @@ TEST_F(Tutorial, AKeyThatIsNotOneLetterIsRefusedAndTheRowStaysInStep) {
 TEST_F(Tutorial, WatingModeRefusesTypingAndDeletingButStillClicks) {
   loadTutorial();
   typeWord("تا");
-  board().WatingMode = true;
+  board().WaitingMode = true;
   typeWord("ر");
   tap(kCanvasPath + "/Keyboard/Controls/Delete");
   EXPECT_EQ(board().Words, "تا");

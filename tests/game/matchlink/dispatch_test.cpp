@@ -1,4 +1,4 @@
-// WebsocktResposeAction: the order of the steps within a frame, the targets by scene, the loss
+// WebsocketResponseAction: the order of the steps within a frame, the targets by scene, the loss
 // decision, and flags consumed even where a step has no target.
 #include "game/matchdispatch/loss_decision.h"
 #include "game/menu/main_menu_handler.h"
@@ -172,7 +172,7 @@ TEST_F(LinkTest, ARivalRowOutsideTheMultiplayerSceneIsConsumedAndShowsNothing) {
 TEST_F(LinkTest, ACancelConfirmedByTheServerClosesTheMatchmakingPanel) {
   openAndConnect();
   auto* menu = rig.engine.find("Canvas_MainMenu")->get<MainMenuHandler>();
-  rig.engine.find("Gamemanager")->get<userInfo>()->LeaguesEnteryGold = {0, 0, 0, 0};  // the fee check passes
+  rig.engine.find("Gamemanager")->get<userInfo>()->LeaguesEntryGold = {0, 0, 0, 0};  // the fee check passes
   menu->StartMatchReq(0);
   rig.run(menu->AnimTime + 0.05, 0.05);  // the panel opens after the menu's transition
   ASSERT_TRUE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_Matchmaking"));

@@ -245,13 +245,13 @@ TEST_F(LinkTest, TwoEventsOfOneKindBeforeAFrameCollapseButKeepBothRows) {
 
 TEST_F(LinkTest, ErrorQueueMessagesCountOnlyOnTheCurrentErrorSubscription) {
   openAndConnect();
-  const std::string before = socket()->ErrorRecipte.get();
+  const std::string before = socket()->ErrorReceipt.get();
   ws()->deliverError("reset by peer");
   ws()->deliverClose();
   rig.step(0.0);
   ws()->connect();
   connect();
-  const std::string after = socket()->ErrorRecipte.get();
+  const std::string after = socket()->ErrorReceipt.get();
   ASSERT_NE(before, after);
   message(R"({"entity":"match","type":"wrong_word"})", before);
   EXPECT_FALSE(socket()->wrong_wordFlag.load());

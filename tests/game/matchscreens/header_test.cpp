@@ -1,6 +1,6 @@
 // The compact and expanded headers on the real match scenes: names, rows as colours, the clock
 // on server time, the cut-offs and the end of the clock.
-#include "game/tutorial/totorials_handler.h"
+#include "game/tutorial/tutorials_handler.h"
 #include "game/board/word_frame.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer_extended.h"
@@ -217,7 +217,7 @@ TEST_F(HeaderTest, TutorialClockIsFiveMinutesAndEndsTheGameOnce) {
   engine.frame();
   EXPECT_EQ(textOf("Header/Clock/Min"), "5");
   EXPECT_EQ(textOf("Header/Clock/Sec"), "0");
-  auto& tutorial = *at("")->get<TotorialsHandler>();
+  auto& tutorial = *at("")->get<TutorialsHandler>();
   step(301, 0.5);
   EXPECT_TRUE(live("UI_ResultLoseSingleplayer"));
   ASSERT_TRUE(tutorial.panelStack().top());

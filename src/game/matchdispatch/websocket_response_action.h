@@ -1,5 +1,5 @@
 #pragma once
-// WebsocktResposeAction: the one place where match events become visible. On the persistent
+// WebsocketResponseAction: the one place where match events become visible. On the persistent
 // object "socket", after every frame's updates, it tests SocketHandler's one-shot flags in a fixed
 // order; each raised flag is cleared first and then acted on, so an action that fails is not
 // repeated and an event of the same kind arriving meanwhile raises the flag for the next frame.
@@ -22,8 +22,7 @@ namespace wordgame {
 class GameHandler;
 class MainMenuHandler;
 
-// The type name is spelled as the scenes bind it; kept for compatibility.
-class WebsocktResposeAction : public Component {
+class WebsocketResponseAction : public Component {
  public:
   Handle<SocketHandler> socket;
 

@@ -1,4 +1,4 @@
-#include "game/matchdispatch/websockt_respose_action.h"
+#include "game/matchdispatch/websocket_response_action.h"
 
 #include <array>
 
@@ -68,13 +68,13 @@ void showRivalRowOnHeaders(Object* screen, const std::vector<int>& codes, bool e
 }  // namespace
 
 
-void WebsocktResposeAction::fields(Fields& f) { f("socket", socket); }
+void WebsocketResponseAction::fields(Fields& f) { f("socket", socket); }
 
-void WebsocktResposeAction::start() { socket = object().getHandle<SocketHandler>(); }
+void WebsocketResponseAction::start() { socket = object().getHandle<SocketHandler>(); }
 
-void WebsocktResposeAction::lateUpdate() { dispatch(); }
+void WebsocketResponseAction::lateUpdate() { dispatch(); }
 
-void WebsocktResposeAction::dispatch() {
+void WebsocketResponseAction::dispatch() {
   SocketHandler* s = socket.get();
   if (s == nullptr) return;
   if (take(s->StartedFlag)) onStarted(menu());
@@ -101,7 +101,7 @@ void WebsocktResposeAction::dispatch() {
 
 // --- Steps ---
 
-void WebsocktResposeAction::onStarted(MainMenuHandler* menu) {
+void WebsocketResponseAction::onStarted(MainMenuHandler* menu) {
   if (menu) {
     if (socket->ActiveLeagueIndex.load() == kSoloLeague) {
       menu->OpenSingleplayer();
@@ -113,11 +113,11 @@ void WebsocktResposeAction::onStarted(MainMenuHandler* menu) {
   refreshProfile();
 }
 
-void WebsocktResposeAction::onCanceled(MainMenuHandler* menu) {
+void WebsocketResponseAction::onCanceled(MainMenuHandler* menu) {
   if (menu) menu->BackBtn();
 }
 
-void WebsocktResposeAction::onOwnSubmitted(GameHandler* board, Object* screen) {
+void WebsocketResponseAction::onOwnSubmitted(GameHandler* board, Object* screen) {
   const std::vector<int> codes = socket->OwnResult.get();
   showOwnRowOnHeaders(screen, codes, socket->ActiveLeagueIndex.load() != kSoloLeague);
   // A row of other than five codes has no board form; the headers decide for themselves.
@@ -126,17 +126,17 @@ void WebsocktResposeAction::onOwnSubmitted(GameHandler* board, Object* screen) {
 }
 
 // Only the league screen shows the rival's rows.
-void WebsocktResposeAction::onRivalSubmitted(Object* screen) {
+void WebsocketResponseAction::onRivalSubmitted(Object* screen) {
   if (!inScene(engine(), scenes::kMultiplayer)) return;
   showRivalRowOnHeaders(screen, socket->RivalResult.get(), socket->ActiveLeagueIndex.load() != kSoloLeague);
 }
 
-void WebsocktResposeAction::onWrongWord(GameHandler* board, Object* screen) {
+void WebsocketResponseAction::onWrongWord(GameHandler* board, Object* screen) {
   if (board) board->ResetRow();
   callMatchScreen(screen, "OpenUI_WrongWord");
 }
 
-void WebsocktResposeAction::notification(int type, MainMenuHandler* menu, Object* screen) {
+void WebsocketResponseAction::notification(int type, MainMenuHandler* menu, Object* screen) {
   if (inScene(engine(), scenes::kMainMenu)) {
     if (menu) menu->OpenUI_MatchNotification(type);
   } else {
@@ -146,68 +146,68 @@ void WebsocktResposeAction::notification(int type, MainMenuHandler* menu, Object
 }
 
 // A result shown while the menu is in view: the menu's notification, and the answer forgotten.
-bool WebsocktResposeAction::resultInMenu(int type, MainMenuHandler* menu) {
+bool WebsocketResponseAction::resultInMenu(int type, MainMenuHandler* menu) {
   if (!inScene(engine(), scenes::kMainMenu)) return false;
   if (menu) menu->OpenUI_MatchNotification(type);
   socket->AnswerWord.set({});
   return true;
 }
 
-void WebsocktResposeAction::onWin(MainMenuHandler* menu, Object* screen) {
+void WebsocketResponseAction::onWin(MainMenuHandler* menu, Object* screen) {
   if (!resultInMenu(kNotifyWin, menu)) callMatchScreen(screen, "OpenUI_ResultWin");
   refreshProfile();
 }
 
-void WebsocktResposeAction::onLose(MainMenuHandler* menu, Object* screen) {
+void WebsocketResponseAction::onLose(MainMenuHandler* menu, Object* screen) {
   if (!resultInMenu(kNotifyLoss, menu)) lossDecision(screen);
   refreshProfile();
 }
 
 // A draw in the solo match shows the loss panel.
-void WebsocktResposeAction::onDraw(MainMenuHandler* menu, Object* screen) {
+void WebsocketResponseAction::onDraw(MainMenuHandler* menu, Object* screen) {
   if (!resultInMenu(kNotifyDraw, menu))
     callMatchScreen(screen, socket->ActiveLeagueIndex.load() == kSoloLeague ? "OpenUI_ResultLose" : "OpenUI_ResultDraw");
   refreshProfile();
 }
 
 // The headers rebuild from the match state themselves.
-void WebsocktResposeAction::onLoadRivalMatrix(Object* screen) {
+void WebsocketResponseAction::onLoadRivalMatrix(Object* screen) {
   if (auto* header = compactHeader(screen)) header->setRivalMatrixRows();
   if (auto* header = expandedHeader(screen)) header->setRivalMatrixRows();
 }
 
-void WebsocktResposeAction::onLoadOwnMatrix(Object* screen) {
+void WebsocketResponseAction::onLoadOwnMatrix(Object* screen) {
   if (auto* header = compactHeader(screen)) header->SetOwnMatrixRows();
   if (auto* header = expandedHeader(screen)) header->SetOwnMatrixRows();
 }
 
-void WebsocktResposeAction::onHintCorrect(GameHandler* board) {
+void WebsocketResponseAction::onHintCorrect(GameHandler* board) {
   if (board) board->Ability_CorrectWords(socket->HintCorrectWord.get(), socket->HintCorrectWordIndex.load());
 }
 
-void WebsocktResposeAction::onHintIncluded(GameHandler* board) {
+void WebsocketResponseAction::onHintIncluded(GameHandler* board) {
   if (board) board->Ability_IncludedWords(socket->HintIncludedWords.get());
 }
 
-void WebsocktResposeAction::onHintWrong(GameHandler* board) {
+void WebsocketResponseAction::onHintWrong(GameHandler* board) {
   if (board) board->Ability_WrongWords(socket->HintWrongWords.get());
 }
 
-void WebsocktResposeAction::onNoMoreTry(Object* screen) { callMatchScreen(screen, "OpenUI_ResultNoMoreTries"); }
+void WebsocketResponseAction::onNoMoreTry(Object* screen) { callMatchScreen(screen, "OpenUI_ResultNoMoreTries"); }
 
-void WebsocktResposeAction::onNoMoreTryLose(Object* screen) {
+void WebsocketResponseAction::onNoMoreTryLose(Object* screen) {
   if (inScene(engine(), scenes::kMultiplayer)) socket->Defeat.store(true);
   callMatchScreen(screen, "OpenUI_ResultLose");
 }
 
-void WebsocktResposeAction::onFindWord(Object* screen) { callMatchScreen(screen, "OpenUI_ResultFindWord"); }
+void WebsocketResponseAction::onFindWord(Object* screen) { callMatchScreen(screen, "OpenUI_ResultFindWord"); }
 
-void WebsocktResposeAction::onWinAfterLoss(Object* screen) { callMatchScreen(screen, "OpenUI_ResultLoseFindWord"); }
+void WebsocketResponseAction::onWinAfterLoss(Object* screen) { callMatchScreen(screen, "OpenUI_ResultLoseFindWord"); }
 
 // The screen is the active scene's (not the league's), as the clock it reads is that screen's.
 // Without a header to read the match's end from, the loss counts as final: guessing on needs a
 // clock to run against.
-void WebsocktResposeAction::lossDecision(Object* screen) {
+void WebsocketResponseAction::lossDecision(Object* screen) {
   const bool multiplayer = inScene(engine(), scenes::kMultiplayer);
   const std::optional<SysTime> end = matchEnd(screen);
   const double offset = engine().prefs().getFloat(prefkeys::kServerTimeOffset, 0.0f);
@@ -222,29 +222,29 @@ void WebsocktResposeAction::lossDecision(Object* screen) {
 
 // --- Targets ---
 
-MainMenuHandler* WebsocktResposeAction::menu() {
+MainMenuHandler* WebsocketResponseAction::menu() {
   ObjectRef canvas = engine().find("Canvas_MainMenu");
   return canvas ? canvas->get<MainMenuHandler>() : nullptr;
 }
 
-Object* WebsocktResposeAction::leagueScreen() {
+Object* WebsocketResponseAction::leagueScreen() {
   return engine().find(socket->ActiveLeagueIndex.load() == kSoloLeague ? "Canvas_Singleplayer" : "Canvas_Multiplayer").get();
 }
 
-Object* WebsocktResposeAction::sceneScreen() {
+Object* WebsocketResponseAction::sceneScreen() {
   return engine().find(inScene(engine(), scenes::kMultiplayer) ? "Canvas_Multiplayer" : "Canvas_Singleplayer").get();
 }
 
-GameHandler* WebsocktResposeAction::board() {
+GameHandler* WebsocketResponseAction::board() {
   ObjectRef holder = engine().find("GameHandler");
   return holder ? holder->get<GameHandler>() : nullptr;
 }
 
-void WebsocktResposeAction::callMatchScreen(Object* screen, std::string_view method, const ActionArg& arg) {
+void WebsocketResponseAction::callMatchScreen(Object* screen, std::string_view method, const ActionArg& arg) {
   if (screen) (void)invokeAction(*screen, "Canvas_MultiPlayer", method, arg);
 }
 
-void WebsocktResposeAction::refreshProfile() {
+void WebsocketResponseAction::refreshProfile() {
   ObjectRef manager = engine().find("Gamemanager");
   if (NetHandler* net = manager ? manager->get<NetHandler>() : nullptr) net->GetUserInfo();
 }

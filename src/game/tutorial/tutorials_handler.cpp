@@ -1,4 +1,4 @@
-#include "game/tutorial/totorials_handler.h"
+#include "game/tutorial/tutorials_handler.h"
 
 #include <algorithm>
 #include <fstream>
@@ -31,18 +31,18 @@ constexpr std::streamsize kMaxAnswerFileBytes = 1 << 20;
 
 }  // namespace
 
-void TotorialsHandler::start() {
+void TutorialsHandler::start() {
   engine().setTargetFrameRate(kTargetFrameRate);
   loadAnswerFile();
   drawAnswer();
   invoke([this] { OpenUI_Tutorials01(); }, kFirstPanelDelay);
 }
 
-void TotorialsHandler::update() {
+void TutorialsHandler::update() {
   if (engine().input().backPressed() && !finished()) BackBtn();
 }
 
-void TotorialsHandler::loadAnswerFile() {
+void TutorialsHandler::loadAnswerFile() {
   if (AnswerWordsFile.empty()) return;
   const auto fail = [this](const std::string& why) {
     engine().log().line("TotorialsHandler: answer list \"" + AnswerWordsFile + "\": " + why);
@@ -57,14 +57,14 @@ void TotorialsHandler::loadAnswerFile() {
 
   std::vector<std::string> keyboard;
   if (GameHandler) {
-    for (KeyboardKey* key : GameHandler->keys()) keyboard.push_back(key->KeyWOrd);
+    for (KeyboardKey* key : GameHandler->keys()) keyboard.push_back(key->KeyLetter);
   }
   auto words = parseAnswerList(text, keyboard);
   if (!words.ok()) return fail(words.error().message);
   AnswerWords = std::move(words.value());
 }
 
-void TotorialsHandler::drawAnswer() {
+void TutorialsHandler::drawAnswer() {
   if (AnswerWords.empty()) {
     engine().log().line("TotorialsHandler: no answer words; the tutorial cannot be played");
     return;
@@ -76,11 +76,11 @@ void TotorialsHandler::drawAnswer() {
   ActiveWord = AnswerWords[static_cast<std::size_t>(k)];
 }
 
-bool TotorialsHandler::finished() const {
+bool TutorialsHandler::finished() const {
   return stack_.contains(UI_ResultWinSingleplayer) || stack_.contains(UI_ResultLoseSingleplayer);
 }
 
-void TotorialsHandler::Submit() {
+void TutorialsHandler::Submit() {
   wordgame::GameHandler* board = GameHandler.get();
   if (!board || finished()) return;
   auto guess = splitLetters(board->Words);
@@ -105,13 +105,13 @@ void TotorialsHandler::Submit() {
   if (Rows == kRowsInBoard) OpenUI_ResultLose();
 }
 
-std::vector<std::string> TotorialsHandler::answerLetters() const {
+std::vector<std::string> TutorialsHandler::answerLetters() const {
   auto letters = splitLetters(ActiveWord);
   if (!letters.ok() || letters.value().size() != kWordLength) return {};
   return letters.value();
 }
 
-void TotorialsHandler::HintGreen() {
+void TutorialsHandler::HintGreen() {
   wordgame::GameHandler* board = GameHandler.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
@@ -126,7 +126,7 @@ void TotorialsHandler::HintGreen() {
   known_.GreenWord.push_back(*position);
 }
 
-void TotorialsHandler::HintYellow() {
+void TutorialsHandler::HintYellow() {
   wordgame::GameHandler* board = GameHandler.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
@@ -139,7 +139,7 @@ void TotorialsHandler::HintYellow() {
   board->Ability_IncludedWords(letters);
 }
 
-void TotorialsHandler::HintRed() {
+void TutorialsHandler::HintRed() {
   wordgame::GameHandler* board = GameHandler.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
@@ -149,7 +149,7 @@ void TotorialsHandler::HintRed() {
     std::vector<std::string> letters;
     if (row) {
       for (const auto& child : row->children()) {
-        if (auto* key = child->get<KeyboardKey>()) letters.push_back(key->KeyWOrd);
+        if (auto* key = child->get<KeyboardKey>()) letters.push_back(key->KeyLetter);
       }
     }
     rows.push_back(std::move(letters));
@@ -159,28 +159,28 @@ void TotorialsHandler::HintRed() {
   board->Ability_WrongWords(letters);
 }
 
-void TotorialsHandler::openPanel(const ObjectRef& panel) {
+void TutorialsHandler::openPanel(const ObjectRef& panel) {
   if (!panel) return;
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   showPanelOpening(*panel);
 }
 
-void TotorialsHandler::OpenUI_Tutorials01() {
+void TutorialsHandler::OpenUI_Tutorials01() {
   if (UI_Tutorials) UI_Tutorials->setActive(true);
   openPanel(UI_Tutorials01);
 }
-void TotorialsHandler::OpenUI_Tutorials02() { openPanel(UI_Tutorials02); }
-void TotorialsHandler::OpenUI_Tutorials03() { openPanel(UI_Tutorials03); }
-void TotorialsHandler::OpenUI_Panel_ability() { openPanel(UI_Panel_ability); }
-void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_abilityNoCoin); }
+void TutorialsHandler::OpenUI_Tutorials02() { openPanel(UI_Tutorials02); }
+void TutorialsHandler::OpenUI_Tutorials03() { openPanel(UI_Tutorials03); }
+void TutorialsHandler::OpenUI_Panel_ability() { openPanel(UI_Panel_ability); }
+void TutorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_abilityNoCoin); }
 
 // The first outcome stands: a clock that runs out after a win (or after the loss panel was
 // closed) decides nothing.
-void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
+void TutorialsHandler::openResult(const ObjectRef& panel, bool won) {
   if (!panel || decided_) return;
   decided_ = true;
   matchscreens::stopMatchClocks(engine());
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<matchscreens::Result>()) {
     if (won) {
@@ -193,24 +193,24 @@ void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
   engine().prefs().setInt(prefkeys::kTutorialPassed, 1);
 }
 
-void TotorialsHandler::OpenUI_ResultWin() { openResult(UI_ResultWinSingleplayer, true); }
-void TotorialsHandler::OpenUI_ResultLose() { openResult(UI_ResultLoseSingleplayer, false); }
+void TutorialsHandler::OpenUI_ResultWin() { openResult(UI_ResultWinSingleplayer, true); }
+void TutorialsHandler::OpenUI_ResultLose() { openResult(UI_ResultLoseSingleplayer, false); }
 
-void TotorialsHandler::OpenUI_WrongWord() {
+void TutorialsHandler::OpenUI_WrongWord() {
   if (!UI_WrongWord) return;
   UI_WrongWord->setActive(true);
   invoke([this] { CloseUI_WrongWord(); }, kWrongWordSeconds);
 }
 
-void TotorialsHandler::CloseUI_WrongWord() {
+void TutorialsHandler::CloseUI_WrongWord() {
   if (UI_WrongWord) UI_WrongWord->setActive(false);
 }
 
-void TotorialsHandler::OpentPanelStackPush(ObjectRef panel) { stack_.push(std::move(panel)); }
-void TotorialsHandler::OpentPanelStackPop(std::size_t index) { stack_.pop(index); }
-void TotorialsHandler::Back() { stack_.popTop(); }
+void TutorialsHandler::OpenPanelStackPush(ObjectRef panel) { stack_.push(std::move(panel)); }
+void TutorialsHandler::OpenPanelStackPop(std::size_t index) { stack_.pop(index); }
+void TutorialsHandler::Back() { stack_.popTop(); }
 
-void TotorialsHandler::BackBtn() {
+void TutorialsHandler::BackBtn() {
   if (stack_.empty()) return;
   ObjectRef top = stack_.top();
   Animator* animator = top ? top->get<Animator>() : nullptr;
@@ -225,10 +225,10 @@ void TotorialsHandler::BackBtn() {
   invoke([this, top] { stack_.popPanel(top); }, kPanelExitSeconds);
 }
 
-void TotorialsHandler::OpenLoading() { ChangeScene(scenes::kLoading); }
-void TotorialsHandler::ResetScene() { ChangeScene(scenes::kTutorial); }
+void TutorialsHandler::OpenLoading() { ChangeScene(scenes::kLoading); }
+void TutorialsHandler::ResetScene() { ChangeScene(scenes::kTutorial); }
 
-void TotorialsHandler::ChangeScene(std::string sceneName) {
+void TutorialsHandler::ChangeScene(std::string sceneName) {
   startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
     if (UI_SceneChange) UI_SceneChange->setActive(true);
     if (ExitAnim) ExitAnim->setActive(true);
@@ -238,7 +238,7 @@ void TotorialsHandler::ChangeScene(std::string sceneName) {
   });
 }
 
-void TotorialsHandler::fields(Fields& f) {
+void TutorialsHandler::fields(Fields& f) {
   f("AnswerWords", AnswerWords);
   f("AnswerWordsFile", AnswerWordsFile);
   f("UI_ResultWinSingleplayer", UI_ResultWinSingleplayer);
@@ -265,7 +265,7 @@ void TotorialsHandler::fields(Fields& f) {
   f("OpenPanelStack", stack_.entries());
 }
 
-void TotorialsHandler::actions(Actions& a) {
+void TutorialsHandler::actions(Actions& a) {
   a("Submit", [this] { Submit(); });
   a("HintGreen", [this] { HintGreen(); });
   a("HintYellow", [this] { HintYellow(); });
