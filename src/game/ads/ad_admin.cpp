@@ -5,6 +5,7 @@
 #include "game/ads/video_ads.h"
 #include "game/backend/scene_controllers.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -33,12 +34,13 @@ void AdAdmin::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void AdAdmin::actions(Actions& a) {
-  a("ShowAdBtn", [this] { ShowAdBtn(); });
-  a("SetAgencyAndShow", [this] { SetAgencyAndShow(); });
-  a("ShowNextAgency", [this] { ShowNextAgency(); });
-  a("SetResult", [this] { SetResult(); });
-  a("showInterstitial", [this] { showInterstitial(); });
+void AdAdmin::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("ShowAdBtn", &AdAdmin::ShowAdBtn);
+  a("SetAgencyAndShow", &AdAdmin::SetAgencyAndShow);
+  a("ShowNextAgency", &AdAdmin::ShowNextAgency);
+  a("SetResult", &AdAdmin::SetResult);
+  a("showInterstitial", &AdAdmin::showInterstitial);
 }
 
 void AdAdmin::awake() {

@@ -8,6 +8,7 @@
 #include "game/backend/sign_in_link.h"
 #include "game/common/preference_keys.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -29,9 +30,10 @@ void AccountRecoverPanel::fields(Fields& f) {
   f("Message", Message);
 }
 
-void AccountRecoverPanel::actions(Actions& a) {
-  a("OkBtn", [this] { OkBtn(); });
-  a("Find", [this] { Find(); });
+void AccountRecoverPanel::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("OkBtn", &AccountRecoverPanel::OkBtn);
+  a("Find", &AccountRecoverPanel::Find);
 }
 
 void AccountRecoverPanel::onEnable() {

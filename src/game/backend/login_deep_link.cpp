@@ -7,6 +7,7 @@
 #include "platform/app_settings.h"
 #include "platform/deep_links.h"
 #include "platform/os_services.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -20,9 +21,10 @@ LoginDeepLink* LoginDeepLink::Instance(Engine& engine) {
   return dynamic_cast<LoginDeepLink*>(links->receiverOwner().get());
 }
 
-void LoginDeepLink::actions(Actions& a) {
-  a("onDeepLinkActivated", [this](const ActionArg& x) { onDeepLinkActivated(x.asString()); });
-  a("OpenSignInPage", [this] { OpenSignInPage(); });
+void LoginDeepLink::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("onDeepLinkActivated", &LoginDeepLink::onDeepLinkActivated);
+  a("OpenSignInPage", &LoginDeepLink::OpenSignInPage);
 }
 
 void LoginDeepLink::awake() {

@@ -15,6 +15,7 @@
 #include "platform/os_services.h"
 #include "platform/reachability.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -28,29 +29,30 @@ void NetHandler::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void NetHandler::actions(Actions& a) {
-  a("SetHttpeClient", [this] { SetHttpClient(); });
-  a("launch", [this] { launch(); });
-  a("RegisterGuest", [this] { RegisterGuest(); });
-  a("OpenErrorconnection", [this] { OpenErrorConnection(); });
-  a("GetUserInfo", [this] { GetUserInfo(); });
-  a("SetLeaugeInfo", [this] { SetLeagueInfo(); });
-  a("Bestuserweekly", [this] { Bestuserweekly(); });
-  a("BestAllUser", [this] { BestAllUser(); });
-  a("History", [this] { History(); });
-  a("NotifHistory", [this] { NotifHistory(); });
-  a("ClearNotifHistory", [this] { ClearNotifHistory(); });
-  a("GetNews", [this] { GetNews(); });
-  a("AvatarList", [this] { AvatarList(); });
-  a("products", [this] { products(); });
-  a("UnlockAvatar", [this](const ActionArg& x) { UnlockAvatar(x.asInt()); });
-  a("ChangeAvatar", [this](const ActionArg& x) { ChangeAvatar(x.asInt()); });
-  a("CheckAdPackag", [this](const ActionArg& x) { CheckAdPackage(x.asString()); });
-  a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
-  a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
-  a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
-  a("RecoveryCode", [this] { RecoveryCode(); });
-  a("RecoverAccount", [this](const ActionArg& x) { RecoverAccount(x.asString()); });
+void NetHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetHttpeClient", &NetHandler::SetHttpClient);
+  a("launch", &NetHandler::launch);
+  a("RegisterGuest", &NetHandler::RegisterGuest);
+  a("OpenErrorconnection", &NetHandler::OpenErrorConnection);
+  a("GetUserInfo", &NetHandler::GetUserInfo);
+  a("SetLeaugeInfo", &NetHandler::SetLeagueInfo);
+  a("Bestuserweekly", &NetHandler::Bestuserweekly);
+  a("BestAllUser", &NetHandler::BestAllUser);
+  a("History", &NetHandler::History);
+  a("NotifHistory", &NetHandler::NotifHistory);
+  a("ClearNotifHistory", &NetHandler::ClearNotifHistory);
+  a("GetNews", &NetHandler::GetNews);
+  a("AvatarList", &NetHandler::AvatarList);
+  a("products", &NetHandler::products);
+  a("UnlockAvatar", &NetHandler::UnlockAvatar);
+  a("ChangeAvatar", &NetHandler::ChangeAvatar);
+  a("CheckAdPackag", &NetHandler::CheckAdPackage);
+  a("GetOtheruserProfile", &NetHandler::GetOtheruserProfile);
+  a("SetRegisterGmail", &NetHandler::SetRegisterGmail);
+  a("SetUserDisplayName", &NetHandler::SetUserDisplayName);
+  a("RecoveryCode", &NetHandler::RecoveryCode);
+  a("RecoverAccount", &NetHandler::RecoverAccount);
   a("ChangeScene", [this](const ActionArg& x) {
     std::string name = x.asString();
     startRoutine([this, name] { return ChangeScene(name); });

@@ -4,6 +4,7 @@
 #include "engine/fields.h"
 #include "game/common/preference_keys.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -30,10 +31,11 @@ void userInfo::fields(Fields& f) {
   f("weeklyChampions", weeklyChampions);
 }
 
-void userInfo::actions(Actions& a) {
-  a("addGold", [this](const ActionArg& x) { addGold(x.asInt()); });
-  a("addLevel", [this](const ActionArg& x) { addLevel(x.asInt()); });
-  a("playGoldSound", [this] { playGoldSound(); });
+void userInfo::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("addGold", &userInfo::addGold);
+  a("addLevel", &userInfo::addLevel);
+  a("playGoldSound", &userInfo::playGoldSound);
 }
 
 void userInfo::awake() { engine().dontDestroyOnLoad(object().ref()); }

@@ -14,6 +14,7 @@
 #include "game/board/scroll_follow.h"
 #include "game/board/ui_keyboard.h"
 #include "game/common/utf8_letters.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -269,17 +270,18 @@ void GameHandler::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void GameHandler::actions(Actions& a) {
-  a("RemoveWord", [this] { RemoveWord(); });
-  a("ResetRow", [this] { ResetRow(); });
-  a("DisableChangepos", [this] { DisableChangepos(); });
-  a("submit", [this] { submit(); });
-  a("WrongBtn", [this] { WrongBtn(); });
-  a("IncludedBtn", [this] { IncludedBtn(); });
-  a("CorrectBtn", [this] { CorrectBtn(); });
-  a("wrongReq", [this] { wrongReq(); });
-  a("IncludedWordsReq", [this] { IncludedWordsReq(); });
-  a("Ability_CorrectWordsReq", [this] { Ability_CorrectWordsReq(); });
+void GameHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("RemoveWord", &GameHandler::RemoveWord);
+  a("ResetRow", &GameHandler::ResetRow);
+  a("DisableChangepos", &GameHandler::DisableChangepos);
+  a("submit", &GameHandler::submit);
+  a("WrongBtn", &GameHandler::WrongBtn);
+  a("IncludedBtn", &GameHandler::IncludedBtn);
+  a("CorrectBtn", &GameHandler::CorrectBtn);
+  a("wrongReq", &GameHandler::wrongReq);
+  a("IncludedWordsReq", &GameHandler::IncludedWordsReq);
+  a("Ability_CorrectWordsReq", &GameHandler::Ability_CorrectWordsReq);
 }
 
 }  // namespace wordgame

@@ -4,6 +4,7 @@
 #include "engine/fields.h"
 #include "game/board/game_handler.h"
 #include "game/common/letter_status.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -52,12 +53,13 @@ void KeyboardKey::fields(Fields& f) {
   f("KeyWOrd", KeyLetter);
 }
 
-void KeyboardKey::actions(Actions& a) {
-  a("KeySelected", [this] { KeySelected(); });
-  a("GeneralBtn", [this] { GeneralBtn(); });
-  a("WrongBtn", [this] { WrongBtn(); });
-  a("IncludedBtn", [this] { IncludedBtn(); });
-  a("CorrectBtn", [this] { CorrectBtn(); });
+void KeyboardKey::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("KeySelected", &KeyboardKey::KeySelected);
+  a("GeneralBtn", &KeyboardKey::GeneralBtn);
+  a("WrongBtn", &KeyboardKey::WrongBtn);
+  a("IncludedBtn", &KeyboardKey::IncludedBtn);
+  a("CorrectBtn", &KeyboardKey::CorrectBtn);
 }
 
 }  // namespace wordgame

@@ -7,6 +7,7 @@
 #include "game/board/hint_price.h"
 #include "game/board/local_evaluation.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -66,12 +67,13 @@ void UI_Keyboard::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void UI_Keyboard::actions(Actions& a) {
-  a("Remove", [this] { Remove(); });
-  a("SetHintsPrice", [this] { SetHintsPrice(); });
-  a("DisableWrongWordAbility", [this] { DisableWrongWordAbility(); });
-  a("DisableIncludedAbility", [this] { DisableIncludedAbility(); });
-  a("DisableCorrectAbility", [this] { DisableCorrectAbility(); });
+void UI_Keyboard::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Remove", &UI_Keyboard::Remove);
+  a("SetHintsPrice", &UI_Keyboard::SetHintsPrice);
+  a("DisableWrongWordAbility", &UI_Keyboard::DisableWrongWordAbility);
+  a("DisableIncludedAbility", &UI_Keyboard::DisableIncludedAbility);
+  a("DisableCorrectAbility", &UI_Keyboard::DisableCorrectAbility);
 }
 
 }  // namespace wordgame

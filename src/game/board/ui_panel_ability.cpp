@@ -6,6 +6,7 @@
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"
 #include "game/common/match_screen.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -55,10 +56,11 @@ void UI_Panel_ability::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void UI_Panel_ability::actions(Actions& a) {
-  a("SetInfo", [this](const ActionArg& type) { SetInfo(type.asInt()); });
-  a("OKBtn", [this] { OKBtn(); });
-  a("Close", [this] { Close(); });
+void UI_Panel_ability::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &UI_Panel_ability::SetInfo);
+  a("OKBtn", &UI_Panel_ability::OKBtn);
+  a("Close", &UI_Panel_ability::Close);
 }
 
 }  // namespace wordgame

@@ -5,6 +5,7 @@
 #include "engine/ui.h"
 #include "game/common/avatar_catalogue.h"
 #include "game/common/panel.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -18,11 +19,12 @@ void Avatar::fields(Fields& f) {
   f("ImageFrameGeneral", ImageFrameGeneral);
 }
 
-void Avatar::actions(Actions& a) {
-  a("SetAvatar", [this](const ActionArg& x) { SetAvatar(x.asInt()); });
-  a("setwin", [this](const ActionArg& x) { setwin(x.asInt()); });
-  a("setLose", [this](const ActionArg& x) { setLose(x.asInt()); });
-  a("SetBag", [this](const ActionArg& x) { SetBag(x.asInt()); });
+void Avatar::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetAvatar", &Avatar::SetAvatar);
+  a("setwin", &Avatar::setwin);
+  a("setLose", &Avatar::setLose);
+  a("SetBag", &Avatar::SetBag);
 }
 
 void Avatar::SetAvatar(int index) {

@@ -6,6 +6,7 @@
 #include "game/common/preference_keys.h"
 #include "platform/app_settings.h"
 #include "platform/json_read.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -104,7 +105,8 @@ void SocketHandler::onDestroy() {
   websocket_.reset();
 }
 
-void SocketHandler::actions(Actions& a) {
+void SocketHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
   a("start", [this](const ActionArg& x) { (void)start(x.asInt()); });
   a("CancelMatch", [this] { (void)CancelMatch(); });
   a("fetch", [this] { (void)fetch(); });
@@ -113,7 +115,7 @@ void SocketHandler::actions(Actions& a) {
   a("Hint", [this](const ActionArg& x) { (void)Hint(x.asInt()); });
   a("absent", [this] { (void)absent(); });
   a("present", [this] { (void)present(); });
-  a("ResetFlags", [this] { ResetFlags(); });
+  a("ResetFlags", &SocketHandler::ResetFlags);
 }
 
 LinkState SocketHandler::linkState() const {

@@ -11,6 +11,7 @@
 #include "game/matchscreens/result.h"
 #include "platform/clipboard.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -299,38 +300,39 @@ void Canvas_MultiPlayer::fields(Fields& f) {
   f("OpenPanelStack", stack_.entries());
 }
 
-void Canvas_MultiPlayer::actions(Actions& a) {
-  a("Back", [this] { Back(); });
-  a("BackBtn", [this] { BackBtn(); });
-  a("OpenUI_Panel_ability", [this] { OpenUI_Panel_ability(); });
-  a("OpenUI_Panel_abilityNoCoin", [this] { OpenUI_Panel_abilityNoCoin(); });
-  a("OpenUI_PanelExitMatch", [this] { OpenUI_PanelExitMatch(); });
-  a("OpenUI_OtherPlayerStats", [this] { OpenUI_OtherPlayerStats(); });
-  a("OpenUI_Shop", [this] { OpenUI_Shop(); });
-  a("OpenUI_Header_MultiplayerExtended", [this] { OpenUI_Header_MultiplayerExtended(); });
-  a("CloseUI_Header_MultiplayerExtended", [this] { CloseUI_Header_MultiplayerExtended(); });
-  a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
-  a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
-  a("OpenUI_WrongWord", [this] { OpenUI_WrongWord(); });
-  a("CloseUI_WrongWord", [this] { CloseUI_WrongWord(); });
-  a("CloseUI_NotSent", [this] { CloseUI_NotSent(); });
-  a("OpenUI_MatchNotification", [this](const ActionArg& type) { OpenUI_MatchNotification(type.asInt()); });
+void Canvas_MultiPlayer::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Back", &Canvas_MultiPlayer::Back);
+  a("BackBtn", &Canvas_MultiPlayer::BackBtn);
+  a("OpenUI_Panel_ability", &Canvas_MultiPlayer::OpenUI_Panel_ability);
+  a("OpenUI_Panel_abilityNoCoin", &Canvas_MultiPlayer::OpenUI_Panel_abilityNoCoin);
+  a("OpenUI_PanelExitMatch", &Canvas_MultiPlayer::OpenUI_PanelExitMatch);
+  a("OpenUI_OtherPlayerStats", &Canvas_MultiPlayer::OpenUI_OtherPlayerStats);
+  a("OpenUI_Shop", &Canvas_MultiPlayer::OpenUI_Shop);
+  a("OpenUI_Header_MultiplayerExtended", &Canvas_MultiPlayer::OpenUI_Header_MultiplayerExtended);
+  a("CloseUI_Header_MultiplayerExtended", &Canvas_MultiPlayer::CloseUI_Header_MultiplayerExtended);
+  a("OpenUI_Panel_NoConnection", &Canvas_MultiPlayer::OpenUI_Panel_NoConnection);
+  a("OpenUI_Panel_GeneralError", &Canvas_MultiPlayer::OpenUI_Panel_GeneralError);
+  a("OpenUI_WrongWord", &Canvas_MultiPlayer::OpenUI_WrongWord);
+  a("CloseUI_WrongWord", &Canvas_MultiPlayer::CloseUI_WrongWord);
+  a("CloseUI_NotSent", &Canvas_MultiPlayer::CloseUI_NotSent);
+  a("OpenUI_MatchNotification", &Canvas_MultiPlayer::OpenUI_MatchNotification);
   a("CloseUI_MatchNotification", [this] { setShown(UI_MatchNotification, false); });
-  a("OpenUI_ResultWin", [this] { OpenUI_ResultWin(); });
-  a("OpenUI_ResultLose", [this] { OpenUI_ResultLose(); });
-  a("OpenUI_ResultLose2", [this] { OpenUI_ResultLose2(); });
-  a("OpenUI_ResultDraw", [this] { OpenUI_ResultDraw(); });
-  a("OpenUI_ResultNoMoreTries", [this] { OpenUI_ResultNoMoreTries(); });
-  a("OpenUI_ResultFindWord", [this] { OpenUI_ResultFindWord(); });
-  a("OpenUI_ResultLoseFindWord", [this] { OpenUI_ResultLoseFindWord(); });
-  a("CloseUI_ResultFindWord", [this] { CloseUI_ResultFindWord(); });
-  a("CloseUI_ResultNoMoreTries", [this] { CloseUI_ResultNoMoreTries(); });
-  a("WatingModeEnable", [this] { WaitingModeEnable(); });
-  a("WatingModeEnableNoMoreTy", [this] { WaitingModeEnableNoMoreTries(); });
-  a("MainMenuOpen", [this] { MainMenuOpen(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("DisableEnterAnim", [this] { DisableEnterAnim(); });
-  a("ShareResult", [this] { ShareResult(); });
+  a("OpenUI_ResultWin", &Canvas_MultiPlayer::OpenUI_ResultWin);
+  a("OpenUI_ResultLose", &Canvas_MultiPlayer::OpenUI_ResultLose);
+  a("OpenUI_ResultLose2", &Canvas_MultiPlayer::OpenUI_ResultLose2);
+  a("OpenUI_ResultDraw", &Canvas_MultiPlayer::OpenUI_ResultDraw);
+  a("OpenUI_ResultNoMoreTries", &Canvas_MultiPlayer::OpenUI_ResultNoMoreTries);
+  a("OpenUI_ResultFindWord", &Canvas_MultiPlayer::OpenUI_ResultFindWord);
+  a("OpenUI_ResultLoseFindWord", &Canvas_MultiPlayer::OpenUI_ResultLoseFindWord);
+  a("CloseUI_ResultFindWord", &Canvas_MultiPlayer::CloseUI_ResultFindWord);
+  a("CloseUI_ResultNoMoreTries", &Canvas_MultiPlayer::CloseUI_ResultNoMoreTries);
+  a("WatingModeEnable", &Canvas_MultiPlayer::WaitingModeEnable);
+  a("WatingModeEnableNoMoreTy", &Canvas_MultiPlayer::WaitingModeEnableNoMoreTries);
+  a("MainMenuOpen", &Canvas_MultiPlayer::MainMenuOpen);
+  a("OpenLoading", &Canvas_MultiPlayer::OpenLoading);
+  a("DisableEnterAnim", &Canvas_MultiPlayer::DisableEnterAnim);
+  a("ShareResult", &Canvas_MultiPlayer::ShareResult);
 }
 
 }  // namespace wordgame::matchscreens

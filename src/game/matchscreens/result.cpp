@@ -8,6 +8,7 @@
 #include "game/matchscreens/header_parts.h"
 #include "game/common/avatar.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -215,13 +216,14 @@ void Result::fields(Fields& f) {
   f("formulaY", formulaY);
 }
 
-void Result::actions(Actions& a) {
-  a("win", [this] { win(); });
-  a("Lose", [this](const ActionArg& type) { Lose(type.asInt()); });
-  a("Draw", [this] { Draw(); });
-  a("ResultNoMoreTries", [this] { ResultNoMoreTries(); });
-  a("ResultFindWord", [this] { ResultFindWord(); });
-  a("WinAfterLoss", [this] { WinAfterLoss(); });
+void Result::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("win", &Result::win);
+  a("Lose", &Result::Lose);
+  a("Draw", &Result::Draw);
+  a("ResultNoMoreTries", &Result::ResultNoMoreTries);
+  a("ResultFindWord", &Result::ResultFindWord);
+  a("WinAfterLoss", &Result::WinAfterLoss);
 }
 
 }  // namespace wordgame::matchscreens

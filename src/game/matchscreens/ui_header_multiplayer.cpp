@@ -6,6 +6,7 @@
 #include "game/common/match_link.h"
 #include "game/common/avatar.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -119,12 +120,13 @@ void UI_Header_Multiplayer::fields(Fields& f) {
   f("flagtime", flagtime);
 }
 
-void UI_Header_Multiplayer::actions(Actions& a) {
-  a("setinfo", [this] { setinfo(); });
-  a("SetinfoSinglePlayer", [this] { SetinfoSinglePlayer(); });
-  a("setGoldNum", [this] { setGoldNum(); });
-  a("SetOwnMatrixRows", [this] { SetOwnMatrixRows(); });
-  a("setRivalMatrixRows", [this] { setRivalMatrixRows(); });
+void UI_Header_Multiplayer::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setinfo", &UI_Header_Multiplayer::setinfo);
+  a("SetinfoSinglePlayer", &UI_Header_Multiplayer::SetinfoSinglePlayer);
+  a("setGoldNum", &UI_Header_Multiplayer::setGoldNum);
+  a("SetOwnMatrixRows", &UI_Header_Multiplayer::SetOwnMatrixRows);
+  a("setRivalMatrixRows", &UI_Header_Multiplayer::setRivalMatrixRows);
 }
 
 }  // namespace wordgame::matchscreens

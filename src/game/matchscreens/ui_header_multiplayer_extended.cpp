@@ -5,6 +5,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
 #include "game/common/avatar.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::matchscreens {
 
@@ -58,10 +59,11 @@ void UI_Header_MultiplayerExtended::fields(Fields& f) {
   rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
 }
 
-void UI_Header_MultiplayerExtended::actions(Actions& a) {
-  a("setinfo", [this] { setinfo(); });
-  a("SetOwnMatrixRows", [this] { SetOwnMatrixRows(); });
-  a("setRivalMatrixRows", [this] { setRivalMatrixRows(); });
+void UI_Header_MultiplayerExtended::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setinfo", &UI_Header_MultiplayerExtended::setinfo);
+  a("SetOwnMatrixRows", &UI_Header_MultiplayerExtended::SetOwnMatrixRows);
+  a("setRivalMatrixRows", &UI_Header_MultiplayerExtended::setRivalMatrixRows);
 }
 
 }  // namespace wordgame::matchscreens

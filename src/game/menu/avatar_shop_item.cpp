@@ -7,6 +7,7 @@
 #include "game/common/panel.h"
 #include "game/menu/meta_scene.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -50,9 +51,10 @@ void Button_AvatarShopItem::SelectBtn() {
 
 void UI_PanelBuyAvatar::fields(Fields& f) { f("id", id); }
 
-void UI_PanelBuyAvatar::actions(Actions& a) {
-  a("SetId", [this](const ActionArg& x) { SetId(x.asInt()); });
-  a("SetAvatar", [this] { SetAvatar(); });
+void UI_PanelBuyAvatar::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetId", &UI_PanelBuyAvatar::SetId);
+  a("SetAvatar", &UI_PanelBuyAvatar::SetAvatar);
 }
 
 void UI_PanelBuyAvatar::SetAvatar() {

@@ -5,6 +5,7 @@
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
 #include "game/common/avatar.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -23,11 +24,12 @@ void Header::fields(Fields& f) {
   f("Level", Level);
 }
 
-void Header::actions(Actions& a) {
-  a("setTextsValue", [this] { setTextsValue(); });
-  a("DisableShop", [this] { DisableShop(); });
-  a("EnableShop", [this] { EnableShop(); });
-  a("SetAvatar", [this](const ActionArg& x) { SetAvatar(x.asInt()); });
+void Header::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setTextsValue", &Header::setTextsValue);
+  a("DisableShop", &Header::DisableShop);
+  a("EnableShop", &Header::EnableShop);
+  a("SetAvatar", &Header::SetAvatar);
 }
 
 userInfo* Header::profile() const {

@@ -13,6 +13,7 @@
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -32,15 +33,16 @@ void LeaderBoard::fields(Fields& f) {
   f("Player", Player);
 }
 
-void LeaderBoard::actions(Actions& a) {
-  a("ChangeTabs", [this](const ActionArg& x) { ChangeTabs(x.asInt()); });
-  a("showTab", [this](const ActionArg& x) { showTab(x.asInt()); });
-  a("createBestScoreUserLeaderboard", [this] { createBestScoreUserLeaderboard(); });
-  a("createWeeklyBestScoreUserLeaderboard", [this] { createWeeklyBestScoreUserLeaderboard(); });
-  a("checkBestScoreUserListPos", [this] { checkBestScoreUserListPos(); });
-  a("checkWeeklyBestScoreUserListPos", [this] { checkWeeklyBestScoreUserListPos(); });
-  a("PlayerBestscoreRank", [this] { PlayerBestscoreRank(); });
-  a("PlayerWeeklyBestscoreRank", [this] { PlayerWeeklyBestscoreRank(); });
+void LeaderBoard::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("ChangeTabs", &LeaderBoard::ChangeTabs);
+  a("showTab", &LeaderBoard::showTab);
+  a("createBestScoreUserLeaderboard", &LeaderBoard::createBestScoreUserLeaderboard);
+  a("createWeeklyBestScoreUserLeaderboard", &LeaderBoard::createWeeklyBestScoreUserLeaderboard);
+  a("checkBestScoreUserListPos", &LeaderBoard::checkBestScoreUserListPos);
+  a("checkWeeklyBestScoreUserListPos", &LeaderBoard::checkWeeklyBestScoreUserListPos);
+  a("PlayerBestscoreRank", &LeaderBoard::PlayerBestscoreRank);
+  a("PlayerWeeklyBestscoreRank", &LeaderBoard::PlayerWeeklyBestscoreRank);
 }
 
 LeaderBoard::Tab LeaderBoard::allTime() const {

@@ -9,6 +9,7 @@
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -27,9 +28,10 @@ void LeaderboardBtn::fields(Fields& f) {
   f("ChampionRewardText3", ChampionRewardText3);
 }
 
-void LeaderboardBtn::actions(Actions& a) {
-  a("getuserprofile", [this] { getuserprofile(); });
-  a("Clear", [this] { Clear(); });
+void LeaderboardBtn::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("getuserprofile", &LeaderboardBtn::getuserprofile);
+  a("Clear", &LeaderboardBtn::Clear);
 }
 
 void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int level, float score,

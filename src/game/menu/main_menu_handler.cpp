@@ -12,6 +12,7 @@
 #include "game/menu/match_link.h"
 #include "platform/os_services.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -74,44 +75,45 @@ void MainMenuHandler::fields(Fields& f) {
   f("OpenPanelStack", OpenPanelStack);
 }
 
-void MainMenuHandler::actions(Actions& a) {
-  a("OpenUI_Matchmaking", [this] { OpenUI_Matchmaking(); });
-  a("OpenUI_Shop", [this] { OpenUI_Shop(); });
-  a("OpenUI_PanelExit", [this] { OpenUI_PanelExit(); });
-  a("OpenUI_Results", [this] { OpenUI_Results(); });
-  a("OpenUI_PanelBuyAvatar", [this](const ActionArg& x) { OpenUI_PanelBuyAvatar(x.asInt()); });
-  a("OpenUI_PanelNoCoin", [this] { OpenUI_PanelNoCoin(); });
-  a("OpenUI_PlayerStats", [this] { OpenUI_PlayerStats(); });
-  a("OpenUI_OtherPlayerStats", [this] { OpenUI_OtherPlayerStats(); });
-  a("OpenUI_PanelRating", [this] { OpenUI_PanelRating(); });
-  a("OpenUI_PanelNews", [this] { OpenUI_PanelNews(); });
-  a("OpenUI_Leaderboards", [this](const ActionArg& x) { OpenUI_Leaderboards(x.asInt()); });
-  a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
-  a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
-  a("OpenUI_AccountRecover", [this] { OpenUI_AccountRecover(); });
-  a("OpentPanelStackPush", [this](const ActionArg& x) { OpenPanelStackPush(x.asObject()); });
+void MainMenuHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("OpenUI_Matchmaking", &MainMenuHandler::OpenUI_Matchmaking);
+  a("OpenUI_Shop", &MainMenuHandler::OpenUI_Shop);
+  a("OpenUI_PanelExit", &MainMenuHandler::OpenUI_PanelExit);
+  a("OpenUI_Results", &MainMenuHandler::OpenUI_Results);
+  a("OpenUI_PanelBuyAvatar", &MainMenuHandler::OpenUI_PanelBuyAvatar);
+  a("OpenUI_PanelNoCoin", &MainMenuHandler::OpenUI_PanelNoCoin);
+  a("OpenUI_PlayerStats", &MainMenuHandler::OpenUI_PlayerStats);
+  a("OpenUI_OtherPlayerStats", &MainMenuHandler::OpenUI_OtherPlayerStats);
+  a("OpenUI_PanelRating", &MainMenuHandler::OpenUI_PanelRating);
+  a("OpenUI_PanelNews", &MainMenuHandler::OpenUI_PanelNews);
+  a("OpenUI_Leaderboards", &MainMenuHandler::OpenUI_Leaderboards);
+  a("OpenUI_Panel_NoConnection", &MainMenuHandler::OpenUI_Panel_NoConnection);
+  a("OpenUI_Panel_GeneralError", &MainMenuHandler::OpenUI_Panel_GeneralError);
+  a("OpenUI_AccountRecover", &MainMenuHandler::OpenUI_AccountRecover);
+  a("OpentPanelStackPush", &MainMenuHandler::OpenPanelStackPush);
   a("OpentPanelStackPop", [this](const ActionArg& x) { OpenPanelStackPop(static_cast<std::size_t>(x.asInt())); });
-  a("BackBtn", [this] { BackBtn(); });
-  a("Back", [this] { Back(); });
-  a("CloseUI_Header", [this] { CloseUI_Header(); });
-  a("OpenUI_MatchNotification", [this](const ActionArg& x) { OpenUI_MatchNotification(x.asInt()); });
-  a("CloseUI_MatchNotification", [this] { CloseUI_MatchNotification(); });
-  a("ChangeImageNotificationStatus", [this](const ActionArg& x) { ChangeImageNotificationStatus(x.asInt()); });
-  a("StartMatchReq", [this](const ActionArg& x) { StartMatchReq(x.asInt()); });
-  a("StartSingle", [this] { StartSingle(); });
-  a("Cancel", [this] { Cancel(); });
-  a("OpenMultiPlayScene", [this] { OpenMultiPlayScene(); });
-  a("OpenSingleplayer", [this] { OpenSingleplayer(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("QuitGame", [this] { QuitGame(); });
-  a("mute", [this] { mute(); });
-  a("unmute", [this] { unmute(); });
-  a("ChangeSoundStatus", [this](const ActionArg& x) { ChangeSoundStatus(x.asInt()); });
-  a("reqLeaderBoard", [this] { reqLeaderBoard(); });
-  a("HistoriReq", [this] { HistoryReq(); });
-  a("CheckNews", [this] { CheckNews(); });
-  a("CheckRate", [this] { CheckRate(); });
-  a("DisableEnterAnim", [this] { DisableEnterAnim(); });
+  a("BackBtn", &MainMenuHandler::BackBtn);
+  a("Back", &MainMenuHandler::Back);
+  a("CloseUI_Header", &MainMenuHandler::CloseUI_Header);
+  a("OpenUI_MatchNotification", &MainMenuHandler::OpenUI_MatchNotification);
+  a("CloseUI_MatchNotification", &MainMenuHandler::CloseUI_MatchNotification);
+  a("ChangeImageNotificationStatus", &MainMenuHandler::ChangeImageNotificationStatus);
+  a("StartMatchReq", &MainMenuHandler::StartMatchReq);
+  a("StartSingle", &MainMenuHandler::StartSingle);
+  a("Cancel", &MainMenuHandler::Cancel);
+  a("OpenMultiPlayScene", &MainMenuHandler::OpenMultiPlayScene);
+  a("OpenSingleplayer", &MainMenuHandler::OpenSingleplayer);
+  a("OpenLoading", &MainMenuHandler::OpenLoading);
+  a("QuitGame", &MainMenuHandler::QuitGame);
+  a("mute", &MainMenuHandler::mute);
+  a("unmute", &MainMenuHandler::unmute);
+  a("ChangeSoundStatus", &MainMenuHandler::ChangeSoundStatus);
+  a("reqLeaderBoard", &MainMenuHandler::reqLeaderBoard);
+  a("HistoriReq", &MainMenuHandler::HistoryReq);
+  a("CheckNews", &MainMenuHandler::CheckNews);
+  a("CheckRate", &MainMenuHandler::CheckRate);
+  a("DisableEnterAnim", &MainMenuHandler::DisableEnterAnim);
 }
 
 void MainMenuHandler::start() {

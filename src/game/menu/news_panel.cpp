@@ -9,6 +9,7 @@
 #include "game/menu/meta_scene.h"
 #include "platform/app_settings.h"
 #include "platform/os_services.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -18,10 +19,11 @@ void NewsPanel::fields(Fields& f) {
   f("Okbtn", Okbtn);
 }
 
-void NewsPanel::actions(Actions& a) {
-  a("SetInfo", [this] { SetInfo(); });
-  a("LinkBtnClick", [this] { LinkBtnClick(); });
-  a("OkBtnClick", [this] { OkBtnClick(); });
+void NewsPanel::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &NewsPanel::SetInfo);
+  a("LinkBtnClick", &NewsPanel::LinkBtnClick);
+  a("OkBtnClick", &NewsPanel::OkBtnClick);
 }
 
 void NewsPanel::onEnable() { SetInfo(); }
@@ -47,9 +49,10 @@ void NewsPanel::LinkBtnClick() {
 
 void NewsPanel::OkBtnClick() { callMainMenu(engine(), "BackBtn"); }
 
-void RateSystem::actions(Actions& a) {
-  a("RateBtn", [this](const ActionArg& x) { RateBtn(x.asInt()); });
-  a("intent", [this] { intent(); });
+void RateSystem::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("RateBtn", &RateSystem::RateBtn);
+  a("intent", &RateSystem::intent);
 }
 
 void RateSystem::RateBtn(int Value) {

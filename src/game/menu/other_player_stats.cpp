@@ -8,6 +8,7 @@
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -19,9 +20,10 @@ void UI_OtherPlayerStats::fields(Fields& f) {
   f("Avatar", Avatar);
 }
 
-void UI_OtherPlayerStats::actions(Actions& a) {
-  a("SetInfo", [this](const ActionArg& x) { SetInfoFromText(x.asString()); });
-  a("setinfo", [this] { setinfo(); });
+void UI_OtherPlayerStats::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &UI_OtherPlayerStats::SetInfoFromText);
+  a("setinfo", &UI_OtherPlayerStats::setinfo);
 }
 
 void UI_OtherPlayerStats::onEnable() {

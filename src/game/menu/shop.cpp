@@ -11,6 +11,7 @@
 #include "game/menu/avatar_shop_item.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -39,23 +40,24 @@ void Shop::fields(Fields& f) {
   f("ShopItems", ShopItems);
 }
 
-void Shop::actions(Actions& a) {
-  a("EnablePanel", [this](const ActionArg& x) { EnablePanel(x.asInt()); });
-  a("SetShopItems", [this] { SetShopItems(); });
+void Shop::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("EnablePanel", &Shop::EnablePanel);
+  a("SetShopItems", &Shop::SetShopItems);
   a("protecut", [this](const ActionArg& x) { Product(x.asInt(-1)); });
-  a("pay", [this] { pay(); });
-  a("purchasedSuccessful", [this] { purchasedSuccessful(); });
+  a("pay", &Shop::pay);
+  a("purchasedSuccessful", &Shop::purchasedSuccessful);
   // The claim's answer names the package row it was for (the row shown may have changed).
   a("GetReward", [this](const ActionArg& row) {
     if (row.asInt(-1) >= 0) product_index = row.asInt();
     GetReward();
   });
-  a("DeactiveLoading", [this] { DeactiveLoading(); });
+  a("DeactiveLoading", &Shop::DeactiveLoading);
   a("DailyLimitReached", [this](const ActionArg& row) {
     if (row.asInt(-1) >= 0) product_index = row.asInt();
     DailyLimitReached();
   });
-  a("SetAvatarList", [this] { SetAvatarList(); });
+  a("SetAvatarList", &Shop::SetAvatarList);
 }
 
 void Shop::start() {

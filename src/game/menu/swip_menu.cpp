@@ -6,6 +6,7 @@
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -58,9 +59,10 @@ void SwipeMenu::fields(Fields& f) {
   f("ChangeFlag", ChangeFlag);
 }
 
-void SwipeMenu::actions(Actions& a) {
-  a("setInfo", [this] { setInfo(); });
-  a("DisableChange", [this] { DisableChange(); });
+void SwipeMenu::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setInfo", &SwipeMenu::setInfo);
+  a("DisableChange", &SwipeMenu::DisableChange);
 }
 
 void SwipeMenu::awake() {

@@ -10,6 +10,7 @@
 #include "game/common/avatar.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -60,9 +61,10 @@ void UI_Results::fields(Fields& f) {
   f("ResultBtn", ResultBtn);
 }
 
-void UI_Results::actions(Actions& a) {
-  a("createBestScoreUserLeaderboard", [this] { createBestScoreUserLeaderboard(); });
-  a("checkBestScoreUserListPos", [this] { checkBestScoreUserListPos(); });
+void UI_Results::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("createBestScoreUserLeaderboard", &UI_Results::createBestScoreUserLeaderboard);
+  a("checkBestScoreUserListPos", &UI_Results::checkBestScoreUserListPos);
 }
 
 void UI_Results::onEnable() { createBestScoreUserLeaderboard(); }

@@ -10,6 +10,7 @@
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -33,12 +34,13 @@ void UI_State::fields(Fields& f) {
   f("RtlText_FriendCode", RtlText_FriendCode);
 }
 
-void UI_State::actions(Actions& a) {
-  a("SetInfo", [this] { SetInfo(); });
-  a("ChangeInput", [this] { ChangeInput(); });
-  a("ChangeDisplayName", [this] { ChangeDisplayName(); });
-  a("LoginBtn", [this] { LoginBtn(); });
-  a("OpenAvatarShop", [this] { OpenAvatarShop(); });
+void UI_State::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &UI_State::SetInfo);
+  a("ChangeInput", &UI_State::ChangeInput);
+  a("ChangeDisplayName", &UI_State::ChangeDisplayName);
+  a("LoginBtn", &UI_State::LoginBtn);
+  a("OpenAvatarShop", &UI_State::OpenAvatarShop);
 }
 
 void UI_State::onEnable() { SetInfo(); }

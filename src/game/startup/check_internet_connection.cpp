@@ -6,6 +6,7 @@
 #include "game/backend/scene_controllers.h"
 #include "platform/reachability.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -14,10 +15,11 @@ void CheckInternetConnection::fields(Fields& f) {
   f("time", time);
 }
 
-void CheckInternetConnection::actions(Actions& a) {
-  a("ShowPanel", [this] { ShowPanel(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("CloseLoading", [this] { CloseLoading(); });
+void CheckInternetConnection::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("ShowPanel", &CheckInternetConnection::ShowPanel);
+  a("OpenLoading", &CheckInternetConnection::OpenLoading);
+  a("CloseLoading", &CheckInternetConnection::CloseLoading);
 }
 
 bool CheckInternetConnection::reachable() {

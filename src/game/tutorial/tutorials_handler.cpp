@@ -17,6 +17,7 @@
 #include "game/common/utf8_letters.h"
 #include "game/matchscreens/result.h"
 #include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -265,24 +266,25 @@ void TutorialsHandler::fields(Fields& f) {
   f("OpenPanelStack", stack_.entries());
 }
 
-void TutorialsHandler::actions(Actions& a) {
-  a("Submit", [this] { Submit(); });
-  a("HintGreen", [this] { HintGreen(); });
-  a("HintYellow", [this] { HintYellow(); });
-  a("HintRed", [this] { HintRed(); });
-  a("OpenUI_Tutorials01", [this] { OpenUI_Tutorials01(); });
-  a("OpenUI_Tutorials02", [this] { OpenUI_Tutorials02(); });
-  a("OpenUI_Tutorials03", [this] { OpenUI_Tutorials03(); });
-  a("OpenUI_Panel_ability", [this] { OpenUI_Panel_ability(); });
-  a("OpenUI_Panel_abilityNoCoin", [this] { OpenUI_Panel_abilityNoCoin(); });
-  a("OpenUI_ResultWin", [this] { OpenUI_ResultWin(); });
-  a("OpenUI_ResultLose", [this] { OpenUI_ResultLose(); });
-  a("OpenUI_WrongWord", [this] { OpenUI_WrongWord(); });
-  a("CloseUI_WrongWord", [this] { CloseUI_WrongWord(); });
-  a("Back", [this] { Back(); });
-  a("BackBtn", [this] { BackBtn(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("ResetScene", [this] { ResetScene(); });
+void TutorialsHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Submit", &TutorialsHandler::Submit);
+  a("HintGreen", &TutorialsHandler::HintGreen);
+  a("HintYellow", &TutorialsHandler::HintYellow);
+  a("HintRed", &TutorialsHandler::HintRed);
+  a("OpenUI_Tutorials01", &TutorialsHandler::OpenUI_Tutorials01);
+  a("OpenUI_Tutorials02", &TutorialsHandler::OpenUI_Tutorials02);
+  a("OpenUI_Tutorials03", &TutorialsHandler::OpenUI_Tutorials03);
+  a("OpenUI_Panel_ability", &TutorialsHandler::OpenUI_Panel_ability);
+  a("OpenUI_Panel_abilityNoCoin", &TutorialsHandler::OpenUI_Panel_abilityNoCoin);
+  a("OpenUI_ResultWin", &TutorialsHandler::OpenUI_ResultWin);
+  a("OpenUI_ResultLose", &TutorialsHandler::OpenUI_ResultLose);
+  a("OpenUI_WrongWord", &TutorialsHandler::OpenUI_WrongWord);
+  a("CloseUI_WrongWord", &TutorialsHandler::CloseUI_WrongWord);
+  a("Back", &TutorialsHandler::Back);
+  a("BackBtn", &TutorialsHandler::BackBtn);
+  a("OpenLoading", &TutorialsHandler::OpenLoading);
+  a("ResetScene", &TutorialsHandler::ResetScene);
 }
 
 }  // namespace wordgame
