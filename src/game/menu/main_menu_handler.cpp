@@ -1,5 +1,8 @@
 #include "game/menu/main_menu_handler.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
@@ -75,22 +78,27 @@ void MainMenuHandler::fields(Fields& f) {
   f("OpenPanelStack", OpenPanelStack);
 }
 
+const MainMenuHandler::PlainOpener MainMenuHandler::kPlainOpeners[] = {
+    // which                       action                       panel                                    hides  flags  header
+    {PlainPanel::Matchmaking,      "OpenUI_Matchmaking",        &MainMenuHandler::UI_Matchmaking,        false, false, false},
+    {PlainPanel::PanelExit,        "OpenUI_PanelExit",          &MainMenuHandler::UI_PanelExit,          false, true,  false},
+    {PlainPanel::Results,          "OpenUI_Results",            &MainMenuHandler::UI_Results,            false, true,  false},
+    {PlainPanel::PanelNoCoin,      "OpenUI_PanelNoCoin",        &MainMenuHandler::UI_PanelNoCoin,        false, true,  false},
+    {PlainPanel::PlayerStats,      "OpenUI_PlayerStats",        &MainMenuHandler::UI_PlayerStats,        false, true,  true},
+    {PlainPanel::OtherPlayerStats, "OpenUI_OtherPlayerStats",   &MainMenuHandler::UI_OtherPlayerStats,   true,  true,  true},
+    {PlainPanel::PanelRating,      "OpenUI_PanelRating",        &MainMenuHandler::UI_PanelRating,        false, true,  true},
+    {PlainPanel::NoConnection,     "OpenUI_Panel_NoConnection", &MainMenuHandler::UI_Panel_NoConnection, true,  false, false},
+    {PlainPanel::GeneralError,     "OpenUI_Panel_GeneralError", &MainMenuHandler::UI_Panel_GeneralError, true,  false, false},
+    {PlainPanel::AccountRecover,   "OpenUI_AccountRecover",     &MainMenuHandler::UI_AccountRecover,     false, true,  false},
+};
+
 void MainMenuHandler::actions(Actions& actions) {
   MemberActions a(actions, this);
-  a("OpenUI_Matchmaking", &MainMenuHandler::OpenUI_Matchmaking);
+  for (const PlainOpener& opener : kPlainOpeners) a(opener.action, [this, which = opener.which] { openPlain(which); });
   a("OpenUI_Shop", &MainMenuHandler::OpenUI_Shop);
-  a("OpenUI_PanelExit", &MainMenuHandler::OpenUI_PanelExit);
-  a("OpenUI_Results", &MainMenuHandler::OpenUI_Results);
   a("OpenUI_PanelBuyAvatar", &MainMenuHandler::OpenUI_PanelBuyAvatar);
-  a("OpenUI_PanelNoCoin", &MainMenuHandler::OpenUI_PanelNoCoin);
-  a("OpenUI_PlayerStats", &MainMenuHandler::OpenUI_PlayerStats);
-  a("OpenUI_OtherPlayerStats", &MainMenuHandler::OpenUI_OtherPlayerStats);
-  a("OpenUI_PanelRating", &MainMenuHandler::OpenUI_PanelRating);
   a("OpenUI_PanelNews", &MainMenuHandler::OpenUI_PanelNews);
   a("OpenUI_Leaderboards", &MainMenuHandler::OpenUI_Leaderboards);
-  a("OpenUI_Panel_NoConnection", &MainMenuHandler::OpenUI_Panel_NoConnection);
-  a("OpenUI_Panel_GeneralError", &MainMenuHandler::OpenUI_Panel_GeneralError);
-  a("OpenUI_AccountRecover", &MainMenuHandler::OpenUI_AccountRecover);
   a("OpentPanelStackPush", &MainMenuHandler::OpenPanelStackPush);
   a("OpentPanelStackPop", [this](const ActionArg& x) { OpenPanelStackPop(static_cast<std::size_t>(x.asInt())); });
   a("BackBtn", &MainMenuHandler::BackBtn);
@@ -235,10 +243,28 @@ void MainMenuHandler::hideLoading() { setShown(UI_Loading, false); }
 
 // --- Opening panels --------------------------------------------------------------------------
 
-void MainMenuHandler::OpenUI_Matchmaking() {
+
+void MainMenuHandler::openPlain(PlainPanel which) {
+  const PlainOpener& opener =
+      *std::find_if(std::begin(kPlainOpeners), std::end(kPlainOpeners), [&](const PlainOpener& row) { return row.which == which; });
   if (!mayOpen()) return;
-  OpenPanelStackPush(UI_Matchmaking);
+  const ObjectRef& panel = this->*opener.panel;
+  if (opener.hidesLoading) hideLoading();
+  OpenPanelStackPush(panel);
+  if (opener.setsFlags) flags(panel, true);
+  if (opener.takesHeader) headerOut();
 }
+
+void MainMenuHandler::OpenUI_Matchmaking() { openPlain(PlainPanel::Matchmaking); }
+void MainMenuHandler::OpenUI_PanelExit() { openPlain(PlainPanel::PanelExit); }
+void MainMenuHandler::OpenUI_Results() { openPlain(PlainPanel::Results); }
+void MainMenuHandler::OpenUI_PanelNoCoin() { openPlain(PlainPanel::PanelNoCoin); }
+void MainMenuHandler::OpenUI_PlayerStats() { openPlain(PlainPanel::PlayerStats); }
+void MainMenuHandler::OpenUI_OtherPlayerStats() { openPlain(PlainPanel::OtherPlayerStats); }
+void MainMenuHandler::OpenUI_PanelRating() { openPlain(PlainPanel::PanelRating); }
+void MainMenuHandler::OpenUI_Panel_NoConnection() { openPlain(PlainPanel::NoConnection); }
+void MainMenuHandler::OpenUI_Panel_GeneralError() { openPlain(PlainPanel::GeneralError); }
+void MainMenuHandler::OpenUI_AccountRecover() { openPlain(PlainPanel::AccountRecover); }
 
 void MainMenuHandler::OpenUI_Shop() {
   if (!mayOpen()) return;
@@ -247,52 +273,12 @@ void MainMenuHandler::OpenUI_Shop() {
   flags(UI_Shop, true);
 }
 
-void MainMenuHandler::OpenUI_PanelExit() {
-  if (!mayOpen()) return;
-  OpenPanelStackPush(UI_PanelExit);
-  flags(UI_PanelExit, true);
-}
-
-void MainMenuHandler::OpenUI_Results() {
-  if (!mayOpen()) return;
-  OpenPanelStackPush(UI_Results);
-  flags(UI_Results, true);
-}
-
 void MainMenuHandler::OpenUI_PanelBuyAvatar(int id) {
   if (!mayOpen()) return;
   buyAvatarId_ = id;
   callOn(engine(), UI_PanelBuyAvatar, "UI_PanelBuyAvatar", "SetId", ActionArg(id));
   OpenPanelStackPush(UI_PanelBuyAvatar);
   flags(UI_PanelBuyAvatar, true);
-}
-
-void MainMenuHandler::OpenUI_PanelNoCoin() {
-  if (!mayOpen()) return;
-  OpenPanelStackPush(UI_PanelNoCoin);
-  flags(UI_PanelNoCoin, true);
-}
-
-void MainMenuHandler::OpenUI_PlayerStats() {
-  if (!mayOpen()) return;
-  OpenPanelStackPush(UI_PlayerStats);
-  flags(UI_PlayerStats, true);
-  headerOut();
-}
-
-void MainMenuHandler::OpenUI_OtherPlayerStats() {
-  if (!mayOpen()) return;
-  hideLoading();
-  OpenPanelStackPush(UI_OtherPlayerStats);
-  flags(UI_OtherPlayerStats, true);
-  headerOut();
-}
-
-void MainMenuHandler::OpenUI_PanelRating() {
-  if (!mayOpen()) return;
-  OpenPanelStackPush(UI_PanelRating);
-  flags(UI_PanelRating, true);
-  headerOut();
 }
 
 void MainMenuHandler::OpenUI_PanelNews() {
@@ -312,24 +298,6 @@ void MainMenuHandler::OpenUI_Leaderboards(int LeaderBoardIndex) {
   callOn(engine(), UI_Leaderboards, "LeaderBoard", "showTab", ActionArg(LeaderBoardIndex));
   if (LeaderBoardIndex == 1) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createWeeklyBestScoreUserLeaderboard");
   else if (LeaderBoardIndex == 0) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createBestScoreUserLeaderboard");
-}
-
-void MainMenuHandler::OpenUI_Panel_NoConnection() {
-  if (!mayOpen()) return;
-  hideLoading();
-  OpenPanelStackPush(UI_Panel_NoConnection);
-}
-
-void MainMenuHandler::OpenUI_Panel_GeneralError() {
-  if (!mayOpen()) return;
-  hideLoading();
-  OpenPanelStackPush(UI_Panel_GeneralError);
-}
-
-void MainMenuHandler::OpenUI_AccountRecover() {
-  if (!mayOpen()) return;
-  OpenPanelStackPush(UI_AccountRecover);
-  flags(UI_AccountRecover, true);
 }
 
 // --- Matches and scenes ----------------------------------------------------------------------
