@@ -1,7 +1,6 @@
 #include "game/backend/net_handler.h"
 
 #include <algorithm>
-#include <clocale>
 
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -69,8 +68,6 @@ void NetHandler::start() {
   Preferences& prefs = engine().prefs();
   if (!prefs.has(prefkeys::kTutorialPassed)) return;
   destroyOtherManagers();
-  // Numbers are written and read with "." and no grouping whatever the user's locale says.
-  std::setlocale(LC_NUMERIC, "C");
   engine().setScreenSleepAllowed(false);
   engine().setTargetFrameRate(kTargetFrameRate);
   auto* reachability = engine().service<Reachability>();
