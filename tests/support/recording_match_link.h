@@ -16,8 +16,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   int league = 0;
   std::string answer;
   MatchRival rivalInfo{"حریف", 7, 3};
-  std::vector<Rows> own;
-  std::vector<Rows> rivals;
+  std::vector<RowMarks> own;
+  std::vector<RowMarks> rivals;
   std::chrono::system_clock::time_point start{};
   bool lost = false;
   LevelProgress progress;
@@ -30,8 +30,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   int activeLeagueIndex() const override { return league; }
   std::string answerWord() const override { return answer; }
   MatchRival rival() const override { return rivalInfo; }
-  std::vector<Rows> ownRows() const override { return own; }
-  std::vector<Rows> rivalRows() const override { return rivals; }
+  std::vector<RowMarks> ownRows() const override { return own; }
+  std::vector<RowMarks> rivalRows() const override { return rivals; }
   std::chrono::system_clock::time_point startTime() const override { return start; }
   bool defeat() const override { return lost; }
   LevelProgress levels() const override { return progress; }

@@ -119,13 +119,12 @@ void GameHandler::notSent(NotSent what) {
   if (screen_ && screen_->onScreen()) screen_->OpenUI_NotSent(what);
 }
 
-void GameHandler::SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+void GameHandler::SetWordsStatus(const RowMarks& marks) {
   if (!tutorial()) showLoading(false);
-  const int marks[kWordLength] = {elTy1, elTy2, elTy3, elTy4, elTy5};
   WordElement* row = activeRow();
   bool anyCorrect = false;
   for (int i = 0; i < kWordLength; ++i) {
-    const int mark = marks[i];
+    const int mark = marks.at(static_cast<std::size_t>(i));
     KeyboardKey* key = nullptr;
     if (static_cast<std::size_t>(i) < KeySelected.size() && KeySelected[i].Object) {
       key = KeySelected[i].Object->get<KeyboardKey>();

@@ -12,6 +12,7 @@
 #include "game/board/word_element.h"
 #include "game/common/match_link.h"
 #include "game/common/match_screen.h"
+#include "game/common/row_marks.h"
 #include "game/common/game_constants.h"
 
 namespace wordgame {
@@ -53,7 +54,7 @@ class GameHandler : public Component {
   // Deletes the last letter of the active row.
   void RemoveWord();
   // Applies the five marks of the active row, in letter order, and moves to the next row.
-  void SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  void SetWordsStatus(const RowMarks& marks);
   // Empties the active row; the same row stays active.
   void ResetRow();
   void DisableChangepos() { ChangeFlag = false; }

@@ -11,7 +11,7 @@
 
 #include "common/result.h"
 #include "engine/handle.h"
-#include "game/common/rows.h"
+#include "game/common/row_marks.h"
 
 namespace wordgame {
 
@@ -65,8 +65,8 @@ class MatchLink {
   // The disclosed answer, upper case; empty while undisclosed.
   virtual std::string answerWord() const = 0;
   virtual MatchRival rival() const = 0;
-  virtual std::vector<Rows> ownRows() const = 0;
-  virtual std::vector<Rows> rivalRows() const = 0;
+  virtual std::vector<RowMarks> ownRows() const = 0;
+  virtual std::vector<RowMarks> rivalRows() const = 0;
   // The match's creation time as the server sent it.
   virtual std::chrono::system_clock::time_point startTime() const = 0;
   // The player has lost this league match and is guessing on.

@@ -1,7 +1,5 @@
 #include "game/matchdispatch/websocket_response_action.h"
 
-#include <array>
-
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "game/backend/net_handler.h"
@@ -45,24 +43,16 @@ std::optional<SysTime> matchEnd(Object* screen) {
   if (!header) return std::nullopt;
   return header->clock.matchEnd;
 }
-// Entries 0 to 4 of a row; a missing entry is a code that marks nothing.
-std::array<int, 5> fiveCodes(const std::vector<int>& codes) {
-  std::array<int, 5> out{-1, -1, -1, -1, -1};
-  for (std::size_t i = 0; i < out.size() && i < codes.size(); ++i) out[i] = codes[i];
-  return out;
-}
 // The rows on the compact and, where asked, the expanded header.
-void showOwnRowOnHeaders(Object* screen, const std::vector<int>& codes, bool expandedToo) {
-  const auto c = fiveCodes(codes);
-  if (auto* header = compactHeader(screen)) header->SetOwnRow(c[0], c[1], c[2], c[3], c[4]);
+void showOwnRowOnHeaders(Object* screen, const RowMarks& marks, bool expandedToo) {
+  if (auto* header = compactHeader(screen)) header->SetOwnRow(marks);
   if (!expandedToo) return;
-  if (auto* header = expandedHeader(screen)) header->SetOwnRow(c[0], c[1], c[2], c[3], c[4]);
+  if (auto* header = expandedHeader(screen)) header->SetOwnRow(marks);
 }
-void showRivalRowOnHeaders(Object* screen, const std::vector<int>& codes, bool expandedToo) {
-  const auto c = fiveCodes(codes);
-  if (auto* header = compactHeader(screen)) header->SetRivalRow(c[0], c[1], c[2], c[3], c[4]);
+void showRivalRowOnHeaders(Object* screen, const RowMarks& marks, bool expandedToo) {
+  if (auto* header = compactHeader(screen)) header->SetRivalRow(marks);
   if (!expandedToo) return;
-  if (auto* header = expandedHeader(screen)) header->SetRivalRow(c[0], c[1], c[2], c[3], c[4]);
+  if (auto* header = expandedHeader(screen)) header->SetRivalRow(marks);
 }
 
 }  // namespace
@@ -118,11 +108,11 @@ void WebsocketResponseAction::onCanceled(MainMenuHandler* menu) {
 }
 
 void WebsocketResponseAction::onOwnSubmitted(GameHandler* board, Object* screen) {
-  const std::vector<int> codes = socket->OwnResult.get();
-  showOwnRowOnHeaders(screen, codes, socket->ActiveLeagueIndex.load() != kSoloLeague);
-  // A row of other than five codes has no board form; the headers decide for themselves.
-  if (codes.size() < 5) return;
-  if (board) board->SetWordsStatus(codes[0], codes[1], codes[2], codes[3], codes[4]);
+  const RowMarks marks = socket->OwnResult.get();
+  showOwnRowOnHeaders(screen, marks, socket->ActiveLeagueIndex.load() != kSoloLeague);
+  // A row of fewer than five codes has no board form; the headers show what it has.
+  if (!marks.complete()) return;
+  if (board) board->SetWordsStatus(marks);
 }
 
 // Only the league screen shows the rival's rows.

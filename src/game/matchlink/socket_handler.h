@@ -26,7 +26,7 @@
 #include "engine/json.h"
 #include "engine/routine.h"
 #include "game/common/match_link.h"
-#include "game/common/rows.h"
+#include "game/common/row_marks.h"
 #include "game/matchlink/event_body.h"
 #include "game/matchlink/guid_text.h"
 #include "game/matchlink/link_frame.h"
@@ -73,13 +73,13 @@ class SocketHandler : public Component, public MatchLink {
   std::atomic<bool> NoMoreTryLose{false};
   std::atomic<bool> findword{false};
   std::atomic<bool> winafterloss{false};
-  SharedValue<std::vector<int>> OwnResult;
-  SharedValue<std::vector<int>> RivalResult;
+  SharedValue<RowMarks> OwnResult;
+  SharedValue<RowMarks> RivalResult;
   SharedValue<SysTime> StartTime;
   SharedValue<std::string> AnswerWord;
   SharedValue<std::string> Answertemp;
-  SharedValue<std::vector<Rows>> OwnPlayerRows;
-  SharedValue<std::vector<Rows>> RivalPlayerRows;
+  SharedValue<std::vector<RowMarks>> OwnPlayerRows;
+  SharedValue<std::vector<RowMarks>> RivalPlayerRows;
   std::atomic<bool> LoadOwnMatrix{false};
   std::atomic<bool> LoadRivalMatrix{false};
   SharedValue<std::string> HintCorrectWord;
@@ -129,8 +129,8 @@ class SocketHandler : public Component, public MatchLink {
   int activeLeagueIndex() const override;
   std::string answerWord() const override;
   MatchRival rival() const override;
-  std::vector<Rows> ownRows() const override;
-  std::vector<Rows> rivalRows() const override;
+  std::vector<RowMarks> ownRows() const override;
+  std::vector<RowMarks> rivalRows() const override;
   std::chrono::system_clock::time_point startTime() const override;
   bool defeat() const override;
   LevelProgress levels() const override;

@@ -25,11 +25,11 @@ Result<const Json*> member(const Json& object, std::string_view key) {
 }
 
 // Every entry of a list of codes, as 32-bit integers.
-Result<std::vector<int>> codes(const EventFields& body, std::string_view key) {
+Result<RowMarks> codes(const EventFields& body, std::string_view key) {
   const EventFields::List list = body.list(key);
   if (!list.present) return fail("no \"" + std::string(key) + "\"");
   if (!list.isList) return fail("\"" + std::string(key) + "\" is not a list");
-  std::vector<int> out;
+  RowMarks out;
   out.reserve(list.entries.size());
   for (const Json& entry : list.entries) {
     auto code = int32FromValue(entry);
@@ -60,18 +60,18 @@ bool allCorrect(std::span<const Json> row) {
 
 // Appends the rows of a match record's "matrix" (entries 0 to 4 of each row, as integers) one
 // by one; a short or unreadable row stops there, the rows before it kept.
-Result<void> appendMatrix(const Json& matrix, SharedValue<std::vector<Rows>>& rows) {
+Result<void> appendMatrix(const Json& matrix, SharedValue<std::vector<RowMarks>>& rows) {
   if (!matrix.is_array()) return fail("\"matrix\" is not a list");
   for (const Json& row : matrix) {
     if (!row.is_array() || row.size() < 5) return fail("a \"matrix\" row has fewer than five codes");
-    Rows out;
-    out.Row.reserve(5);
+    RowMarks out;
+    out.reserve(5);
     for (std::size_t i = 0; i < 5; ++i) {
       auto code = int32FromValue(row[i]);
       if (!code.ok()) return fail("\"matrix\": " + code.error().message);
-      out.Row.push_back(code.value());
+      out.push_back(code.value());
     }
-    rows.update([&](std::vector<Rows>& all) { all.push_back(std::move(out)); });
+    rows.update([&](std::vector<RowMarks>& all) { all.push_back(std::move(out)); });
   }
   return {};
 }
@@ -260,12 +260,12 @@ Result<void> SocketHandler::onSubmitted(const EventFields& body) {
   WORDGAME_TRY_VALUE(row, codes(body, "entity"));
   if (!me) {
     RivalResult.set(row);
-    RivalPlayerRows.update([&](std::vector<Rows>& rows) { rows.push_back(Rows{row}); });
+    RivalPlayerRows.update([&](std::vector<RowMarks>& rows) { rows.push_back(row); });
     raise(RivalsubmittedFlag);
     return {};
   }
   OwnResult.set(row);
-  OwnPlayerRows.update([&](std::vector<Rows>& rows) { rows.push_back(Rows{row}); });
+  OwnPlayerRows.update([&](std::vector<RowMarks>& rows) { rows.push_back(row); });
   raise(OwnsubmittedFlag);
   if (hasField(body, "answer")) {
     WORDGAME_TRY_VALUE(answer, readText(body, "answer"));
@@ -287,8 +287,8 @@ Result<void> SocketHandler::onValidated(const EventFields& body) {
   WORDGAME_TRY_VALUE(row, codes(body, "entity"));
   const bool won = allCorrect(body.list("entity").entries);
   OwnResult.set(row);
-  const std::size_t count = OwnPlayerRows.update([&](std::vector<Rows>& rows) {
-    rows.push_back(Rows{row});
+  const std::size_t count = OwnPlayerRows.update([&](std::vector<RowMarks>& rows) {
+    rows.push_back(row);
     return rows.size();
   });
   raise(OwnsubmittedFlag);

@@ -28,10 +28,10 @@ void SocketHandler::ResetFlags() {
 
 namespace {
 
-std::vector<std::vector<int>> plainRows(const std::vector<Rows>& rows) {
+std::vector<std::vector<int>> plainRows(const std::vector<RowMarks>& rows) {
   std::vector<std::vector<int>> out;
   out.reserve(rows.size());
-  for (const Rows& row : rows) out.push_back(row.Row);
+  for (const RowMarks& row : rows) out.push_back(row.codes());
   return out;
 }
 
@@ -70,7 +70,7 @@ void SocketHandler::fields(Fields& f) {
     bool value = flag->load();
     f(name, value);
   }
-  std::vector<int> own = OwnResult.get(), other = RivalResult.get();
+  std::vector<int> own = OwnResult.get().codes(), other = RivalResult.get().codes();
   f("OwnResult", own)("RivalResult", other);
   auto ownRows = plainRows(OwnPlayerRows.get()), rivalRows = plainRows(RivalPlayerRows.get());
   f("OwnPlayerRows", ownRows)("RivalPlayerRows", rivalRows);

@@ -80,15 +80,15 @@ void UI_Header_Multiplayer::clockRanOut() {
   // Otherwise the server announces the end of the match.
 }
 
-void UI_Header_Multiplayer::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+void UI_Header_Multiplayer::SetOwnRow(const RowMarks& marks) {
   if (!inScene(engine(), scenes::kMultiplayer)) return;
-  addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+  addMarkRow(engine(), IndicatorElement, OwnList, marks);
   writeText(OwnPlayerTries, std::to_string(rowCount(OwnList)));
 }
 
-void UI_Header_Multiplayer::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+void UI_Header_Multiplayer::SetRivalRow(const RowMarks& marks) {
   if (!inScene(engine(), scenes::kMultiplayer)) return;
-  addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+  addMarkRow(engine(), IndicatorElement, RivalList, marks);
   writeText(RivalPlayerTries, std::to_string(rowCount(RivalList)));
 }
 

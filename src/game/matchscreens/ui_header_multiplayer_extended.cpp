@@ -30,12 +30,12 @@ void UI_Header_MultiplayerExtended::update() {
   }
 }
 
-void UI_Header_MultiplayerExtended::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+void UI_Header_MultiplayerExtended::SetOwnRow(const RowMarks& marks) {
+  addMarkRow(engine(), IndicatorElement, OwnList, marks);
 }
 
-void UI_Header_MultiplayerExtended::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+void UI_Header_MultiplayerExtended::SetRivalRow(const RowMarks& marks) {
+  addMarkRow(engine(), IndicatorElement, RivalList, marks);
 }
 
 void UI_Header_MultiplayerExtended::SetOwnMatrixRows() {

@@ -91,14 +91,13 @@ void TutorialsHandler::Submit() {
     return;  // the submit button shows only for five letters; an unplayable answer was logged
   }
   if (board->Words == ActiveWord) {
-    board->SetWordsStatus(2, 2, 2, 2, 2);
+    board->SetWordsStatus(RowMarks{2, 2, 2, 2, 2});
     OpenUI_ResultWin();
     return;
   }
   const GuessMarks marks = evaluateGuess(answer.value(), guess.value(), known_);
   statusWord.assign(marks.marks.begin(), marks.marks.end());
-  const auto& s = marks.marks;
-  board->SetWordsStatus(s[0], s[1], s[2], s[3], s[4]);
+  board->SetWordsStatus(RowMarks(statusWord));
 
   Rows += 1;
   if (Rows == 1) OpenUI_Tutorials02();

@@ -29,7 +29,7 @@ TEST_F(LinkTest, AMatchStartLoadsItsSceneAndResetsAMatrixRaisedInTheSameFrame) {
     openAndConnect();
     const std::size_t before = profileRequests();
     socket()->ActiveLeagueIndex.store(league);
-    socket()->RivalPlayerRows.set({Rows{{1, 1, 1, 1, 1}}});
+    socket()->RivalPlayerRows.set({RowMarks{1, 1, 1, 1, 1}});
     socket()->LoadRivalMatrix.store(true);
     socket()->StartedFlag.store(true);
     rig.step(0.0);

@@ -84,7 +84,7 @@ TEST_F(HintsTest, ConfirmingSendsTheRequestUnderTheBusyOverlayAndClosesThePanel)
 
 TEST_F(HintsTest, CorrectLetterEmptiesTheRowAndMarksItFromTheActiveRowDown) {
   load("Multiplayer");
-  board().SetWordsStatus(0, 0, 0, 0, 0);  // one row evaluated already
+  board().SetWordsStatus({0, 0, 0, 0, 0});  // one row evaluated already
   typeLetters({"س", "ل", "م"});
   screen().showLoading(true);
   board().Ability_CorrectWords("ت", 2);
@@ -126,7 +126,7 @@ TEST_F(HintsTest, SubmitUsesTheCommandForTheMatchPhase) {
   link->answer = "کتاب";  // disclosed: the player guesses on after a loss
   tap("Keyboard/Controls/Submit");
   EXPECT_EQ(link->sent, (std::vector<std::string>{"submit سلامت", "submitAfterLose سلامت"}));
-  board().SetWordsStatus(2, 1, 0, 0, 0);
+  board().SetWordsStatus({2, 1, 0, 0, 0});
   EXPECT_FALSE(live("UI_Loading"));
 }
 
