@@ -6,11 +6,10 @@
 #include "game/backend/scene_controllers.h"
 #include "game/common/game_constants.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
-
-constexpr std::string_view kAdAdminName = "AdAdmin";
 
 // The screens with a shop and a loading overlay: the main menu and the two match screens.
 bool hasShop(std::string_view scene) {
@@ -20,9 +19,9 @@ bool hasShop(std::string_view scene) {
 }  // namespace
 
 bool isLaterAdAdminCopy(Engine& engine, const Object& object) {
-  if (object.name() != kAdAdminName) return false;
+  if (object.name() != persistent::kAdAdmin) return false;
   for (Object* root : engine.persistentRoots()) {
-    if (root != &object && root->name() == kAdAdminName && root->get<AdAdmin>() != nullptr) return true;
+    if (root != &object && root->name() == persistent::kAdAdmin && root->get<AdAdmin>() != nullptr) return true;
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include "game/common/preference_keys.h"
 #include "game/common/game_constants.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -43,7 +44,7 @@ void AccountRecoverPanel::onEnable() {
   // Only a panel in a scene asks: the code is this account's, made fresh each time.
   if (!OwnCode) return;
   setText(OwnCode, "…");
-  if (ObjectRef manager = engine().find("Gamemanager"))
+  if (ObjectRef manager = engine().find(persistent::kGameManager))
     if (auto asked = invokeAction(*manager, "NetHandler", "RecoveryCode"); !asked.ok())
       engine().log().line("AccountRecoverPanel: " + asked.error().message);
 }
@@ -65,7 +66,7 @@ void AccountRecoverPanel::Find() {
   if (Found) Found->setActive(false);
   Token.clear();
   setText(Message, "در حال جستجو…");
-  ObjectRef manager = engine().find("Gamemanager");
+  ObjectRef manager = engine().find(persistent::kGameManager);
   if (!manager || !invokeAction(*manager, "NetHandler", "RecoverAccount", ActionArg(field->text)).ok())
     ShowMessage("پاسخی از سرور نرسید؛ دوباره امتحان کن.");
 }
@@ -95,7 +96,7 @@ void AccountRecoverPanel::OkBtn() {
   sceneName = engine().activeSceneName();
   engine().log().addSecret(Token);
   engine().prefs().setString(prefkeys::kToken, Token);
-  for (Object* manager : findObjectsNamed(engine(), "Gamemanager")) engine().destroy(manager->ref());
+  for (Object* manager : findObjectsNamed(engine(), persistent::kGameManager)) engine().destroy(manager->ref());
   engine().loadScene(scenes::kLoading);
 }
 

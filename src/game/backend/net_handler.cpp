@@ -15,6 +15,7 @@
 #include "platform/reachability.h"
 #include "game/common/game_constants.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -83,8 +84,8 @@ void NetHandler::start() {
 }
 
 void NetHandler::destroyOtherManagers() {
-  for (Object* older : findObjectsNamed(engine(), "Gamemanager", &object())) engine().destroy(older->ref());
-  if (Object* socket = findObjectNamed(engine(), "socket")) engine().destroy(socket->ref());
+  for (Object* older : findObjectsNamed(engine(), persistent::kGameManager, &object())) engine().destroy(older->ref());
+  if (Object* socket = findObjectNamed(engine(), persistent::kSocket)) engine().destroy(socket->ref());
 }
 
 void NetHandler::SetHttpClient() {

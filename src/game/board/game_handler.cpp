@@ -15,6 +15,7 @@
 #include "game/board/ui_keyboard.h"
 #include "game/common/utf8_letters.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -36,8 +37,7 @@ void GameHandler::findMatchParts() {
   if (tutorial()) return;
   if (!socket_) socket_ = findMatchLink(engine());
   if (!userInfo_) {
-    ObjectRef manager = engine().find("Gamemanager");
-    userInfo_ = manager ? manager->get<wordgame::userInfo>() : nullptr;
+    userInfo_ = findOnGameManager<wordgame::userInfo>(engine());
   }
   if (!screen_) screen_ = findMatchScreen(engine(), sceneName);
 }

@@ -99,7 +99,7 @@ class GameHandler : public Component {
   void showLetterHint(const std::vector<std::string>& letters, int type);
 
   Handle<MatchLink> socket_;
-  wordgame::userInfo* userInfo_ = nullptr;
+  Handle<wordgame::userInfo> userInfo_;
   Handle<MatchScreen> screen_;
 };
 

@@ -7,6 +7,7 @@
 #include "game/board/hint_price.h"
 #include "game/common/match_screen.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
@@ -21,8 +22,7 @@ void UI_Panel_ability::SetInfo(int Type) {
   if (const auto price = hintPrice(engine(), ActiveType); price && RtlTextPriceNumber_Need) {
     RtlTextPriceNumber_Need->text = std::to_string(*price);
   }
-  ObjectRef manager = engine().find("Gamemanager");
-  if (const auto* profile = manager ? manager->get<userInfo>() : nullptr; profile && RtlTextPriceNumber_Have) {
+  if (const Handle<userInfo> profile = findOnGameManager<userInfo>(engine()); profile && RtlTextPriceNumber_Have) {
     RtlTextPriceNumber_Have->text = std::to_string(profile->Gold);
   }
 }

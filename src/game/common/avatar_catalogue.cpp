@@ -1,12 +1,11 @@
 #include "game/common/avatar_catalogue.h"
 
-#include "engine/engine.h"
-#include "game/common/interface_handle.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
 Handle<AvatarCatalogue> findAvatarCatalogue(Engine& engine) {
-  return interfaceHandle<AvatarCatalogue>(engine.find("Gamemanager"));
+  return findOnGameManager<AvatarCatalogue>(engine);
 }
 
 }  // namespace wordgame

@@ -1,10 +1,9 @@
 #include "game/common/match_link.h"
 
-#include "engine/engine.h"
-#include "game/common/interface_handle.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
-Handle<MatchLink> findMatchLink(Engine& engine) { return interfaceHandle<MatchLink>(engine.find("socket")); }
+Handle<MatchLink> findMatchLink(Engine& engine) { return interfaceHandle<MatchLink>(engine.find(persistent::kSocket)); }
 
 }  // namespace wordgame

@@ -11,6 +11,7 @@
 #include "game/matchscreens/ui_header_multiplayer_extended.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/common/game_constants.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -235,8 +236,7 @@ void WebsocketResponseAction::callMatchScreen(Object* screen, std::string_view m
 }
 
 void WebsocketResponseAction::refreshProfile() {
-  ObjectRef manager = engine().find("Gamemanager");
-  if (NetHandler* net = manager ? manager->get<NetHandler>() : nullptr) net->GetUserInfo();
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->GetUserInfo();
 }
 
 }  // namespace wordgame

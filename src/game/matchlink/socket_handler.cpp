@@ -7,6 +7,7 @@
 #include "platform/app_settings.h"
 #include "platform/json_read.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -81,9 +82,8 @@ void SocketHandler::attachHandlers() {
 
 void SocketHandler::update() {
   if (!generalErrorRequested_.exchange(false)) return;
-  ObjectRef manager = engine().find("Gamemanager");
-  NetHandler* net = manager ? manager->get<NetHandler>() : nullptr;
-  if (net == nullptr) {
+  Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
+  if (!net) {
     engine().log().line("socket: no NetHandler on \"Gamemanager\" for the general error");
     return;
   }

@@ -12,6 +12,7 @@
 #include "platform/clipboard.h"
 #include "game/common/game_constants.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -232,7 +233,7 @@ void Canvas_MultiPlayer::MainMenuOpen() {
 void Canvas_MultiPlayer::OpenLoading() { ChangeScene(scenes::kLoading); }
 
 void Canvas_MultiPlayer::requestInterstitial() {
-  ObjectRef ads = engine().find("AdAdmin");
+  ObjectRef ads = engine().find(persistent::kAdAdmin);
   if (ads && invokeAction(*ads, "AdAdmin", "showInterstitial").ok()) return;
   // Until the advert service exists the request goes nowhere; the line shows it was made.
   engine().log().line("Canvas_MultiPlayer: interstitial advert requested; no advert service, nothing shown");

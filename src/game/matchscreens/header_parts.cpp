@@ -9,6 +9,7 @@
 #include "game/board/indicator_element.h"
 #include "game/matchscreens/match_header.h"
 #include "game/common/avatar.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -115,9 +116,8 @@ void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnLis
   f("Sec", Sec);
 }
 
-userInfo* findProfile(Engine& engine) {
-  ObjectRef manager = engine.find("Gamemanager");
-  return manager ? manager->get<userInfo>() : nullptr;
+Handle<userInfo> findProfile(Engine& engine) {
+  return findOnGameManager<userInfo>(engine);
 }
 
 void writeText(const Handle<Text>& text, std::string value) {

@@ -63,7 +63,7 @@ void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnLis
                        HeaderClock& clock, Handle<Image>& TimeMask, Handle<Text>& Min, Handle<Text>& Sec);
 
 // The profile on "Gamemanager", or null.
-userInfo* findProfile(Engine& engine);
+Handle<userInfo> findProfile(Engine& engine);
 
 // Writes `value` into a text element the panel may lack.
 void writeText(const Handle<Text>& text, std::string value);

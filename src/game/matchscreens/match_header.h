@@ -38,7 +38,7 @@ class MatchHeader : public Component {
   bool fillOpening(Match match);
 
   Handle<MatchLink> Socket;
-  wordgame::userInfo* userInfo = nullptr;
+  Handle<wordgame::userInfo> userInfo;
 };
 
 }  // namespace wordgame::matchscreens

@@ -76,7 +76,7 @@ class Result : public Component {
                       int targetLevel, int NextXp, bool finish);
   void showLevelUp(int level);
 
-  wordgame::userInfo* profile_ = nullptr;
+  Handle<wordgame::userInfo> profile_;
   Handle<MatchLink> link_;
   bool rivalPlaying_ = false;  // the found-word panel: the rival's outcome is still open
   RoutineId bar_ = 0;

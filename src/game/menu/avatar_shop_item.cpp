@@ -26,8 +26,8 @@ void Button_AvatarShopItem::fields(Fields& f) {
 void Button_AvatarShopItem::actions(Actions& a) { a("SelectBtn", [this] { SelectBtn(); }); }
 
 void Button_AvatarShopItem::start() {
-  const userInfo* profile = managerPart<userInfo>(engine());
-  if (profile != nullptr && profile->Avatar == AvatarID) {
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
+  if (profile && profile->Avatar == AvatarID) {
     setShown(ImageSelected, true);
     setShown(ImageSelect, false);
     setShown(AvatarPrice, false);
@@ -41,11 +41,11 @@ void Button_AvatarShopItem::start() {
 void Button_AvatarShopItem::SelectBtn() {
   if (Unlock || free) {
     showSceneLoading(engine(), scenes::kMainMenu, true);
-    if (NetHandler* net = managerPart<NetHandler>(engine())) net->ChangeAvatar(AvatarID);
+    if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->ChangeAvatar(AvatarID);
     return;
   }
-  const userInfo* profile = managerPart<userInfo>(engine());
-  if (profile != nullptr && profile->Gold < price) callMainMenu(engine(), "OpenUI_PanelNoCoin");
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
+  if (profile && profile->Gold < price) callMainMenu(engine(), "OpenUI_PanelNoCoin");
   else callMainMenu(engine(), "OpenUI_PanelBuyAvatar", ActionArg(AvatarID));
 }
 
@@ -59,7 +59,7 @@ void UI_PanelBuyAvatar::actions(Actions& actions) {
 
 void UI_PanelBuyAvatar::SetAvatar() {
   showSceneLoading(engine(), scenes::kMainMenu, true);
-  if (NetHandler* net = managerPart<NetHandler>(engine())) net->UnlockAvatar(id);
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->UnlockAvatar(id);
 }
 
 }  // namespace wordgame

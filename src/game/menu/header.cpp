@@ -6,6 +6,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/avatar.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -33,8 +34,7 @@ void Header::actions(Actions& actions) {
 }
 
 userInfo* Header::profile() const {
-  ObjectRef manager = engine().find("Gamemanager");
-  return manager ? manager->get<userInfo>() : nullptr;
+  return findOnGameManager<userInfo>(engine()).get();
 }
 
 void Header::onEnable() {

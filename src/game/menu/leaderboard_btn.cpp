@@ -48,10 +48,10 @@ void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int lev
   setShown(ImageBack2nd, rank == 2);
   setShown(ImageBack3rd, rank == 3);
   if (rank >= 1 && rank <= 3) {
-    const userInfo* profile = managerPart<userInfo>(engine());
+    const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
     const std::size_t k = static_cast<std::size_t>(rank - 1);
     // A prize the settings do not cover shows as 0 rather than a stale figure.
-    const int prize = profile != nullptr && k < profile->weeklyChampions.size() ? profile->weeklyChampions[k] : 0;
+    const int prize = profile && k < profile->weeklyChampions.size() ? profile->weeklyChampions[k] : 0;
     const ObjectRef* texts[] = {&ChampionRewardText1, &ChampionRewardText2, &ChampionRewardText3};
     setTextOf(*texts[k], std::to_string(prize));
   }
@@ -60,8 +60,8 @@ void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int lev
 
 void LeaderboardBtn::getuserprofile() {
   showSceneLoading(engine(), scenes::kMainMenu, true);
-  NetHandler* net = managerPart<NetHandler>(engine());
-  if (net == nullptr) {
+  Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
+  if (!net) {
     engine().log().line("LeaderboardBtn: no NetHandler for the profile of " + Userid);
     return;
   }

@@ -16,6 +16,7 @@
 #include "platform/os_services.h"
 #include "game/common/game_constants.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -125,11 +126,11 @@ void MainMenuHandler::actions(Actions& actions) {
 }
 
 void MainMenuHandler::start() {
-  if (!engine().find("socket")) {
+  if (!engine().find(persistent::kSocket)) {
     if (socketObject.empty()) {
       engine().log().line("MainMenuHandler: no socket template in the scene");
     } else if (auto made = engine().instantiate(socketObject); made.ok()) {
-      made.value()->setName("socket");
+      made.value()->setName(persistent::kSocket);
     } else {
       engine().log().line("MainMenuHandler: socket: " + made.error().message);
     }
@@ -138,9 +139,7 @@ void MainMenuHandler::start() {
   invoke([this] { DisableEnterAnim(); }, 1.0);
   Preferences& prefs = engine().prefs();
   if (prefs.has(prefkeys::kMute)) ChangeSoundStatus(prefs.getInt(prefkeys::kMute));
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->NotifHistory();
-  }
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->NotifHistory();
   invoke([this] { CheckNews(); }, 2.0);
   invoke([this] { CheckRate(); }, 1.0);
 }
@@ -283,9 +282,8 @@ void MainMenuHandler::OpenUI_PanelBuyAvatar(int id) {
 
 void MainMenuHandler::OpenUI_PanelNews() {
   if (!mayOpen()) return;
-  ObjectRef manager = engine().find("Gamemanager");
-  const News* news = manager ? manager->get<News>() : nullptr;
-  if (news == nullptr || news->id.empty()) return;
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (!news || news->id.empty()) return;
   OpenPanelStackPush(UI_PanelNews);
   flags(UI_PanelNews, true);
   headerOut();
@@ -313,9 +311,8 @@ void MainMenuHandler::CloseUI_MatchNotification() { setShown(UI_MatchNotificatio
 void MainMenuHandler::ChangeImageNotificationStatus(int num) { setShown(ImageNotification, num > 0); }
 
 void MainMenuHandler::StartMatchReq(int type) {
-  ObjectRef manager = engine().find("Gamemanager");
-  const userInfo* info = manager ? manager->get<userInfo>() : nullptr;
-  if (info == nullptr || type < 0 || static_cast<std::size_t>(type) >= info->LeaguesEntryGold.size()) {
+  const Handle<userInfo> info = findOnGameManager<userInfo>(engine());
+  if (!info || type < 0 || static_cast<std::size_t>(type) >= info->LeaguesEntryGold.size()) {
     // Without the league's fee there is nothing to check the gold against: no request.
     engine().log().line("MainMenuHandler: no entry fee for league " + std::to_string(type));
     return;
@@ -392,24 +389,19 @@ void MainMenuHandler::ChangeSoundStatus(int status) { showSound(status != 0); }
 
 void MainMenuHandler::reqLeaderBoard() {
   setShown(UI_Loading, true);
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->Bestuserweekly();
-  }
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->Bestuserweekly();
 }
 
 void MainMenuHandler::HistoryReq() {
   setShown(UI_Loading, true);
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->History();
-  }
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->History();
 }
 
 void MainMenuHandler::CheckRate() {
   Preferences& prefs = engine().prefs();
   if (prefs.getInt(prefkeys::kRate, 0) != 0) return;
-  ObjectRef manager = engine().find("Gamemanager");
-  const userInfo* info = manager ? manager->get<userInfo>() : nullptr;
-  if (info == nullptr) return;
+  const Handle<userInfo> info = findOnGameManager<userInfo>(engine());
+  if (!info) return;
   const int games = info->win + info->loss;
   const bool due = prefs.has(prefkeys::kLastSeenRatePanel)
                        ? games - prefs.getInt(prefkeys::kLastSeenRatePanel) >= 10
@@ -422,9 +414,8 @@ void MainMenuHandler::CheckRate() {
 void MainMenuHandler::CheckNews() {
   Preferences& prefs = engine().prefs();
   const std::string last = prefs.getString(prefkeys::kNewsLastId);
-  ObjectRef manager = engine().find("Gamemanager");
-  const News* news = manager ? manager->get<News>() : nullptr;
-  if (news == nullptr || news->id.empty() || news->id == last) return;
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (!news || news->id.empty() || news->id == last) return;
   engine().log().line("News: last offered id \"" + last + "\"");
   engine().log().line("News: new id \"" + news->id + "\"");
   prefs.setString(prefkeys::kNewsLastId, news->id);

@@ -29,15 +29,15 @@ void NewsPanel::actions(Actions& actions) {
 void NewsPanel::onEnable() { SetInfo(); }
 
 void NewsPanel::SetInfo() {
-  const News* news = managerPart<News>(engine());
-  if (news == nullptr) return;
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (!news) return;
   setShown(LinkBtn, !news->Link.empty());
   setTextOf(Body, news->Body);
 }
 
 void NewsPanel::LinkBtnClick() {
-  const News* news = managerPart<News>(engine());
-  if (news != nullptr && !news->Link.empty()) {
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (news && !news->Link.empty()) {
     // Anything but an http(s) address is refused: the link comes from the network.
     if (auto checked = checkBrowserUrl(news->Link); !checked.ok())
       engine().log().line("NewsPanel: link not opened: " + checked.error().message);

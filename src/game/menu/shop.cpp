@@ -12,6 +12,7 @@
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -99,7 +100,7 @@ void Shop::Product(int id) {
 }
 
 void Shop::pay() {
-  ObjectRef admin = engine().find("AdAdmin");
+  ObjectRef admin = engine().find(persistent::kAdAdmin);
   if (!admin) {
     engine().log().line("Shop: no \"AdAdmin\" to show an advert");
     showLoading(false);
@@ -117,9 +118,9 @@ void Shop::purchasedSuccessful() {
   const int count = counter(i) + 1;
   engine().prefs().setInt(counterKey(i), count);
   if (count >= kAdvertPackages[i].advertsNeeded) {
-    const products* offered = managerPart<products>(engine());
-    NetHandler* net = managerPart<NetHandler>(engine());
-    if (offered == nullptr || net == nullptr || static_cast<int>(offered->productsList.size()) <= i) {
+    const Handle<products> offered = findOnGameManager<products>(engine());
+    Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
+    if (!offered || !net || static_cast<int>(offered->productsList.size()) <= i) {
       // Without the server's package the claim waits; the counter keeps its value.
       engine().log().line("Shop: no server package for row " + std::to_string(i) + " to claim");
     } else {
@@ -132,7 +133,7 @@ void Shop::purchasedSuccessful() {
 void Shop::GetReward() {
   const int i = product_index;
   if (i >= 0 && i < kPackages && counter(i) >= kAdvertPackages[i].advertsNeeded) {
-    if (userInfo* profile = managerPart<userInfo>(engine())) profile->startCountGold(kAdvertPackages[i].gold);
+    if (Handle<userInfo> profile = findOnGameManager<userInfo>(engine())) profile->startCountGold(kAdvertPackages[i].gold);
     engine().prefs().setInt(counterKey(i), 0);
   }
   SetShopItems();
@@ -159,8 +160,8 @@ void Shop::SetAvatarList() {
   // The match screens' shop has the packages only: no avatar tab to build.
   if (!list && !Button_AvatarShopItem) return;
   clearRows(list);
-  const AvatarsStatus* catalogue = managerPart<AvatarsStatus>(engine());
-  const int entries = catalogue != nullptr ? static_cast<int>(catalogue->avatars.size()) : 0;
+  const Handle<AvatarsStatus> catalogue = findOnGameManager<AvatarsStatus>(engine());
+  const int entries = catalogue ? static_cast<int>(catalogue->avatars.size()) : 0;
   setContentHeight(list, static_cast<float>(entries / 2) * kItemPitch + kExtraHeight);
   for (int k = 1; k < entries; ++k) {
     const AvatarsInfo& entry = catalogue->avatars[static_cast<std::size_t>(k)];

@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -73,15 +74,14 @@ void SwipeMenu::awake() {
 }
 
 void SwipeMenu::start() {
-  ObjectRef manager = engine().find("Gamemanager");
-  userInfo_ = manager ? manager->get<userInfo>() : nullptr;
+  userInfo_ = findOnGameManager<userInfo>(engine());
   scroll = object().get<ScrollView>();
   if (scroll != nullptr) y = scroll->normalizedPosition.y;
   setInfo();
 }
 
 void SwipeMenu::setInfo() {
-  if (userInfo_ == nullptr) return;
+  if (!userInfo_) return;
   for (std::size_t i = 0; i < Leagues.size(); ++i) {
     setNumber(Leagues[i].Reward, userInfo_->LeaguesWinnerGold, i);
     setNumber(Leagues[i].RewardScoreNumber, userInfo_->LeaguesGrail, i);

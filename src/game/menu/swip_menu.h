@@ -29,7 +29,7 @@ struct LeaguesItems {
 class SwipeMenu : public Component {
  public:
   std::vector<LeaguesItems> Leagues;
-  userInfo* userInfo_ = nullptr;  // the profile holder, taken at start
+  Handle<userInfo> userInfo_;  // the profile holder, taken at start
   ScrollView* scroll = nullptr;
   float scaleDown = 0.85f;
   float scaleUp = 1.0f;

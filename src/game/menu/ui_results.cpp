@@ -76,16 +76,16 @@ void UI_Results::update() {
 void UI_Results::createBestScoreUserLeaderboard() {
   ListEndNum = 0;
   clearRows(ResultParent);
-  const HistoryLists* holder = managerPart<HistoryLists>(engine());
-  const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
+  const Handle<HistoryLists> holder = findOnGameManager<HistoryLists>(engine());
+  const int n = holder ? static_cast<int>(holder->histories.size()) : 0;
   ListEndNum = firstWindow(n, kList.rows);
   AdduserleaderboardList(0, ListEndNum);
 }
 
 void UI_Results::AdduserleaderboardList(int start, int end) {
   setContentHeight(ResultParent, kList.contentHeight(end));
-  const HistoryLists* holder = managerPart<HistoryLists>(engine());
-  if (holder == nullptr) return;
+  const Handle<HistoryLists> holder = findOnGameManager<HistoryLists>(engine());
+  if (!holder) return;
   for (int i = start; i < end && i < static_cast<int>(holder->histories.size()); ++i) {
     ResultElement* row = copyRow<ResultElement>(engine(), ResultBtn, ResultParent, i, kList.rowHeight, "UI_Results");
     if (row == nullptr) return;
@@ -95,8 +95,8 @@ void UI_Results::AdduserleaderboardList(int start, int end) {
 }
 
 void UI_Results::checkBestScoreUserListPos() {
-  const HistoryLists* holder = managerPart<HistoryLists>(engine());
-  const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
+  const Handle<HistoryLists> holder = findOnGameManager<HistoryLists>(engine());
+  const int n = holder ? static_cast<int>(holder->histories.size()) : 0;
   const std::optional<int> end = nextWindowAtBottom(ResultList, ListEndNum, n, kList.rows);
   if (!end) return;
   const int start = ListEndNum;

@@ -11,6 +11,7 @@
 #include "game/menu/meta_scene.h"
 #include "game/common/game_constants.h"
 #include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
@@ -46,8 +47,8 @@ void UI_State::actions(Actions& actions) {
 void UI_State::onEnable() { SetInfo(); }
 
 void UI_State::SetInfo() {
-  const userInfo* profile = managerPart<userInfo>(engine());
-  if (profile == nullptr) return;
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
+  if (!profile) return;
   if (InputField* name = PlayerName ? PlayerName->get<InputField>() : nullptr) {
     name->text = profile->Displayname;  // set directly: filling is no edit
   }
@@ -70,7 +71,7 @@ void UI_State::ChangeInput() { setShown(Button_Registername, true); }
 void UI_State::ChangeDisplayName() {
   showSceneLoading(engine(), scenes::kMainMenu, true);
   const InputField* name = PlayerName ? PlayerName->get<InputField>() : nullptr;
-  ObjectRef manager = engine().find("Gamemanager");
+  ObjectRef manager = engine().find(persistent::kGameManager);
   if (name != nullptr && manager) {
     if (auto sent = invokeAction(*manager, "NetHandler", "SetUserDisplayName", ActionArg(name->text)); !sent.ok())
       engine().log().line("UI_State: " + sent.error().message);
