@@ -26,7 +26,7 @@ constexpr double kFollowSeconds = 1.5;
 void GameHandler::start() {
   sceneName = engine().activeSceneName();
   findMatchParts();
-  AudioSource = object().getHandle<wordgame::AudioSource>();
+  audioSource = object().getHandle<wordgame::AudioSource>();
 }
 
 // Also run on first use: a button of the screen may be pressed before this component has
@@ -67,7 +67,7 @@ WordElement* GameHandler::activeRow() const {
 
 void GameHandler::play(const SoundRef& clip) {
   if (clip.empty()) return;
-  if (wordgame::AudioSource* source = AudioSource.get()) source->playOneShot(clip);
+  if (wordgame::AudioSource* source = audioSource.get()) source->playOneShot(clip);
 }
 
 void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
@@ -212,7 +212,7 @@ void GameHandler::Ability_CorrectWords(const std::string& letter, int index) {
   for (std::size_t r = static_cast<std::size_t>(std::max(ActiveIndex, 0)); r < WordList.size(); ++r) {
     if (WordElement* row = WordList[r].get()) row->AbilityCorrectWord(letter, index);
   }
-  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->DisableCorrectAbility();
+  if (wordgame::UI_Keyboard* keyboard = keyboardPanel.get()) keyboard->DisableCorrectAbility();
   play(CorrectClip);
   payForHint(2);
 }
@@ -220,7 +220,7 @@ void GameHandler::Ability_CorrectWords(const std::string& letter, int index) {
 void GameHandler::showLetterHint(const std::vector<std::string>& letters, int type) {
   if (!tutorial()) showLoading(false);
   markKeys(letters, type);  // the hint types are the marks they give
-  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) {
+  if (wordgame::UI_Keyboard* keyboard = keyboardPanel.get()) {
     if (type == 1) keyboard->DisableIncludedAbility();
     if (type == 0) keyboard->DisableWrongWordAbility();
   }
@@ -251,14 +251,14 @@ void GameHandler::fields(Fields& f) {
   f("KeyBoardRows", KeyBoardRows);
   f("Words", Words);
   f("ActiveIndex", ActiveIndex);
-  f("UI_Keyboard", UI_Keyboard);
+  f("UI_Keyboard", keyboardPanel);
   f("keySelectedClip", keySelectedClip);
   f("RemoveKeyClip", RemoveKeyClip);
   f("IncludedAbilityClip", IncludedAbilityClip);
   f("CorrectClip", CorrectClip);
   f("WrongAbilityClip", WrongAbilityClip);
   f("SubmitClip", SubmitClip);
-  f("AudioSource", AudioSource);
+  f("AudioSource", audioSource);
   f("DefeatFalg", DefeatFlag);
   f("WatingMode", WaitingMode);
   f("HintTimeEnd", HintTimeEnd);

@@ -29,14 +29,14 @@ class GameHandler : public Component {
   std::vector<ObjectRef> KeyBoardRows;         // every child of each is a KeyboardKey
   std::string Words;                           // the active row's letters, at most five
   int ActiveIndex = 0;                         // the active row in WordList
-  Handle<wordgame::UI_Keyboard> UI_Keyboard;
+  Handle<wordgame::UI_Keyboard> keyboardPanel;
   SoundRef keySelectedClip;
   SoundRef RemoveKeyClip;
   SoundRef IncludedAbilityClip;
   SoundRef CorrectClip;
   SoundRef WrongAbilityClip;
   SoundRef SubmitClip;
-  Handle<wordgame::AudioSource> AudioSource;   // the sound player on this object
+  Handle<wordgame::AudioSource> audioSource;   // the sound player on this object
   bool DefeatFlag = false;     // the match is lost but guessing may go on
   bool WaitingMode = false;     // waiting for the rival: no typing, deleting, submitting, hints
   bool HintTimeEnd = false;    // the match clock's last seconds: no hints

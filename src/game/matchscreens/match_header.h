@@ -38,7 +38,7 @@ class MatchHeader : public Component {
   bool fillOpening(Match match);
 
   Handle<MatchLink> Socket;
-  Handle<wordgame::userInfo> userInfo;
+  Handle<wordgame::userInfo> profile;
 };
 
 }  // namespace wordgame::matchscreens

@@ -42,12 +42,12 @@ void UI_Header_Multiplayer::SetinfoSinglePlayer() {
   if (!fillOpening(Match::Solo)) return;
   filledFrom_ = clock.MatchStart;
   setGoldNum();
-  writeText(PlayerLevel, std::to_string(userInfo->level));
+  writeText(PlayerLevel, std::to_string(profile->level));
 }
 
 void UI_Header_Multiplayer::setGoldNum() {
-  if (!userInfo) userInfo = findProfile(engine());
-  if (userInfo) writeText(Coin, std::to_string(userInfo->Gold));
+  if (!profile) profile = findProfile(engine());
+  if (profile) writeText(Coin, std::to_string(profile->Gold));
 }
 
 void UI_Header_Multiplayer::refillOnNewRecord() {

@@ -18,9 +18,9 @@ void UI_Header_MultiplayerExtended::onEnable() {
 
 void UI_Header_MultiplayerExtended::setinfo() {
   if (!fillOpening(Match::League)) return;
-  writeText(OwnPlayerLevel, std::to_string(userInfo->level));
+  writeText(OwnPlayerLevel, std::to_string(profile->level));
   writeText(RivalPlayerLevel, std::to_string(Socket->rival().level));
-  writeText(RtlText_CoinNumber, std::to_string(userInfo->Gold));
+  writeText(RtlText_CoinNumber, std::to_string(profile->Gold));
 }
 
 void UI_Header_MultiplayerExtended::update() {

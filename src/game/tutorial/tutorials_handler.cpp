@@ -57,8 +57,8 @@ void TutorialsHandler::loadAnswerFile() {
   if (static_cast<std::streamsize>(text.size()) > kMaxAnswerFileBytes) return fail("too large");
 
   std::vector<std::string> keyboard;
-  if (GameHandler) {
-    for (KeyboardKey* key : GameHandler->keys()) keyboard.push_back(key->KeyLetter);
+  if (gameBoard) {
+    for (KeyboardKey* key : gameBoard->keys()) keyboard.push_back(key->KeyLetter);
   }
   auto words = parseAnswerList(text, keyboard);
   if (!words.ok()) return fail(words.error().message);
@@ -82,7 +82,7 @@ bool TutorialsHandler::finished() const {
 }
 
 void TutorialsHandler::Submit() {
-  wordgame::GameHandler* board = GameHandler.get();
+  wordgame::GameHandler* board = gameBoard.get();
   if (!board || finished()) return;
   auto guess = splitLetters(board->Words);
   auto answer = splitLetters(ActiveWord);
@@ -112,14 +112,14 @@ std::vector<std::string> TutorialsHandler::answerLetters() const {
 }
 
 void TutorialsHandler::HintGreen() {
-  wordgame::GameHandler* board = GameHandler.get();
+  wordgame::GameHandler* board = gameBoard.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
   const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
   const auto position = drawCorrectHintPosition(range, known_.GreenWord);
   if (!position) {
     // Every place is known already: nothing to reveal, the hint is used up all the same.
-    if (wordgame::UI_Keyboard* keyboard = board->UI_Keyboard.get()) keyboard->DisableCorrectAbility();
+    if (wordgame::UI_Keyboard* keyboard = board->keyboardPanel.get()) keyboard->DisableCorrectAbility();
     return;
   }
   board->Ability_CorrectWords(answer[static_cast<std::size_t>(*position)], *position);
@@ -127,7 +127,7 @@ void TutorialsHandler::HintGreen() {
 }
 
 void TutorialsHandler::HintYellow() {
-  wordgame::GameHandler* board = GameHandler.get();
+  wordgame::GameHandler* board = gameBoard.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
   const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
@@ -140,7 +140,7 @@ void TutorialsHandler::HintYellow() {
 }
 
 void TutorialsHandler::HintRed() {
-  wordgame::GameHandler* board = GameHandler.get();
+  wordgame::GameHandler* board = gameBoard.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
   const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
@@ -256,7 +256,7 @@ void TutorialsHandler::fields(Fields& f) {
   f("EnterAnim", EnterAnim);
   f("ImageBackEnter", ImageBackEnter);
   f("ActiveWord", ActiveWord);
-  f("GameHandler", GameHandler);
+  f("GameHandler", gameBoard);
   f("Rows", Rows);
   f("statusWord", statusWord);
   f("GreenWord", known_.GreenWord);

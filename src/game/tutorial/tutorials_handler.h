@@ -34,7 +34,7 @@ class TutorialsHandler : public Component, public TutorialAnswer {
   ObjectRef EnterAnim;
   ObjectRef ImageBackEnter;
   std::string ActiveWord;  // this game's answer
-  Handle<wordgame::GameHandler> GameHandler;
+  Handle<wordgame::GameHandler> gameBoard;
   int Rows = 0;  // unsuccessful guesses so far
   std::vector<int> statusWord;
 
