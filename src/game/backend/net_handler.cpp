@@ -134,13 +134,11 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
       secondsBetween(engine().wallClock().now(), serverTime.value()) - roundTrip;
   Preferences& prefs = engine().prefs();
   prefs.setFloat(prefkeys::kServerTimeOffset, static_cast<float>(offset));
-  if (hasField(response, "clearData")) {
-    auto clear = readBool(response, "clearData");
-    if (!clear.ok()) return stopStartup("launch", clear.error().message);
-    if (clear.value()) {
-      engine().log().line("Launch: clearData, erasing the preference store");
-      prefs.eraseAll();
-    }
+  auto clear = readOr(response, "clearData", &readBool, false);
+  if (!clear.ok()) return stopStartup("launch", clear.error().message);
+  if (clear.value()) {
+    engine().log().line("Launch: clearData, erasing the preference store");
+    prefs.eraseAll();
   }
   auto maintenance = readBool(response, "maintenance");
   if (!maintenance.ok()) return stopStartup("launch", maintenance.error().message);

@@ -206,11 +206,9 @@ void NetHandler::onNews(const HttpResponse& answer) {
   auto body = readText(response, "body");
   if (!body.ok()) return stopAt("news", body.error().message);
   news->Body = body.value();
-  if (hasField(response, "link")) {
-    auto link = readText(response, "link");
-    if (!link.ok()) return stopAt("news", link.error().message);
-    news->Link = link.value();
-  }
+  auto link = readOr(response, "link", &readText, news->Link);
+  if (!link.ok()) return stopAt("news", link.error().message);
+  news->Link = link.value();
 }
 
 // --- Avatars -----------------------------------------------------------------------------------
@@ -226,17 +224,13 @@ void NetHandler::onAvatarList(const HttpResponse& answer) {
   for (const Json& element : response) {
     auto id = readInt32(element, "id");
     if (!id.ok()) return stopAt("avatar list", id.error().message);
-    bool unlock = false;
-    if (hasField(element, "unlock")) {
-      auto owned = readBool(element, "unlock");
-      if (!owned.ok()) return stopAt("avatar list", owned.error().message);
-      unlock = owned.value();
-    }
+    auto unlock = readOr(element, "unlock", &readBool, false);
+    if (!unlock.ok()) return stopAt("avatar list", unlock.error().message);
     auto price = readText(element, "price");
     if (!price.ok()) return stopAt("avatar list", price.error().message);
     auto gold = amountOf(price.value(), "price");
     if (!gold.ok()) return stopAt("avatar list", gold.error().message);
-    catalogue->checkStatus(id.value(), unlock, gold.value());
+    catalogue->checkStatus(id.value(), unlock.value(), gold.value());
   }
 }
 
@@ -355,12 +349,8 @@ void NetHandler::GetOtheruserProfile(const std::string& id) {
 void NetHandler::onOtherProfile(const HttpResponse& answer) {
   if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, "other profile")) return;
-  int avatar = 0;
-  if (hasField(response, "avatar")) {
-    auto number = readInt32(response, "avatar");
-    if (!number.ok()) return stopAt("other profile", number.error().message);
-    avatar = number.value();
-  }
+  auto avatar = readOr(response, "avatar", &readInt32, 0);
+  if (!avatar.ok()) return stopAt("other profile", avatar.error().message);
   auto loss = readInt32(response, "mloss");
   if (!loss.ok()) return stopAt("other profile", loss.error().message);
   auto win = readInt32(response, "mwin");
@@ -371,7 +361,7 @@ void NetHandler::onOtherProfile(const HttpResponse& answer) {
   if (!level.ok()) return stopAt("other profile", level.error().message);
   // One argument reaches a named operation, so the five values travel as one JSON array:
   // [avatar, loss, win, name, level].
-  Json info = Json::array({avatar, loss.value(), win.value(), name.value(), level.value()});
+  Json info = Json::array({avatar.value(), loss.value(), win.value(), name.value(), level.value()});
   if (Object* panel = screenPanel(engine(), "UI_OtherPlayerStats")) {
     auto set = invokeAction(*panel, "UI_OtherPlayerStats", "SetInfo", ActionArg(writeJson(info)));
     if (!set.ok()) engine().log().line(set.error().message);
