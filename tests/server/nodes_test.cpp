@@ -6,9 +6,13 @@
 #include <unistd.h>
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "bus/redis_bus.h"
@@ -39,6 +43,19 @@ std::int64_t Count(Database& db, const std::string& sql, std::int64_t match) {
   stmt.Bind(1, match);
   return stmt.Step() ? stmt.Int(0) : -1;
 }
+
+// A new folder under the temporary directory, removed however the test ends.
+struct ScratchFolder {
+  explicit ScratchFolder(const std::string& prefix)
+      : path(std::filesystem::temp_directory_path() / (prefix + SecretHex(6))) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
 
 // A node as a process of its own, so it can be killed without warning. Its output is kept (and
 // drained, so it never waits on a full pipe); it is killed at the end if it still runs.
@@ -187,16 +204,9 @@ TEST_F(Nodes, TheQueuesAreSharedAWaitCancelledOnOneNodeIsNotPairedOnAnother) {
 }
 
 TEST_F(Nodes, AKilledNodesMatchIsResumedOnAnotherNodeWithItsRows) {
-  // Removed however the test ends; declared first, so node a is gone before its folder.
-  struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  } folder{std::filesystem::temp_directory_path() / ("wordgame-nodes-" + SecretHex(6))};
+  // Declared first, so node a is gone before its folder.
+  ScratchFolder folder("wordgame-nodes-");
   const auto& dir = folder.path;
-  std::filesystem::create_directories(dir);
   std::string words = WriteWordList(dir);
   std::string port_file = (dir / "port").string();
   NodeProcess node_a({WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0", "--port-file",
@@ -333,6 +343,167 @@ TEST_F(Nodes, AForwardedCommandIsAnsweredByItsHolderOrElseByAnError) {
   EXPECT_EQ(a.server().router().UnansweredCommands(), 0u);
   EXPECT_EQ(Count(a.server().database(), "SELECT COUNT(*) FROM match_rows WHERE match_id = ?1", match), 1)
       << "the command that was not run is not run elsewhere";
+}
+
+// The holder killed with commands on their way to it: players connected to node a whose matches
+// node b (a process of its own) holds submit rows as fast as they are answered, and node b is
+// killed with SIGKILL part way. Every command sent is answered on its player's connection, once:
+// "submitted" (by node b before it died, or by node a once it has taken the match over) or an
+// error; and in the store no row is there twice and every row answered "submitted" is there.
+TEST_F(Nodes, AHolderKilledUnderLoadLeavesNoForwardedCommandUnanswered) {
+  constexpr int kPairs = 24;
+  constexpr int kRowsEach = 5;                   // fewer than a seat's rows, so no match ends
+  constexpr int kKillAfter = kPairs * 2;         // answers before the kill
+  constexpr int kAnswerWaitMs = 30000;           // for one command, in real time
+  ScratchFolder folder("wordgame-kill-");
+  const auto& dir = folder.path;
+  std::string port_file = (dir / "port").string();
+  NodeProcess node_b({WORDGAME_SERVER_BINARY, "--data-dir", (dir / "data").string(), "--port", "0", "--port-file",
+                      port_file, "--dictionary", WriteWordList(dir), "--threads", "2", "--database",
+                      database_.address(), "--bus", redis_.url(), "--node", "node-b", "--set",
+                      // Node a's clock stands months before node b's: node b must see no waiter of
+                      // node a's as waiting long enough for a bot.
+                      "bot.wait.seconds=1000000000"});
+  ASSERT_TRUE(node_b.listening()) << node_b.output();
+  unsigned short b_port = 0;
+  std::ifstream(port_file) >> b_port;
+  std::string b_ca = (dir / "data" / "ca.pem").string();
+  TestServerOptions a_options = NodeOptions("node-a", redis_.url(), database_.address());
+  a_options.answers.clear();  // node b draws the answers; node a reads them from the store
+  TestServer a(a_options);
+  HttpsClient http_a(a.port(), a.ca_file());
+
+  struct Seat {
+    Player p;  // on node a, its commands forwarded to node b
+    Player q;  // on node b, silent
+    std::int64_t match = 0;
+    std::int64_t id = 0;
+    std::vector<std::string> words;  // distinct, none of them the answer
+    std::vector<std::string> accepted;
+    int errors = 0;
+    std::string fault;
+  };
+  std::vector<Seat> seats(kPairs);
+  auto db = database_.Open();
+  ASSERT_TRUE(db) << db.error().message;
+  for (auto& seat : seats) {
+    seat.p = Join(a, http_a);
+    seat.q = Player{http_a.RegisterGuest(), nullptr};
+    seat.q.link = std::make_unique<StompTestClient>(b_port, b_ca, seat.q.token);
+    seat.q.link->Handshake();
+    try {
+      seat.match = StartAcross(seat.p, seat.q);
+    } catch (const std::exception& e) {
+      FAIL() << e.what() << "\n" << node_b.output();
+    }
+    seat.id = std::stoll(seat.p.id());
+    auto lock = db.value()->Lock();
+    auto stmt = db.value()->Prepare(lock, "SELECT answer FROM matches WHERE id = ?1");
+    stmt.Bind(1, seat.match);
+    ASSERT_TRUE(stmt.Step());
+    std::string answer = stmt.Text(0);
+    for (const auto& word : kWrongWords)
+      if (word != answer && seat.words.size() < static_cast<std::size_t>(kRowsEach)) seat.words.push_back(word);
+  }
+  ASSERT_EQ(a.server().game().LiveMatches(), 0u) << "node b holds every match";
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int answered = 0, finished = 0;
+  auto note = [&](bool done) {
+    std::lock_guard lock(mutex);
+    ++answered;
+    finished += done;
+    changed.notify_all();
+  };
+  // One command's answer: "submitted" for this player, or a message on the error queue.
+  auto await_answer = [](Seat& seat) -> std::optional<bool> {
+    for (;;) {
+      auto frame = seat.p.link->Next(kAnswerWaitMs);
+      if (!frame) return std::nullopt;
+      if (frame->command != "MESSAGE") continue;
+      if (frame->headers["subscription"] == seat.p.link->error_subscription()) return false;
+      auto body = frame->Json();
+      if (body.is_object() && body.value("event", "") == "submitted" && body.value("me", false)) return true;
+    }
+  };
+  std::vector<std::thread> players;
+  for (auto& seat : seats)
+    players.emplace_back([&, &seat = seat] {
+      bool done = false;
+      try {
+        for (std::size_t i = 0; i < seat.words.size(); ++i) {
+          seat.p.Submit(seat.words[i]);
+          auto answer = await_answer(seat);
+          if (!answer) {
+            seat.fault = "no answer to \"" + seat.words[i] + "\" within " + std::to_string(kAnswerWaitMs) + " ms";
+            break;
+          }
+          if (*answer) seat.accepted.push_back(seat.words[i]);
+          seat.errors += !*answer;
+          done = i + 1 == seat.words.size();
+          note(done);
+        }
+        // Anything caused earlier has come by the receipt: a second answer to a command shows here.
+        if (seat.fault.empty())
+          for (auto& frame : seat.p.link->Sync()) {
+            if (frame.command != "MESSAGE") continue;
+            if (frame.headers["subscription"] == seat.p.link->error_subscription())
+              seat.fault = "a second answer: " + frame.body;
+            else if (frame.Json().value("event", "") == "submitted" && frame.Json().value("me", false))
+              seat.fault = "a second \"submitted\": " + frame.body;
+          }
+      } catch (const std::exception& e) {
+        seat.fault = e.what();
+      }
+      if (!done) note(true);
+    });
+  {
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return answered >= kKillAfter; }))
+        << answered << " answers before the kill";
+  }
+  EXPECT_EQ(node_b.Kill(), 128 + SIGKILL);
+  // Node a's clock moves, a twentieth of a second a step, so its bound on a holder's word can
+  // pass; its ticks take the matches over once node b's heartbeat has lapsed. Each step waits
+  // for the next answer, or a moment when none comes.
+  bool all_done = false;
+  for (auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+       !all_done && std::chrono::steady_clock::now() < give_up;) {
+    a.Advance(0.05);
+    std::unique_lock lock(mutex);
+    int before = answered;
+    all_done = changed.wait_for(lock, std::chrono::milliseconds(20),
+                                [&] { return finished == kPairs || answered != before; }) &&
+               finished == kPairs;
+  }
+  for (auto& thread : players) thread.join();
+  ASSERT_TRUE(all_done);
+
+  int sent = 0, errors = 0, unanswered = 0;
+  for (auto& seat : seats) {
+    SCOPED_TRACE("player " + std::to_string(seat.id) + " in match " + std::to_string(seat.match));
+    EXPECT_EQ(seat.fault, "");
+    unanswered += !seat.fault.empty();
+    sent += static_cast<int>(seat.words.size());
+    errors += seat.errors;
+    std::vector<std::string> stored;
+    {
+      auto lock = db.value()->Lock();
+      auto stmt = db.value()->Prepare(lock, "SELECT word FROM match_rows WHERE match_id = ?1 AND account_id = ?2");
+      stmt.Bind(1, seat.match);
+      stmt.Bind(2, seat.id);
+      while (stmt.Step()) stored.push_back(stmt.Text(0));
+    }
+    std::set<std::string> once(stored.begin(), stored.end());
+    EXPECT_EQ(once.size(), stored.size()) << "a row applied twice";
+    for (const auto& word : seat.accepted) EXPECT_TRUE(once.contains(word)) << "answered \"submitted\", not stored: " << word;
+    for (const auto& word : stored)
+      EXPECT_NE(std::find(seat.words.begin(), seat.words.end(), word), seat.words.end()) << "a row nobody sent";
+  }
+  EXPECT_EQ(unanswered, 0) << "of " << sent << " commands (" << errors << " answered by an error)";
+  std::cout << sent << " commands, " << errors << " answered by an error, " << unanswered << " unanswered\n";
+  EXPECT_EQ(a.server().router().UnansweredCommands(), 0u);
 }
 
 TEST_F(Nodes, RedisAwayForAWhileCostsNoAcknowledgedRowOrGold) {

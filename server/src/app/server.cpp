@@ -137,7 +137,7 @@ void Server::WireServices() {
   outbox_ = std::make_unique<CommitOrderedOutbox>(*writer_, *bus_, unit_threads);
   game_ = std::make_unique<GameService>(GameDeps{*db_, *accounts_, *records_, *leaderboard_, *settings_, dictionary_,
                                                  clock_, random_, log_, *outbox_, *bus_, *held_, &metrics_});
-  router_ = std::make_unique<CommandRouter>(*game_, *bus_, clock_, log_);
+  router_ = std::make_unique<CommandRouter>(*game_, *bus_, *outbox_, clock_, log_);
   bus_->OnCommand([router = router_.get()](const std::string& command) { router->Forwarded(command); });
   bus_->OnReconnect([game = game_.get()] { return game->HoldAgain(); });
   rest_ = std::make_unique<RestApi>(RestDeps{*accounts_, *auth_codes_, *catalog_, *leaderboard_, *records_, *news_,

@@ -4,16 +4,16 @@
 // this interface: every failure of the shared service arrives as an error text.
 #pragma once
 
-#include "core/metrics.h"
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
 #include "common/result.h"
-#include "game/outbox.h"
-#include "store/match_records.h"
+#include "core/clock.h"
+#include "core/ids.h"
+#include "core/metrics.h"
+#include "core/outbox.h"
 
 namespace wordgame::server {
 
@@ -57,6 +57,9 @@ class Bus : public Outbox {
   virtual Result<std::optional<MatchRoute>> Locate(AccountId player) = 0;
   // Hands a player's command to the node holding the match; false when no node took it.
   virtual Result<bool> Forward(const MatchRoute& route, const std::string& command) = 0;
+  // Sends TEXT to NODE's command channel behind every message sent from here before it, so the
+  // node has those messages first; whether anyone takes it is not waited for.
+  virtual void SendToNode(const std::string& node, const std::string& text) = 0;
   // Takes over a match whose holder is gone (its heartbeat has lapsed); false while it lives.
   virtual Result<bool> Adopt(const MatchRoute& route) = 0;
   virtual Result<bool> NodeAlive(const std::string& node) = 0;

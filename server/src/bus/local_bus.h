@@ -7,17 +7,16 @@
 #include <vector>
 
 #include "bus/bus.h"
-#include "net/broker.h"
 
 namespace wordgame::server {
 
 class LocalBus final : public Bus {
  public:
-  LocalBus(std::string node, Broker& broker) : node_(std::move(node)), broker_(broker) {}
+  LocalBus(std::string node, Outbox& sessions_here) : node_(std::move(node)), sessions_here_(sessions_here) {}
 
   const std::string& node() const override { return node_; }
   bool Shared() const override { return false; }
-  void Send(AccountId to, Queue queue, const std::string& json_body) override { broker_.Send(to, queue, json_body); }
+  void Send(AccountId to, Queue queue, const std::string& json_body) override { sessions_here_.Send(to, queue, json_body); }
 
   Result<JoinResult> Join(int league, AccountId player, TimePoint now) override;
   Result<bool> Leave(AccountId player) override;
@@ -31,6 +30,7 @@ class LocalBus final : public Bus {
   void LetGo(MatchId) override {}
   Result<std::optional<MatchRoute>> Locate(AccountId) override { return std::optional<MatchRoute>{}; }
   Result<bool> Forward(const MatchRoute&, const std::string&) override { return false; }
+  void SendToNode(const std::string&, const std::string&) override {}  // there is no other node
   Result<bool> Adopt(const MatchRoute&) override { return false; }
   Result<bool> NodeAlive(const std::string& node) override { return node == node_; }
   void OnCommand(std::function<void(const std::string&)>) override {}
@@ -45,7 +45,7 @@ class LocalBus final : public Bus {
   bool Queued(AccountId player) const;
 
   std::string node_;
-  Broker& broker_;
+  Outbox& sessions_here_;  // this node's sessions (the realtime broker)
   std::mutex mutex_;
   std::map<int, std::vector<Waiter>> queues_;
 };

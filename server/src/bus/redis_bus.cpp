@@ -45,10 +45,10 @@ std::optional<long long> Id(const std::string& text) {
 }
 }  // namespace
 
-RedisBus::RedisBus(RedisAddress address, std::string node, Broker& broker, Log& log)
+RedisBus::RedisBus(RedisAddress address, std::string node, Outbox& sessions_here, Log& log)
     : address_(address),
       node_(std::move(node)),
-      broker_(broker),
+      sessions_here_(sessions_here),
       log_(log),
       // Channels are shared by every database of one Redis; the database number keeps two games
       // (or two tests) on one Redis apart.
@@ -57,10 +57,10 @@ RedisBus::RedisBus(RedisAddress address, std::string node, Broker& broker, Log& 
       commands_(address, "commands", log, kCommandLinks),
       publisher_link_(address, "publisher", log) {}
 
-Result<std::unique_ptr<RedisBus>> RedisBus::Create(const std::string& url, std::string node, Broker& broker, Log& log) {
+Result<std::unique_ptr<RedisBus>> RedisBus::Create(const std::string& url, std::string node, Outbox& sessions_here, Log& log) {
   auto address = ParseRedisAddress(url);
   if (!address) return Error{address.error().message};
-  std::unique_ptr<RedisBus> bus(new RedisBus(address.value(), std::move(node), broker, log));
+  std::unique_ptr<RedisBus> bus(new RedisBus(address.value(), std::move(node), sessions_here, log));
   // A node killed a moment ago may still have a heartbeat under this name; it lapses within
   // kHeartbeatMs. A live one keeps it, and two nodes must not share a name.
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHeartbeatMs + 1000);
@@ -112,14 +112,23 @@ Result<RedisReply> RedisBus::Script(const char* script, const std::vector<std::s
 }
 
 void RedisBus::Send(AccountId to, Queue queue, const std::string& json_body) {
-  broker_.Send(to, queue, json_body);
-  std::string payload = node_ + "\n" + (queue == Queue::Error ? "e" : "m") + "\n" + json_body;
+  sessions_here_.Send(to, queue, json_body);
+  QueuePublish(delivery_prefix_ + std::to_string(to), node_ + "\n" + (queue == Queue::Error ? "e" : "m") + "\n" + json_body);
+}
+
+void RedisBus::SendToNode(const std::string& node, const std::string& text) {
+  // Through the publisher's one link, in its queue: Redis passes messages on in the order one
+  // link sent them, so the node gets what was published before this first.
+  QueuePublish(command_prefix_ + node, text);
+}
+
+void RedisBus::QueuePublish(std::string channel, std::string payload) {
   std::lock_guard lock(publish_mutex_);
   if (outgoing_.size() >= kMaxOutgoing) {
     outgoing_.pop_front();
     ++dropped_;
   }
-  outgoing_.emplace_back(delivery_prefix_ + std::to_string(to), std::move(payload));
+  outgoing_.emplace_back(std::move(channel), std::move(payload));
   publish_wake_.notify_one();
 }
 
@@ -447,7 +456,7 @@ void RedisBus::Received(const std::string& channel, const std::string& payload) 
   if (!player || second == std::string::npos) return;
   if (std::string_view(payload).substr(0, first) == node_) return;  // delivered here already
   Queue queue = payload.compare(first + 1, second - first - 1, "e") == 0 ? Queue::Error : Queue::Match;
-  broker_.Send(*player, queue, payload.substr(second + 1));
+  sessions_here_.Send(*player, queue, payload.substr(second + 1));
 }
 
 }  // namespace wordgame::server

@@ -1,10 +1,12 @@
 // The bus shared by several nodes through one Redis. Three connections, each with one job:
 //  - commands: the matchmaking scripts (each a single atomic script, so two nodes never take the
 //    same waiter), routes and heartbeats' checks, forwarded player commands; called by the game;
-//  - publisher: a thread of its own that sends messages for other nodes' players in pipelined
-//    batches and renews this node's heartbeat, so the game never waits on a PUBLISH;
+//  - publisher: a thread of its own that sends messages for other nodes' players, and the word to
+//    a sender that its forwarded command ran, in pipelined batches in the order given, and renews
+//    this node's heartbeat, so the game never waits on a PUBLISH;
 //  - subscriber: a thread of its own that listens to this node's command channel and to the
-//    channel of every player connected here, and hands what arrives to the broker or the game.
+//    channel of every player connected here, and hands what arrives to this node's sessions or
+//    the game.
 // A message for a player is delivered to this node's sessions at once and published for the
 // others; each node skips what it published itself. When Redis goes away every call fails fast
 // with "bus unavailable: ...", the threads reconnect by themselves and subscribe again.
@@ -20,7 +22,6 @@
 
 #include "bus/bus.h"
 #include "bus/redis_link.h"
-#include "net/broker.h"
 
 namespace wordgame::server {
 
@@ -28,7 +29,7 @@ class RedisBus final : public Bus {
  public:
   // Connects and claims the node's heartbeat; fails when Redis is unreachable or a live node
   // already runs under this name.
-  static Result<std::unique_ptr<RedisBus>> Create(const std::string& url, std::string node, Broker& broker, Log& log);
+  static Result<std::unique_ptr<RedisBus>> Create(const std::string& url, std::string node, Outbox& sessions_here, Log& log);
   void TimeRoundTrips(Histogram* timing) override {
     commands_.TimeRoundTrips(timing);
     publisher_link_.TimeRoundTrips(timing);
@@ -51,6 +52,7 @@ class RedisBus final : public Bus {
   void LetGo(MatchId match) override;
   Result<std::optional<MatchRoute>> Locate(AccountId player) override;
   Result<bool> Forward(const MatchRoute& route, const std::string& command) override;
+  void SendToNode(const std::string& node, const std::string& text) override;
   Result<bool> Adopt(const MatchRoute& route) override;
   Result<bool> NodeAlive(const std::string& node) override;
   void NoteHint(MatchId match, AccountId player, int kind) override;
@@ -67,9 +69,10 @@ class RedisBus final : public Bus {
   bool Listening(AccountId player);
 
  private:
-  RedisBus(RedisAddress address, std::string node, Broker& broker, Log& log);
+  RedisBus(RedisAddress address, std::string node, Outbox& sessions_here, Log& log);
   Result<RedisReply> Script(const char* script, const std::vector<std::string>& keys, const std::vector<std::string>& args);
-  void Publish();
+  void Publish();  // the publisher thread
+  void QueuePublish(std::string channel, std::string payload);  // for the publisher thread, in order
   void Subscribe();
   bool SubscribeOnce(std::string& why);  // one connection's life; false when it broke
   // The steps of SubscribeOnce; the senders are false when the connection broke.
@@ -80,7 +83,7 @@ class RedisBus final : public Bus {
 
   RedisAddress address_;
   std::string node_;
-  Broker& broker_;
+  Outbox& sessions_here_;  // this node's sessions (the realtime broker)
   Log& log_;
   std::string delivery_prefix_;  // + player: messages for a player's sessions
   std::string command_prefix_;   // + node: commands forwarded to the node

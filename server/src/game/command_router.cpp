@@ -85,8 +85,8 @@ namespace {
 constexpr int kForwardLanes = 8;
 }  // namespace
 
-CommandRouter::CommandRouter(GameService& game, Bus& bus, const Clock& clock, Log& log)
-    : game_(game), bus_(bus), clock_(clock), log_(log) {
+CommandRouter::CommandRouter(GameService& game, Bus& bus, CommitOrderedOutbox& answers, const Clock& clock, Log& log)
+    : game_(game), bus_(bus), answers_(answers), clock_(clock), log_(log) {
   if (bus_.Shared())
     for (int i = 0; i < kForwardLanes; ++i) lanes_.push_back(std::make_unique<WorkThreads>(1));
 }
@@ -187,15 +187,15 @@ void CommandRouter::Forwarded(const std::string& text) {
   auto command = DecodeCommand(text);
   if (!command) return log_.Line("bus: an unreadable forwarded command");
   // The holder runs it; when the match moved on meanwhile it is routed again (and that node
-  // answers the player). Either way the sender hears that it was taken.
+  // answers the player). Either way the sender hears that it was taken, once the answers have
+  // gone: told before them, it would wait for nothing if this node died before they left.
   auto run = [this, command = *command] {
     PlayerCommand local = command;
     local.from.clear();
     if (TryDeliver(local) == Delivery::HolderSilent) Refuse(local);
     if (command.from.empty() || command.from == bus_.node()) return;
-    auto told = bus_.Forward(MatchRoute{0, command.from}, EncodeRunNotice(command.id));
-    if (!told)
-      log_.Line("bus: cannot confirm a forwarded command to " + Printable(command.from, 64) + ": " + told.error().message);
+    // The bus, not this router, is called then: it outlives the outbox.
+    answers_.After([&bus = bus_, from = command.from, id = command.id] { bus.SendToNode(from, EncodeRunNotice(id)); });
   };
   {
     std::lock_guard lock(lanes_mutex_);

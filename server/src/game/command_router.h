@@ -6,7 +6,9 @@
 // other waiting commands) and is then answered `room`/`notready`. A forwarded command is answered:
 // the holder, once it has run it, tells the sending node so; when that word does not come within
 // a short bound (the holder died with the command unread), the player gets `room`/`notready` on
-// the error queue. The command is never run a second time: the holder may have run it.
+// the error queue. The command is never run a second time: the holder may have run it. The
+// holder's word leaves behind the command's answers (after the commit they wait for), so a holder
+// that dies between the two leaves the sender waiting for its word, not the player for an answer.
 #pragma once
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "bus/bus.h"
 #include "core/log.h"
 #include "core/work_threads.h"
+#include "game/commit_ordered_outbox.h"
 #include "game/game_service.h"
 
 namespace wordgame::server {
@@ -43,7 +46,8 @@ std::optional<std::uint64_t> DecodeRunNotice(const std::string& text);
 
 class CommandRouter {
  public:
-  CommandRouter(GameService& game, Bus& bus, const Clock& clock, Log& log);
+  // ANSWERS is the game's outbox: the word to a sender follows the answers in it.
+  CommandRouter(GameService& game, Bus& bus, CommitOrderedOutbox& answers, const Clock& clock, Log& log);
 
   void Start(AccountId player, int league) { Route({PlayerCommand::Op::Start, player, league, {}}); }
   void Cancel(AccountId player) { Route({PlayerCommand::Op::Cancel, player, 0, {}}); }
@@ -95,6 +99,7 @@ class CommandRouter {
 
   GameService& game_;
   Bus& bus_;
+  CommitOrderedOutbox& answers_;
   const Clock& clock_;
   Log& log_;
   mutable std::mutex mutex_;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/outbox.h"
 #include "core/work_threads.h"
-#include "game/outbox.h"
 #include "store/background_writer.h"
 
 namespace wordgame::server {
@@ -24,6 +24,13 @@ class CommitOrderedOutbox final : public Outbox {
   void Send(AccountId to, Queue queue, const std::string& json_body) override {
     if (queue == Queue::Error && writer_.Stalled()) return delivery_.Send(to, queue, json_body);
     writer_.AfterQueued([this, to, queue, json_body] { delivery_.Send(to, queue, json_body); });
+  }
+  // Runs `then` in the place of a message sent now: after what was sent before it has been handed
+  // on, before anything sent later. While the database refuses the rows it runs at once, like a
+  // refusal: what waits for the rows may wait long, and `then` must not wait with it.
+  void After(std::function<void()> then) {
+    if (writer_.Stalled()) return then();
+    writer_.AfterQueued(std::move(then));
   }
   // Runs `work` on a work thread, with no lock of the game held, and delivers what it sends in the
   // place of a message sent now: after the commit of the rows queued before it and after the

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "game/outbox.h"
+#include "core/outbox.h"
 
 namespace wordgame::server {
 

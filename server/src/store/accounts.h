@@ -9,11 +9,10 @@
 
 #include "common/result.h"
 #include "core/clock.h"
+#include "core/ids.h"
 #include "store/database.h"
 
 namespace wordgame::server {
-
-using AccountId = std::int64_t;
 
 struct Account {
   AccountId id = 0;

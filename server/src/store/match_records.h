@@ -11,8 +11,6 @@
 
 namespace wordgame::server {
 
-using MatchId = std::int64_t;
-
 struct SeatRecord {
   AccountId account;
   std::int64_t fee;
