@@ -144,9 +144,14 @@ def captioned(name, caption, y, x):
 
 
 def result_panel(canvas, name, title, subtitle, title_color, buttons, solo, show_answer=True, win=False,
-                 rival_tries=True):
+                 rival_tries=True, stats=False):
     card = f"{canvas}/{name}/Card"
     extra = [node("Subtitle", top(104, (560, 44)), [text(subtitle, 28, TEXT_DIM, wrap=False)])]
+    if stats:
+        # A final result links to the statistics of its kind, the last match's bar highlighted.
+        extra.append(t.button_instance("StatsButton", top(30, (120, 56), x=-232), "آمار", KEY_GENERAL,
+                                       [make_meta_screens.on(f"{canvas}/UI_Statistics", "StatsPanel", "Open", 1 if solo else 0)],
+                                       size=26))
     fields = {"OwnPlayerName": f"{card}/OwnPlayerName", "OwnPlayerAvatar": f"{card}/OwnPlayerAvatar",
               "OwnTryNumber": f"{card}/OwnTryNumber", "OwnLevel": f"{card}/OwnLevel"}
     if show_answer:
@@ -214,13 +219,15 @@ def result_panels(canvas, solo):
         return [first, share_button(canvas, -140)]
     menu = lambda: menu_button(canvas, 140)  # noqa: E731
     panels = [
-        result_panel(canvas, "UI_ResultWin", "بردی!", "کلمه را پیدا کردی", GOLD, two(menu()), solo, win=True),
-        result_panel(canvas, "UI_ResultLose", "باختی", "این بار نشد", DANGER, two(menu()), solo),
+        result_panel(canvas, "UI_ResultWin", "بردی!", "کلمه را پیدا کردی", GOLD, two(menu()), solo, win=True,
+                     stats=True),
+        result_panel(canvas, "UI_ResultLose", "باختی", "این بار نشد", DANGER, two(menu()), solo, stats=True),
         result_panel(canvas, "UI_ResultLose2", "باختی", "حریف زودتر کلمه را پیدا کرد", DANGER,
                      [bottom_button("GuessOnButton", "ادامهٔ حدس", ACCENT, [call(canvas, CONTROLLER, "BackBtn")], x=140),
                       bottom_button("MenuButton", "منوی اصلی", KEY_GENERAL, [call(canvas, CONTROLLER, "MainMenuOpen")], x=-140)],
                      solo, show_answer=False),
-        result_panel(canvas, "UI_ResultDraw", "مساوی", "هیچ‌کدام زودتر نرسیدید", TEXT_PRIMARY, two(menu()), solo),
+        result_panel(canvas, "UI_ResultDraw", "مساوی", "هیچ‌کدام زودتر نرسیدید", TEXT_PRIMARY, two(menu()), solo,
+                     stats=True),
         result_panel(canvas, "UI_ResultNoMoreTries", "حدس‌ها تمام شد", "منتظر نتیجهٔ حریف بمان", TEXT_PRIMARY,
                      [bottom_button("WaitButton", "منتظر می‌مانم", ACCENT, [call(canvas, CONTROLLER, "WatingModeEnableNoMoreTy")], x=140),
                       bottom_button("MenuButton", "منوی اصلی", KEY_GENERAL, [call(canvas, CONTROLLER, "MainMenuOpen")], x=-140)],
@@ -232,7 +239,7 @@ def result_panels(canvas, solo):
     ]
     if not solo:
         panels.append(result_panel(canvas, "UI_ResultLoseFindWord", "پیدا کردی", "بعد از باخت، کلمه را پیدا کردی",
-                                   TILE_CORRECT, two(menu()), solo))
+                                   TILE_CORRECT, two(menu()), solo, stats=True))
     return panels
 
 
@@ -276,6 +283,7 @@ def notice_panels(canvas, solo):
         node("UI_WrongWord", top(HEADER_HEIGHT + 180, (520, 80)), [image(DANGER, 18)],
              [node("Label", FILL, [text("این کلمه در فهرست نیست", 30, TEXT_PRIMARY, bold=True, wrap=False)])],
              active=False),
+        *([hard_mode_notice(canvas)] if solo else []),
         # A guess or hint request that could not leave (the link is closed): the row stays typed.
         node("UI_NotSent", top(HEADER_HEIGHT + 180, (600, 110)), [image(DANGER, 18)], [
             node("NotSentGuess", FILL, [text("حدس فرستاده نشد. اتصال برقرار نیست؛ دوباره بفرست.", 28, TEXT_PRIMARY,
@@ -290,6 +298,7 @@ def notice_panels(canvas, solo):
         # The menu's own screens: the rival's profile (league matches only) and the shop's packages.
         *([] if solo else [make_meta_screens.other_player(parent=canvas, back=back)]),
         make_meta_screens.shop(parent=canvas, back=back, avatars=False),
+        make_meta_screens.statistics(parent=canvas, back=back),
         card_panel("UI_Panel_GeneralError", "خطا", "مشکلی پیش آمد. دوباره تلاش کن.",
                    [bottom_button("CloseButton", "بستن", KEY_GENERAL, back)], height=420),
         card_panel("UI_Panel_NoConnection", "اتصال برقرار نیست", "اتصال اینترنت را بررسی کن.",
@@ -298,6 +307,14 @@ def notice_panels(canvas, solo):
              [node("Card", rect(size=(300, 120)), [image(PANEL, 24)],
                    [node("Label", FILL, [text("صبر کن…", 32, TEXT_PRIMARY, wrap=False)])])], active=False),
     ]
+
+
+def hard_mode_notice(canvas):
+    """A guess refused in hard mode: the letter (and its place) the server named."""
+    path = f"{canvas}/UI_HardMode"
+    return node("UI_HardMode", top(HEADER_HEIGHT + 180, (640, 110)),
+                [image(GOLD, 18), {"type": "HardModeNotice", "fields": {"Label": f"{path}/Label", "Seconds": 5}}],
+                [node("Label", FILL, [text("", 28, BACKGROUND, bold=True)])], active=False)
 
 
 def scene(solo):
@@ -355,7 +372,11 @@ def scene(solo):
     root = node(canvas, FILL, [image(BACKGROUND, 0), controller, t.KEYBOARD_FOCUS], children)
 
     game_handler = t.game_handler_node(canvas)
-    return {"scene": "Singleplayer" if solo else "Multiplayer", "objects": [root, game_handler]}
+    objects = [root, game_handler]
+    if solo:
+        # What the share text says of the daily word and hard mode, from the server.
+        objects.append(node("MatchMarks", FILL, [{"type": "MatchMarks", "fields": {}}]))
+    return {"scene": "Singleplayer" if solo else "Multiplayer", "objects": objects}
 
 
 def main(assets=asset_root.COMMITTED):

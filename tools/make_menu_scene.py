@@ -170,6 +170,8 @@ def main_panel():
             node("LinkNoNetwork", FILL, [text("اینترنت در دسترس نیست", 26, DANGER, wrap=False)], active=False),
         ], active=False),
         button("Button_Single", top(790, (460, 92)), "بازی تک‌نفره", KEY_GENERAL, [menu_call("StartSingle")], size=34),
+        button("Button_Daily", top(894, (460, 84)), "واژهٔ روز", t.TILE_CORRECT,
+               [call(f"{SAFE}/UI_Daily", "DailyPanel", "StartDaily")], size=32),
         node("BottomBar", rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -24), size=(0, 110)), [image(SURFACE, 24)],
              buttons + [badge]),
         button("Button_Exit", rect((0, 0), pivot=(0, 0), position=(20, 20), size=(110, 56)), "خروج", PANEL,

@@ -3,8 +3,8 @@ rating, the shop and the avatar purchase. make_menu_scene.py places them; each s
 function here, in the tutorial's visual language and palette (so high contrast covers them)."""
 import make_tutorial_scene as t
 from make_tutorial_scene import (ACCENT, BACKGROUND, CLEAR, DANGER, FILL, GOLD, KEY_GENERAL, PANEL, SURFACE,
-                                 TEXT_DIM, TEXT_PRIMARY, TILE_CORRECT, TILE_INCLUDED, TILE_WRONG, animator, call,
-                                 image, node, rect, text, top)
+                                 TEXT_DIM, TEXT_PRIMARY, TILE_CORRECT, TILE_FREE, TILE_INCLUDED, TILE_WRONG, animator,
+                                 call, image, node, rect, text, top)
 
 CANVAS = "Canvas_MainMenu"
 SAFE = f"{CANVAS}/SafeArea"
@@ -132,9 +132,12 @@ def leaderboards():
     # Tab 0's looks start as not selected: the menu opens on the weekly board.
     tab_nodes[0]["children"][0]["active"], tab_nodes[0]["children"][1]["active"] = False, True
     tab_nodes[1]["children"][0]["active"], tab_nodes[1]["children"][1]["active"] = True, False
+    daily_board = button("Button_DailyBoard", top(1090, (320, 64)), "برندگان واژهٔ روز", KEY_GENERAL,
+                         [on(f"{SAFE}/UI_DailyLeaderboard", "DailyBoardPanel", "Open")], size=26)
     # Opened without open flags, so it carries no animation controller.
     return screen("UI_Leaderboards", "جدول رتبه‌ها",
-                  tab_nodes + [all_list, week_list, own_all, own_week] + templates, [component], animated=False)
+                  tab_nodes + [all_list, week_list, own_all, own_week] + templates + [daily_board], [component],
+                  animated=False)
 
 
 # --- recent results -----------------------------------------------------------------------------
@@ -172,6 +175,65 @@ def results():
 
 # --- profiles -----------------------------------------------------------------------------------
 
+def hard_mode_control(path, r):
+    """The profile's hard-mode switch: the server's setting, its "on" look over the plain one."""
+    name = path.rsplit("/", 1)[1]
+    note = path.rsplit("/", 1)[0] + "/HardModeNote"
+    return node(name, r, [image(KEY_GENERAL, 18, raycast=True),
+                          {"type": "Button", "fields": {"onClick": [on(path, "HardModeSetting", "Toggle")]}},
+                          {"type": "HardModeSetting", "fields": {"Label": f"{path}/Label", "OnLook": f"{path}/On",
+                                                                 "Note": note}}], [
+        node("On", FILL, [image(GOLD, 18)], active=False),
+        label("Label", FILL, "حالت سخت: …", 26, TEXT_PRIMARY, True),
+    ])
+
+
+def statistics(parent=SAFE, back=None):
+    """The player's statistics: league and solo apart, from the server; ten bars of the wins by
+    rows used, the last match's bar in the highlight colour."""
+    base = f"{parent}/UI_Statistics"
+    body = f"{base}/Body"
+    tab_nodes, looks = [], {}
+    for i, (kind, caption) in enumerate((("League", "لیگ"), ("Solo", "تک‌نفره"))):
+        name = f"Tab{kind}"
+        tab_nodes.append(node(name, top(130, (280, 72), 150 - i * 300), [
+            image(CLEAR, 18, raycast=True),
+            {"type": "Button", "fields": {"onClick": [on(base, "StatsPanel", "ShowKind", i)]}}], [
+            node("Active", FILL, [image(ACCENT, 18)], [label("Label", FILL, caption, 30, TEXT_PRIMARY, True)],
+                 active=(i == 0)),
+            node("Inactive", FILL, [image(PANEL, 18)], [label("Label", FILL, caption, 30, TEXT_DIM)],
+                 active=(i != 0)),
+        ]))
+        looks[f"{kind}Active"] = f"{base}/{name}/Active"
+        looks[f"{kind}Inactive"] = f"{base}/{name}/Inactive"
+    figures = [("Played", "بازی‌ها", 230, 220, TEXT_PRIMARY), ("Wins", "بردها", 230, 0, TILE_CORRECT),
+               ("WinRate", "درصد برد", 230, -220, TILE_CORRECT), ("CurrentStreak", "برد پیاپی اکنون", 360, 110, GOLD),
+               ("BestStreak", "بهترین برد پیاپی", 360, -110, GOLD)]
+    children = [stat(f"{n}Box", caption, y, n, colour, x=x, width=200) for n, caption, y, x, colour in figures]
+    children.append(label("DistributionTitle", top(490, (640, 44)), "بردها با چند حدس", 28, TEXT_DIM, True))
+    bars, last_bars, counts = [], [], []
+    for i in range(10):
+        row = f"Row{i + 1}"
+        y = 546 + i * 54
+        bar_rect = rect((1, 0.5), pivot=(1, 0.5), position=(-70, 0), size=(12, 38))
+        children.append(node(row, top(y, (620, 46)), [], [
+            label("Rows", rect((1, 0.5), pivot=(1, 0.5), size=(56, 46)), str(i + 1), 28, TEXT_PRIMARY, True, 1, False),
+            node("Bar", bar_rect, [image(KEY_GENERAL, 8)]),
+            node("LastBar", bar_rect, [image(TILE_CORRECT, 8)], active=False),
+            label("Count", rect((0, 0.5), pivot=(0, 0.5), size=(120, 46)), "0", 26, TEXT_PRIMARY, True, 0, False),
+        ]))
+        bars.append(f"{body}/{row}/Bar")
+        last_bars.append(f"{body}/{row}/LastBar")
+        counts.append(f"{body}/{row}/Count")
+    fields = {n: f"{body}/{n}Box/{n}" for n, *_ in figures}
+    fields.update(looks)
+    fields.update({"Bars": bars, "LastBars": last_bars, "Counts": counts, "Message": f"{base}/Message",
+                   "Body": body, "BarWidth": 420, "BarMinWidth": 12})
+    kids = tab_nodes + [node("Body", FILL, [], children, active=False),
+                        label("Message", top(600, (600, 60)), "", 30, TEXT_DIM)]
+    return screen("UI_Statistics", "آمار من", kids, [{"type": "StatsPanel", "fields": fields}], top_y=40, back=back)
+
+
 def stat(name, caption, y, value_name, colour=TEXT_PRIMARY, x=0, width=300):
     return node(name, top(y, (width, 110), x), [image(PANEL, 20)], [
         label("Caption", top(10, (width - 20, 36)), caption, 24, TEXT_DIM),
@@ -204,6 +266,10 @@ def profile():
              [label("Label", FILL, "حساب تو متصل است", 30, BACKGROUND, True)], active=False),
         button("Button_Recover", top(960, (440, 84)), "انتقال حساب به دستگاه دیگر", KEY_GENERAL,
                [menu_call("OpenUI_AccountRecover")], size=28),
+        button("Button_Stats", top(1060, (300, 72), 165), "آمار بازی‌ها", ACCENT,
+               [on(f"{SAFE}/UI_Statistics", "StatsPanel", "Open", 0)], size=28),
+        hard_mode_control(f"{base}/HardMode", top(1060, (300, 72), -165)),
+        label("HardModeNote", top(1136, (660, 34)), "", 22, TEXT_DIM),
     ]
     names = ["RtlText_LevelNumberNow", "RtlText_LevelNumberNext", "Button_Login", "ImageRegistered",
              "Button_Registername", "slider", "RtlText_FriendCode"]
@@ -360,6 +426,69 @@ def buy_avatar():
                         title_color=GOLD, height=460, components=[{"type": "UI_PanelBuyAvatar", "fields": {}}])
 
 
+# --- the day's word --------------------------------------------------------------------------------
+
+DAILY_CELL, DAILY_PITCH = 54, 60
+
+
+def daily():
+    """The day's word once played: the finished board from the server, the outcome, the answer and
+    the countdown to the next word; the day's winners from here."""
+    base = f"{SAFE}/UI_Daily"
+    body = f"{base}/Body"
+    rows, cells = [], []
+    for r in range(10):
+        row_cells = []
+        for c in range(5):
+            x = (2 - c) * DAILY_PITCH  # the first letter at the right
+            name = f"Cell{c + 1}"
+            row_cells.append(node(name, rect((0.5, 0.5), pivot=(0.5, 0.5), position=(x, 0),
+                                             size=(DAILY_CELL, DAILY_CELL)), [image(TILE_FREE, 8)], [
+                node("Wrong", FILL, [image(TILE_WRONG, 8)], active=False),
+                node("Included", FILL, [image(TILE_INCLUDED, 8)], active=False),
+                node("Correct", FILL, [image(TILE_CORRECT, 8)], active=False),
+                node("Letter", FILL, [text("", 30, TEXT_PRIMARY, bold=True, wrap=False)]),
+            ]))
+            cells.append(f"{body}/Board/Row{r + 1}/{name}")
+        rows.append(node(f"Row{r + 1}", top(r * DAILY_PITCH, (5 * DAILY_PITCH, DAILY_CELL)), [], row_cells))
+    children = [
+        label("DayTitle", top(120, (640, 50)), "", 32, GOLD, True),
+        label("Outcome", top(176, (640, 44)), "", 28, TEXT_PRIMARY),
+        node("Board", top(236, (5 * DAILY_PITCH, 10 * DAILY_PITCH)), [], rows),
+        label("Answer", top(850, (640, 48)), "", 32, TILE_CORRECT, True),
+        label("Countdown", top(906, (640, 44)), "", 28, TEXT_DIM),
+        button("Button_DailyBoard", top(970, (360, 76)), "برندگان امروز", ACCENT,
+               [on(base, "DailyPanel", "OpenBoard")], size=28),
+    ]
+    fields = {"Cells": cells, "DayTitle": f"{body}/DayTitle", "Outcome": f"{body}/Outcome",
+              "Answer": f"{body}/Answer", "Countdown": f"{body}/Countdown", "Message": f"{base}/Message",
+              "Body": body, "DailyLeaderboard": f"{SAFE}/UI_DailyLeaderboard"}
+    kids = [node("Body", FILL, [], children, active=False), label("Message", top(600, (600, 60)), "", 30, TEXT_DIM)]
+    return screen("UI_Daily", "واژهٔ روز", kids, [{"type": "DailyPanel", "fields": fields}], top_y=40)
+
+
+def daily_row(name, r, base, background=PANEL, active=True):
+    return node(name, r, [image(background, 18)], [
+        label("Rank", rect(position=(-16, 0), size=(70, 60), **RIGHT), "", 32, GOLD, True, 1, False),
+        avatar("Avatar", rect(position=(-96, 0), size=(80, 80), **RIGHT), f"{base}/Avatar"),
+        label("Name", rect(position=(-190, 0), size=(230, 50), **RIGHT), "", 28, TEXT_PRIMARY, True, 2),
+        label("Rows", rect(position=(130, 0), size=(120, 50), **LEFT), "", 28, TILE_CORRECT, True, 1),
+        label("Time", rect(position=(16, 0), size=(110, 50), **LEFT), "", 28, TEXT_PRIMARY, True, 1, False),
+    ], active=active)
+
+
+def daily_leaderboard():
+    """The day's winners: fewest rows first, then least time, the player's own row below."""
+    base = f"{SAFE}/UI_DailyLeaderboard"
+    view, content = scroll_list("DailyList", base, top(230, (680, 720)), 680)
+    own = daily_row("OwnRow", top(968, (680, 100)), f"{base}/OwnRow", TILE_WRONG, active=False)
+    template = daily_row("RowTemplate", top(6, (640, 100)), f"{base}/RowTemplate", active=False)
+    fields = {"Content": content, "RowTemplate": f"{base}/RowTemplate", "OwnRow": f"{base}/OwnRow",
+              "Title": f"{base}/Title", "Message": f"{base}/Message", "RowPitch": 108}
+    kids = [view, own, template, label("Message", top(560, (600, 60)), "", 30, TEXT_DIM)]
+    return screen("UI_DailyLeaderboard", "برندگان واژهٔ روز", kids, [{"type": "DailyBoardPanel", "fields": fields}])
+
+
 def meta_panels():
     return [shop(), profile(), leaderboards(), results(), buy_avatar(), other_player(), news(), rating(),
-            account_recover()]
+            account_recover(), statistics(), daily(), daily_leaderboard()]

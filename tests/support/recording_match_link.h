@@ -26,6 +26,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   int fetches = 0;
   std::vector<std::string> sent;  // "submit WORD", "submitAfterLose WORD", "hint N"
   bool open = true;                // false: every guess and hint fails and nothing is recorded
+  bool daily = false;
+  HardModeRefusal refusal;
 
   int activeLeagueIndex() const override { return league; }
   std::string answerWord() const override { return answer; }
@@ -45,6 +47,10 @@ class RecordingMatchLink final : public Component, public MatchLink {
     if (!record("start " + std::to_string(leagueIndex))) return fail("link closed");
     return {};
   }
+  Result<void> startDailyMatch() override {
+    if (!record("start daily")) return fail("link closed");
+    return {};
+  }
   Result<void> cancelMatch() override {
     if (!record("cancel")) return fail("link closed");
     return {};
@@ -54,6 +60,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   void close() override { ++closes; }
   int connects = 0;
   int closes = 0;
+  bool dailyMatch() const override { return daily; }
+  HardModeRefusal hardModeRefusal() const override { return refusal; }
 
  private:
   bool record(std::string command) {

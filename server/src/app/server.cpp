@@ -141,7 +141,7 @@ void Server::WireServices() {
   bus_->OnCommand([router = router_.get()](const std::string& command) { router->Forwarded(command); });
   bus_->OnReconnect([game = game_.get()] { return game->HoldAgain(); });
   rest_ = std::make_unique<RestApi>(RestDeps{*accounts_, *auth_codes_, *catalog_, *leaderboard_, *records_, *news_,
-                                             *settings_, clock_, log_});
+                                             *settings_, clock_, log_, *db_});
 }
 
 Result<void> Server::LoadTls() {

@@ -20,6 +20,7 @@ constexpr std::pair<PlayerCommand::Op, const char*> kOpNames[] = {
     {PlayerCommand::Op::Fetch, "fetch"},   {PlayerCommand::Op::Submit, "submit"},
     {PlayerCommand::Op::Validate, "validate"}, {PlayerCommand::Op::Hint, "hint"},
     {PlayerCommand::Op::Absent, "absent"}, {PlayerCommand::Op::Present, "present"},
+    {PlayerCommand::Op::Daily, "daily"},
 };
 }  // namespace
 
@@ -106,6 +107,9 @@ void CommandRouter::Run(const PlayerCommand& c) {
     case PlayerCommand::Op::Start:
       bus_.AwaitListening(c.player);
       return game_.Start(c.player, c.number);
+    case PlayerCommand::Op::Daily:
+      bus_.AwaitListening(c.player);
+      return game_.StartDaily(c.player);
     case PlayerCommand::Op::Cancel: return game_.Cancel(c.player);
     case PlayerCommand::Op::Fetch: return game_.Fetch(c.player);
     case PlayerCommand::Op::Submit: return game_.Submit(c.player, c.word);

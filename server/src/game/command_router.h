@@ -27,7 +27,7 @@
 namespace wordgame::server {
 
 struct PlayerCommand {
-  enum class Op { Start, Cancel, Fetch, Submit, Validate, Hint, Absent, Present };
+  enum class Op { Start, Cancel, Fetch, Submit, Validate, Hint, Absent, Present, Daily };
   Op op = Op::Fetch;
   AccountId player = 0;
   int number = 0;    // league or hint kind
@@ -50,6 +50,7 @@ class CommandRouter {
   CommandRouter(GameService& game, Bus& bus, CommitOrderedOutbox& answers, const Clock& clock, Log& log);
 
   void Start(AccountId player, int league) { Route({PlayerCommand::Op::Start, player, league, {}}); }
+  void StartDaily(AccountId player) { Route({PlayerCommand::Op::Daily, player, 0, {}}); }
   void Cancel(AccountId player) { Route({PlayerCommand::Op::Cancel, player, 0, {}}); }
   void Fetch(AccountId player) { Route({PlayerCommand::Op::Fetch, player, 0, {}}); }
   void Submit(AccountId player, const std::string& word) { Route({PlayerCommand::Op::Submit, player, 0, word}); }

@@ -6,6 +6,7 @@
 
 #include "common/utf8.h"
 #include "game/bot_player.h"
+#include "game/hard_mode.h"
 #include "game/hints.h"
 #include "game/match_view.h"
 #include "game/rules.h"
@@ -72,7 +73,9 @@ void GameService::ForfeitOpenMatch(AccountId player) {
   Apply(match, verdicts);
 }
 
-void GameService::Start(AccountId player, int league) {
+void GameService::Start(AccountId player, int league) { StartMatch(player, league, {}); }
+
+void GameService::StartMatch(AccountId player, int league, const StartTerms& terms) {
   std::lock_guard lock(StartLockOf(player));
   if (league < 0 || league >= kLeagueCount) return SendError(player, "room", "bad_league");
   auto waiting = d_.bus.IsWaiting(player);
@@ -85,8 +88,9 @@ void GameService::Start(AccountId player, int league) {
   if (!account) return SendError(player, "room", "notready");
   auto fee = d_.settings.ListNumber("match.entry.gold", static_cast<std::size_t>(league));
   if (account->gold < fee) return SendError(player, "gold", "insufficient");
+  if (RefuseDailyAgain(player, terms)) return;
   ForfeitOpenMatch(player);
-  if (league == kSoloLeague) return BeginMatch(league, {player}, {false});
+  if (league == kSoloLeague) return BeginMatch(league, {player}, {false}, terms);
   auto joined = d_.bus.Join(league, player, d_.clock.Now());
   if (!joined) {
     d_.log.Line("cannot queue a player: " + joined.error().message);
@@ -164,7 +168,8 @@ TimePoint::duration GameService::MatchLength(int league) {
   return ToDuration(static_cast<double>(seconds > 0 ? seconds : 300));
 }
 
-void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot) {
+void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot,
+                             const StartTerms& terms) {
   Transaction tx(d_.db);  // fees and the match record land together or not at all
   if (!tx.ok()) {
     d_.log.Line("cannot start a match: " + d_.db.LastError());
@@ -172,7 +177,12 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   }
   auto paid = TakeEntryFees(league, players, is_bot);
   if (!paid) return;
+  if (!FixHardMode(league, players, *paid)) return;
   auto match = DrawMatch(league, players, is_bot);
+  if (terms.answer) {
+    match->answer_text = *terms.answer;
+    match->answer = *utf8::decode(match->answer_text);
+  }
   auto id = d_.records.Create(league, match->answer_text, match->created, *paid, d_.bus.node(), match->deadline);
   if (!id) {
     TellNotReady(players, is_bot);
@@ -180,6 +190,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     return;
   }
   match->id = id.value();
+  if (!ClaimDaily(players[0], match->id, (*paid)[0].hard, terms)) return;  // rolled back: no fee, no match
   if (!tx.Commit()) {
     d_.log.Line("cannot commit a new match: " + d_.db.LastError());
     return TellNotReady(players, is_bot);
@@ -191,6 +202,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     seat.account = players[i];
     seat.bot = is_bot[i];
     seat.fee = (*paid)[i].fee;
+    seat.hard = (*paid)[i].hard;
     if (seat.bot) seat.next_bot_move = NextBotMove(match->created);
     match->seats.push_back(std::move(seat));
   }
@@ -266,6 +278,9 @@ void GameService::Submit(AccountId player, const std::string& raw_word) {
     return SendError(player, "room", "notready");
   auto word = CheckedWord(raw_word, d_.dictionary);
   if (!word) return SendError(player, "match", "wrong_word");
+  if (seat->hard)
+    if (auto breach = CheckHardMode(seat->rows, seat->clues, *utf8::decode(*word)))
+      return d_.outbox.Send(player, Queue::Error, HardModeRefusal(*breach).dump());
   PlayRow(*match, *seat, *word);
 }
 
@@ -313,6 +328,7 @@ void GameService::Hint(AccountId player, int kind) {
   auto index = static_cast<std::size_t>(kind);
   int league = 0;
   MatchId id = 0;
+  nlohmann::json hint;
   {
     std::lock_guard lock(live->mutex);
     Seat* seat = live->match.SeatOf(player);
@@ -320,6 +336,9 @@ void GameService::Hint(AccountId player, int kind) {
     if (kind < kHintWrong || kind > kHintCorrect) return SendError(player, "hint", "bad_type");
     if (seat->hints_bought[index]) return SendError(player, "hint", "used");
     seat->hints_bought[index] = true;  // taken while the price is paid, so it is not sold twice
+    // Made now so that the payment's unit records what it shows: hard mode holds later guesses
+    // to it, on whichever node takes the match up.
+    hint = MakeHint(static_cast<HintKind>(kind), live->match, *seat, d_.random);
     league = live->match.league;
     id = live->match.id;
   }
@@ -330,7 +349,7 @@ void GameService::Hint(AccountId player, int kind) {
   {
     Transaction paid(d_.db);
     spent = price > 0 ? d_.accounts.SpendGold(player, price) : AccountStore::Spend::Spent;
-    if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(id, player, kind) || !paid.Commit()))
+    if (spent == AccountStore::Spend::Spent && (!d_.records.AddHint(id, player, kind, hint.dump()) || !paid.Commit()))
       spent = AccountStore::Spend::Failed;
   }
   std::lock_guard lock(live->mutex);
@@ -342,7 +361,8 @@ void GameService::Hint(AccountId player, int kind) {
                      spent == AccountStore::Spend::Failed ? "notready" : "insufficient");
   }
   d_.bus.NoteHint(id, player, kind);
-  SendEvent(player, {{"event", "hinted"}, {"hint", MakeHint(static_cast<HintKind>(kind), live->match, *seat, d_.random)}});
+  NoteHint(seat->clues, hint);
+  SendEvent(player, {{"event", "hinted"}, {"hint", std::move(hint)}});
 }
 
 void GameService::SetPresence(AccountId player, bool present) {

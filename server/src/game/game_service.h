@@ -56,6 +56,9 @@ class GameService {
   explicit GameService(GameDeps deps) : d_(deps) {}
 
   void Start(AccountId player, int league);
+  // The solo match on the daily word of today (Tehran time), once per player and day
+  // (daily_start.cpp).
+  void StartDaily(AccountId player);
   void Cancel(AccountId player);
   void Fetch(AccountId player);
   void Submit(AccountId player, const std::string& word);
@@ -128,7 +131,22 @@ class GameService {
   void LeaveCurrent(AccountId player);
   void ForfeitOpenMatch(AccountId player);
   std::optional<AccountId> FreeBot();
-  void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot);
+  // What a start fixes beforehand instead of the usual draw: the daily word's answer and day.
+  struct StartTerms {
+    std::optional<std::string> answer;
+    std::optional<long long> daily_day;
+  };
+  void StartMatch(AccountId player, int league, const StartTerms& terms);
+  // Refuses a daily start the player has had today (told on the error queue); true when refused.
+  bool RefuseDailyAgain(AccountId player, const StartTerms& terms);
+  // Inside the start's unit of work: the day's one attempt taken for the match; false (the
+  // player told) when the player has had it or the store does not answer.
+  bool ClaimDaily(AccountId player, MatchId match, bool hard, const StartTerms& terms);
+  // Inside the start's unit of work: a solo seat takes the player's hard-mode preference, fixed
+  // for the match; false (the player told) when the store does not answer (daily_start.cpp).
+  bool FixHardMode(int league, const std::vector<AccountId>& players, std::vector<SeatRecord>& seats);
+  void BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot,
+                  const StartTerms& terms = {});
   // The steps of BeginMatch: the people seated are told it cannot start; each person's entry
   // fee inside the caller's transaction (nothing when the match cannot go ahead, everyone told);
   // a match drawn for the league, not yet recorded, its answer none of the people's recent ones

@@ -29,6 +29,12 @@ struct Row {
   bool after_loss = false;
 };
 
+// What the hints a seat bought revealed, which hard mode holds later guesses to.
+struct HintClues {
+  Letters included;                                       // letters of the answer (hint kind 1)
+  std::vector<std::pair<std::size_t, char32_t>> placed;  // letters with their place (hint kind 2)
+};
+
 struct Seat {
   AccountId account = 0;
   bool bot = false;
@@ -40,6 +46,8 @@ struct Seat {
   std::array<bool, 3> hints_bought{};
   bool present = true;
   TimePoint next_bot_move{};
+  bool hard = false;  // hard mode, fixed when the match starts
+  HintClues clues;
 
   bool Exhausted() const { return rows.size() >= kMaxRows; }
 };

@@ -4,6 +4,7 @@
 // are acknowledged only after their commit, so a player finds every row the game answered.
 #include "common/utf8.h"
 #include "game/game_service.h"
+#include "game/hard_mode.h"
 #include "words/evaluation.h"
 
 namespace wordgame::server {
@@ -62,6 +63,8 @@ Result<bool> GameService::Resume(MatchId id) {
   for (const auto& [player, kind] : hints)
     if (Seat* seat = match->SeatOf(player); seat && kind >= 0 && kind < static_cast<int>(seat->hints_bought.size()))
       seat->hints_bought[static_cast<std::size_t>(kind)] = true;
+  for (const auto& [player, shown] : stored.hints_shown)
+    if (Seat* seat = match->SeatOf(player)) NoteHint(seat->clues, nlohmann::json::parse(shown, nullptr, false));
   if (auto held = d_.records.SetHolder(id, d_.bus.node()); !held)
     d_.log.Line("cannot record match " + std::to_string(id) + " as held here: " + held.error().message);
   // A player who has moved on to another match keeps that one.
@@ -89,6 +92,7 @@ std::optional<Seat> GameService::SeatFromStore(const StoredSeat& stored_seat, co
   Seat seat;
   seat.account = stored_seat.account;
   seat.fee = stored_seat.fee;
+  seat.hard = stored_seat.hard;
   seat.outcome = OutcomeFromName(stored_seat.outcome);
   auto account = d_.accounts.Get(stored_seat.account);
   seat.bot = account && account->is_bot;

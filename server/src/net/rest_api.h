@@ -14,9 +14,12 @@
 #include "store/accounts.h"
 #include "store/auth_codes.h"
 #include "store/catalog.h"
+#include "store/daily_plays.h"
 #include "store/leaderboard.h"
 #include "store/match_records.h"
 #include "store/news.h"
+#include "store/played_matches.h"
+#include "store/preferences.h"
 #include "store/settings.h"
 
 namespace wordgame::server {
@@ -35,6 +38,7 @@ struct RestDeps {
   Settings& settings;
   const Clock& clock;
   Log& log;
+  Database& db;  // the player's statistics, daily word and preferences
 };
 
 struct RequestContext {
@@ -102,9 +106,19 @@ class RestApi {
   HttpResponse ClaimProduct(Call& call);
   HttpResponse OtherUser(Call& call);
 
+  // Statistics, the daily word and preferences (rest_player.cpp).
+  HttpResponse AccountStats(Call& call);
+  HttpResponse Daily(Call& call);
+  HttpResponse DailyLeaderboard(Call& call);
+  HttpResponse GetPreferences(Call& call);
+  HttpResponse SetPreferences(Call& call);
+
   nlohmann::ordered_json AccountJson(const Account& account);
 
   RestDeps d_;
+  PlayedMatches played_{d_.db};
+  DailyPlays daily_{d_.db};
+  Preferences preferences_{d_.db};
 };
 
 // Response helpers shared by the endpoint files.

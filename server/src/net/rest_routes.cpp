@@ -18,9 +18,14 @@ const RestApi::Route RestApi::kRoutes[] = {
     // Moving an account to another device: the code is made on the old one, spent on the new one.
     {verb::post, "/api/account/recovery-code", Access::Token, &RestApi::RecoveryCode},
     {verb::post, "/api/account/recover", Access::Open, &RestApi::RecoverAccount},
+    {verb::get, "/api/account/stats", Access::Token, &RestApi::AccountStats},
+    {verb::get, "/api/account/preferences", Access::Token, &RestApi::GetPreferences},
+    {verb::post, "/api/account/preferences", Access::Token, &RestApi::SetPreferences},
     {verb::post, "/api/settings/list", Access::Token, &RestApi::SettingsList},
     {verb::get, "/api/leaderboard/user-weekly/compound", Access::Token, &RestApi::WeeklyLeaderboard},
     {verb::get, "/api/leaderboard/user-total/compound", Access::Token, &RestApi::AllTimeLeaderboard},
+    {verb::get, "/api/leaderboard/daily", Access::Token, &RestApi::DailyLeaderboard},
+    {verb::get, "/api/daily", Access::Token, &RestApi::Daily},
     {verb::get, "/api/match/history", Access::Token, &RestApi::History},
     {verb::get, "/api/match/history/notification", Access::Token, &RestApi::UnseenCount},
     // Clearing and claiming are GETs because the clients send them so, though they change state.

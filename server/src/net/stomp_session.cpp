@@ -199,6 +199,8 @@ bool StompSession::RouteSend(const std::string& destination, const nlohmann::jso
     auto league = integer("matchType");
     if (!league) return refuse("bad_body", "matchType must be a small integer");
     game_.Start(account_, *league);
+  } else if (destination == "/topic/matcher/daily") {
+    game_.StartDaily(account_);
   } else if (destination == "/topic/matcher/cancel") {
     game_.Cancel(account_);
   } else if (destination == "/topic/match/fetch") {

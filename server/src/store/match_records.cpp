@@ -20,9 +20,10 @@ Result<MatchId> MatchRecords::Create(int league, const std::string& answer, Time
   if (!match.Step()) return Error{db_.LastError()};
   MatchId id = match.Int(0);
   for (std::size_t seat = 0; seat < seats.size(); ++seat) {
-    auto player = db_.Prepare(lock, "INSERT INTO match_players(match_id, account_id, seat, fee) VALUES (?1, ?2, ?3, ?4)");
+    auto player = db_.Prepare(lock,
+        "INSERT INTO match_players(match_id, account_id, seat, fee, hard) VALUES (?1, ?2, ?3, ?4, ?5)");
     if (!player.Bind(1, id).Bind(2, seats[seat].account).Bind(3, static_cast<std::int64_t>(seat))
-             .Bind(4, seats[seat].fee).Run())
+             .Bind(4, seats[seat].fee).Bind(5, std::int64_t{seats[seat].hard ? 1 : 0}).Run())
       return Error{db_.LastError()};
   }
   if (!tx.Commit()) return Error{db_.LastError()};
@@ -118,11 +119,11 @@ Result<std::vector<MatchId>> MatchRecords::OpenMatches(const std::optional<std::
   return ids;
 }
 
-Result<void> MatchRecords::AddHint(MatchId match, AccountId account, int kind) {
+Result<void> MatchRecords::AddHint(MatchId match, AccountId account, int kind, const std::string& shown) {
   auto lock = db_.Lock();
   auto stmt = db_.Prepare(lock,
-      "INSERT INTO match_hints(match_id, account_id, kind) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
-  if (!stmt.Bind(1, match).Bind(2, account).Bind(3, static_cast<std::int64_t>(kind)).Run())
+      "INSERT INTO match_hints(match_id, account_id, kind, shown) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
+  if (!stmt.Bind(1, match).Bind(2, account).Bind(3, static_cast<std::int64_t>(kind)).Bind(4, shown).Run())
     return Error{db_.LastError()};
   return {};
 }
@@ -153,9 +154,10 @@ Result<std::optional<StoredMatch>> MatchRecords::Load(MatchId id) {
   match.created = FromUnixMillis(head.Int(2));
   match.deadline = FromUnixMillis(head.Int(3));
   auto seats = db_.Prepare(lock,
-      "SELECT account_id, fee, COALESCE(outcome, '') FROM match_players WHERE match_id = ?1 ORDER BY seat");
+      "SELECT account_id, fee, COALESCE(outcome, ''), COALESCE(hard, 0) FROM match_players WHERE match_id = ?1 "
+      "ORDER BY seat");
   seats.Bind(1, id);
-  while (seats.Step()) match.seats.push_back({seats.Int(0), seats.Int(1), seats.Text(2)});
+  while (seats.Step()) match.seats.push_back({seats.Int(0), seats.Int(1), seats.Text(2), seats.Int(3) != 0});
   if (seats.failed()) return Error{db_.LastError()};
   auto rows = db_.Prepare(lock,
       "SELECT account_id, idx, word, marks, after_loss FROM match_rows WHERE match_id = ?1 ORDER BY account_id, idx");
@@ -163,9 +165,12 @@ Result<std::optional<StoredMatch>> MatchRecords::Load(MatchId id) {
   while (rows.Step())
     match.rows.push_back({rows.Int(0), static_cast<int>(rows.Int(1)), rows.Text(2), rows.Text(3), rows.Int(4) != 0});
   if (rows.failed()) return Error{db_.LastError()};
-  auto hints = db_.Prepare(lock, "SELECT account_id, kind FROM match_hints WHERE match_id = ?1");
+  auto hints = db_.Prepare(lock, "SELECT account_id, kind, COALESCE(shown, '') FROM match_hints WHERE match_id = ?1");
   hints.Bind(1, id);
-  while (hints.Step()) match.hints.emplace_back(hints.Int(0), static_cast<int>(hints.Int(1)));
+  while (hints.Step()) {
+    match.hints.emplace_back(hints.Int(0), static_cast<int>(hints.Int(1)));
+    if (auto shown = hints.Text(2); !shown.empty()) match.hints_shown.emplace_back(hints.Int(0), std::move(shown));
+  }
   if (hints.failed()) return Error{db_.LastError()};
   return std::optional<StoredMatch>{std::move(match)};
 }

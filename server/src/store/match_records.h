@@ -14,6 +14,7 @@ namespace wordgame::server {
 struct SeatRecord {
   AccountId account;
   std::int64_t fee;
+  bool hard = false;  // plays in hard mode
 };
 
 // A match as the store holds it, enough for another node to take it up.
@@ -29,6 +30,7 @@ struct StoredSeat {
   AccountId account = 0;
   std::int64_t fee = 0;
   std::string outcome;  // empty while undecided
+  bool hard = false;
 };
 
 struct StoredMatch {
@@ -40,6 +42,7 @@ struct StoredMatch {
   std::vector<StoredSeat> seats;  // in seat order
   std::vector<StoredRow> rows;    // per player in row order
   std::vector<std::pair<AccountId, int>> hints;  // (player, kind) of every hint bought
+  std::vector<std::pair<AccountId, std::string>> hints_shown;  // (player, the hint's wire form) where recorded
 };
 
 struct HistoryRow {
@@ -74,8 +77,8 @@ class MatchRecords {
   Result<void> ClearUnseen(AccountId account);
   // The open matches: every one, or only those held by NODE ("" for those recorded without a holder).
   Result<std::vector<MatchId>> OpenMatches(const std::optional<std::string>& node = std::nullopt);
-  // Records that the player bought the hint of KIND in the match.
-  Result<void> AddHint(MatchId match, AccountId account, int kind);
+  // Records that the player bought the hint of KIND in the match, and what it showed (its JSON).
+  Result<void> AddHint(MatchId match, AccountId account, int kind, const std::string& shown = {});
   // The nodes that hold open matches ("" for matches recorded without one).
   Result<std::vector<std::string>> OpenMatchHolders();
   // A playing or finished match with its seats and rows; nothing for an aborted or unknown one.

@@ -53,9 +53,21 @@ constexpr const char* kTables[] = {
     R"(CREATE TABLE IF NOT EXISTS held_notices (
          id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, match_id INTEGER NOT NULL,
          body TEXT NOT NULL))",
+    // One daily word per player and Tehran day: the key lets only one start through, whichever
+    // node it reaches.
+    R"(CREATE TABLE IF NOT EXISTS daily_plays (
+         day INTEGER NOT NULL, account_id INTEGER NOT NULL REFERENCES accounts(id),
+         match_id INTEGER NOT NULL REFERENCES matches(id), hard INTEGER NOT NULL,
+         PRIMARY KEY (day, account_id)))",
+    // Choices a player makes for the game (hard mode), kept with the account on the server.
+    R"(CREATE TABLE IF NOT EXISTS account_preferences (
+         account_id INTEGER NOT NULL PRIMARY KEY REFERENCES accounts(id), hard_mode INTEGER NOT NULL))",
     "CREATE INDEX IF NOT EXISTS scores_by_week ON scores(week, points DESC)",
     "CREATE INDEX IF NOT EXISTS held_notices_by_account ON held_notices(account_id)",
     "CREATE INDEX IF NOT EXISTS players_by_account ON match_players(account_id)",
+    // A match's rows, read by the statistics, the daily word and a match taken up; without it
+    // each of those reads the whole table.
+    "CREATE INDEX IF NOT EXISTS rows_by_match ON match_rows(match_id, account_id)",
     "CREATE INDEX IF NOT EXISTS claims_by_account ON product_claims(account_id, product_id, at)",
 };
 
@@ -85,6 +97,8 @@ struct AddedColumn {
 constexpr AddedColumn kAddedColumns[] = {
     {"matches", "node", "TEXT"},         // the node that holds the match
     {"matches", "deadline", "INTEGER"},  // when its clock ends, so another node can take it up
+    {"match_players", "hard", "INTEGER"},  // the seat plays in hard mode (fixed at the start)
+    {"match_hints", "shown", "TEXT"},      // what the hint showed, which hard mode holds guesses to
 };
 
 bool HasColumn(Database& db, const DbLock& lock, const AddedColumn& added) {

@@ -29,6 +29,7 @@ const std::vector<SettingDefault>& SettingDefaults() {
       {"connections.max", "10000", "open connections at most (kept below the descriptor limit)"},
       {"connections.per.address.max", "1000", "open connections from one peer address at most"},
       {"connections.first.bytes.seconds", "5", "a new connection that sends nothing for this long is closed"},
+      {"daily.seed", "1405", "seed of the daily word's draw; every node must have the same"},
   };
   return defaults;
 }

@@ -236,6 +236,12 @@ void NetHandler::send(HttpMethod method, std::string_view path, std::string body
   });
 }
 
+void NetHandler::request(HttpMethod method, std::string_view path, std::string body,
+                         std::function<void(const HttpResponse&)> done) {
+  send(method, path, std::move(body),
+       [done = std::move(done)](NetHandler&, const HttpResponse& answer) { done(answer); });
+}
+
 bool NetHandler::parseResponse(const HttpResponse& answer, std::string_view what) {
   auto parsed = parseJson(answer.body);
   if (!parsed.ok()) {

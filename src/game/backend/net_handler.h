@@ -81,6 +81,12 @@ class NetHandler : public Component {
   void claimAdPackage(const std::string& productId, int row);
   void GetOtheruserProfile(const std::string& id);
 
+  // A request of another part of the game (statistics, the daily word, preferences), sent like
+  // the handler's own; `done` runs on the main thread unless the manager was replaced meanwhile.
+  // The caller guards its own lifetime (a handle) inside `done`.
+  void request(HttpMethod method, std::string_view path, std::string body,
+               std::function<void(const HttpResponse&)> done);
+
   // The launch response's handler, also used by tests that feed a response directly.
   void onLaunch(const HttpResponse& answer);
 

@@ -41,6 +41,13 @@ enum class LinkState {
   Closed,       // closed or closing: an attempt failed or the link was closed
 };
 
+// A guess the server refused in hard mode: the letter it must keep, and its place (0-4, from the
+// right) when it must stay where it was found, else -1.
+struct HardModeRefusal {
+  std::string letter;
+  int place = -1;
+};
+
 class MatchLink {
  public:
   virtual ~MatchLink() = default;
@@ -49,6 +56,8 @@ class MatchLink {
   // sent, and the failure is logged and returned.
   // Asks for a match of league `league` (0-2, 3 the solo match).
   [[nodiscard]] virtual Result<void> startMatch(int league) = 0;
+  // Asks for the day's solo word.
+  [[nodiscard]] virtual Result<void> startDailyMatch() = 0;
   // Leaves matchmaking.
   [[nodiscard]] virtual Result<void> cancelMatch() = 0;
 
@@ -84,6 +93,10 @@ class MatchLink {
   [[nodiscard]] virtual bool requestHint(int type) = 0;
   virtual void requestMatchState() = 0;
   virtual void clearMatch() = 0;
+  // The match on screen was started as the day's word.
+  virtual bool dailyMatch() const { return false; }
+  // The last guess refused by hard mode (what the notice names).
+  virtual HardModeRefusal hardModeRefusal() const { return {}; }
 };
 
 // The MatchLink on the object "socket"; empty when there is none, and null once it is destroyed.

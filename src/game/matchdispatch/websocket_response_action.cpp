@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "game/backend/net_handler.h"
+#include "game/backend/scene_controllers.h"
 #include "game/board/game_handler.h"
 #include "game/common/preference_keys.h"
 #include "game/matchdispatch/loss_decision.h"
@@ -88,6 +89,8 @@ void WebsocketResponseAction::dispatch() {
   if (take(s->NoMoreTryLose)) onNoMoreTryLose(leagueScreen());
   if (take(s->findword)) onFindWord(leagueScreen());
   if (take(s->winafterloss)) onWinAfterLoss(leagueScreen());
+  if (take(s->HardModeFlag)) onHardModeRefused(board(), leagueScreen(), findObjectNamed(engine(), "UI_HardMode"));
+  if (take(s->DailyPlayedFlag)) onDailyPlayed(findObjectNamed(engine(), "UI_Daily"));
 }
 
 // --- Steps ---
@@ -125,6 +128,19 @@ void WebsocketResponseAction::onRivalSubmitted(Object* screen) {
 void WebsocketResponseAction::onWrongWord(GameHandler* board, Object* screen) {
   if (board) board->ResetRow();
   callMatchScreen(screen, "OpenUI_WrongWord");
+}
+
+// A guess that breaks hard mode: as a word not in the list, the row is typed again; the notice
+// (its own component, "UI_HardMode") names the letter the server named.
+void WebsocketResponseAction::onHardModeRefused(GameHandler* board, Object* screen, Object* notice) {
+  if (board) board->ResetRow();
+  if (auto* canvas = screenOf(screen)) canvas->showLoading(false);
+  if (notice) (void)invokeAction(*notice, "HardModeNotice", "Show");
+}
+
+// A second daily start of the day: the menu shows the day's finished board instead ("UI_Daily").
+void WebsocketResponseAction::onDailyPlayed(Object* daily) {
+  if (daily) (void)invokeAction(*daily, "DailyPanel", "ShowPlayed");
 }
 
 void WebsocketResponseAction::notification(int type, MainMenuHandler* menu, Object* screen) {

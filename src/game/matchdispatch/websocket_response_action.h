@@ -54,6 +54,8 @@ class WebsocketResponseAction : public Component {
   void onNoMoreTryLose(Object* screen);
   void onFindWord(Object* screen);
   void onWinAfterLoss(Object* screen);
+  void onHardModeRefused(GameHandler* board, Object* screen, Object* notice);
+  void onDailyPlayed(Object* daily);
   void lossDecision(Object* screen);
   bool resultInMenu(int type, MainMenuHandler* menu);
 

@@ -3,6 +3,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "game/backend/net_handler.h"
+#include "game/common/game_constants.h"
 #include "game/common/preference_keys.h"
 #include "platform/app_settings.h"
 #include "platform/json_read.h"
@@ -108,6 +109,7 @@ void SocketHandler::onDestroy() {
 void SocketHandler::actions(Actions& actions) {
   MemberActions a(actions, this);
   a("start", [this](const ActionArg& x) { (void)start(x.asInt()); });
+  a("startDaily", [this] { (void)startDaily(); });
   a("CancelMatch", [this] { (void)CancelMatch(); });
   a("fetch", [this] { (void)fetch(); });
   a("submit", [this](const ActionArg& x) { (void)submit(x.asString()); });
@@ -183,10 +185,17 @@ Result<void> SocketHandler::subscribe(std::string_view destination, SharedValue<
 
 Result<void> SocketHandler::start(int Leagueindex) {
   ActiveLeagueIndex.store(Leagueindex);
+  DailyMatch.store(false);
   Json body = Json::object();
   body["matchType"] = Leagueindex;
   body["lang"] = "en";
   return send(sendFrame("/topic/matcher/start", writeJson(body)));
+}
+
+Result<void> SocketHandler::startDaily() {
+  ActiveLeagueIndex.store(kSoloLeague);
+  DailyMatch.store(true);
+  return send(sendFrame("/topic/matcher/daily", "{}"));
 }
 
 Result<void> SocketHandler::CancelMatch() { return send(sendFrame("/topic/matcher/cancel", "")); }

@@ -96,6 +96,13 @@ class SocketHandler : public Component, public MatchLink {
   std::atomic<std::int32_t> CurrentXp{0};
   std::atomic<std::int32_t> NextXp{0};
   std::atomic<bool> CanceledFlag{false};
+  // The daily word and hard mode (docs/statistics-daily-hard-mode.md): the match on screen was
+  // started as the day's; a second daily start refused; a guess refused by hard mode, with the
+  // letter the server named.
+  std::atomic<bool> DailyMatch{false};
+  std::atomic<bool> DailyPlayedFlag{false};
+  std::atomic<bool> HardModeFlag{false};
+  SharedValue<HardModeRefusal> HardModeRefused;
 
   // --- Hooks. ---
   void awake() override;                     // the object persists across scene loads
@@ -110,6 +117,7 @@ class SocketHandler : public Component, public MatchLink {
   // --- Commands (main thread). A command fails when the connection is not open: nothing is
   // sent, the failure is logged and returned, and fields set before the send keep their values.
   Result<void> start(int Leagueindex);
+  Result<void> startDaily();                 // the day's solo word, played in the solo scene
   Result<void> CancelMatch();
   Result<void> fetch();                      // also sent by the receive thread on "started"
   Result<void> submit(const std::string& word);
@@ -141,10 +149,13 @@ class SocketHandler : public Component, public MatchLink {
   void requestMatchState() override;
   void clearMatch() override;
   Result<void> startMatch(int league) override { return start(league); }
+  Result<void> startDailyMatch() override { return startDaily(); }
   Result<void> cancelMatch() override { return CancelMatch(); }
   LinkState linkState() const override;
   void connect() override;
   void close() override;
+  bool dailyMatch() const override;
+  HardModeRefusal hardModeRefusal() const override;
 
   // Clears the state of the match that ended (main thread; see socket_state.cpp for what stays).
   void ResetFlags();

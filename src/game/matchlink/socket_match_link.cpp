@@ -32,5 +32,7 @@ bool SocketHandler::sendGuessAfterLoss(const std::string& word) { return submitA
 bool SocketHandler::requestHint(int type) { return Hint(type).ok(); }
 void SocketHandler::requestMatchState() { (void)fetch(); }
 void SocketHandler::clearMatch() { ResetFlags(); }
+bool SocketHandler::dailyMatch() const { return DailyMatch.load(); }
+HardModeRefusal SocketHandler::hardModeRefusal() const { return HardModeRefused.get(); }
 
 }  // namespace wordgame

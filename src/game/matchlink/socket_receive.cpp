@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/matchlink/event_body.h"
+#include "game/matchlink/hard_mode_refusal.h"
 #include "game/matchlink/socket_handler.h"
 #include "game/matchlink/upper_case.h"
 #include "platform/date_time.h"
@@ -184,6 +185,19 @@ Result<void> SocketHandler::onErrorQueue(const LinkFrame& frame, const Json& bod
     if (entity == "room" && (type == "notready" || type == "full")) return {};
     if (entity == "match" && type == "wrong_word") {
       raise(wrong_wordFlag);
+      return {};
+    }
+    if (entity == "match" && type == "hard_mode") {
+      WORDGAME_TRY_VALUE(refusal, readHardModeRefusal(body));
+      HardModeRefused.set(refusal);
+      raise(HardModeFlag);
+      return {};
+    }
+  }
+  if (entity == "daily") {
+    WORDGAME_TRY_VALUE(type, readText(body, "type"));
+    if (type == "played") {
+      raise(DailyPlayedFlag);
       return {};
     }
   }

@@ -9,6 +9,7 @@
 #include "game/common/panel.h"
 #include "game/matchscreens/header_parts.h"
 #include "game/matchscreens/result.h"
+#include "game/matchscreens/share_marks.h"
 #include "platform/clipboard.h"
 #include "game/common/game_constants.h"
 #include "game/common/member_actions.h"
@@ -258,7 +259,13 @@ void Canvas_MultiPlayer::ShareResult() {
     engine().log().line("Canvas_MultiPlayer: nothing to share the match with");
     return;
   }
-  const ShareFacts facts{lastOutcome_, link->activeLeagueIndex() != kSoloLeague, engine().screen().highContrast};
+  ShareFacts facts{lastOutcome_, link->activeLeagueIndex() != kSoloLeague, engine().screen().highContrast};
+  if (ObjectRef marks = engine().find("MatchMarks")) {
+    if (const auto* source = marks->get<ShareMarksSource>()) {
+      facts.dailyDay = source->shareMarks().dailyDay;
+      facts.hardMode = source->shareMarks().hardMode;
+    }
+  }
   clipboard->setText(shareText(facts, link->ownRows()));
   engine().log().line("Canvas_MultiPlayer: the match was copied to the clipboard");
 }

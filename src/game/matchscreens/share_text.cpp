@@ -38,8 +38,10 @@ std::string persianDigits(long long n) {
 
 std::string shareText(const ShareFacts& facts, const std::vector<RowMarks>& rows) {
   std::string text = kGameName;
-  text += facts.league ? " — مسابقهٔ لیگ — " : " — بازی تک‌نفره — ";
+  if (facts.dailyDay > 0) text += " — واژهٔ روز " + persianDigits(facts.dailyDay) + " — ";
+  else text += facts.league ? " — مسابقهٔ لیگ — " : " — بازی تک‌نفره — ";
   text += persianDigits(static_cast<long long>(rows.size())) + "/" + persianDigits(kRowsInAMatch);
+  if (facts.hardMode) text += " — حالت سخت";
   text += "\n" + outcomeLine(facts.outcome, rows.size());
   const Squares& squares = facts.highContrast ? kHighContrast : kNormal;
   for (const RowMarks& row : rows) {

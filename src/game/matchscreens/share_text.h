@@ -17,6 +17,8 @@ struct ShareFacts {
   ShareOutcome outcome = ShareOutcome::Loss;
   bool league = false;
   bool highContrast = false;  // the squares take the colours the player saw
+  int dailyDay = 0;           // the day's number when the match was the daily word, else 0
+  bool hardMode = false;      // the match was played in hard mode
 };
 
 // Squares: Correct green, Included yellow (orange and blue in high contrast), Wrong (and any

@@ -12,6 +12,12 @@ Result<void> startMatchOnLink(Engine& engine, int league) {
   return link->startMatch(league);
 }
 
+Result<void> startDailyOnLink(Engine& engine) {
+  Handle<MatchLink> link = findMatchLink(engine);
+  if (!link) return fail("no \"socket\" to start the daily word");
+  return link->startDailyMatch();
+}
+
 Result<void> cancelMatchOnLink(Engine& engine) {
   Handle<MatchLink> link = findMatchLink(engine);
   if (!link) return fail("no \"socket\" to cancel matchmaking");

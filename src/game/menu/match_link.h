@@ -11,6 +11,8 @@ class Engine;
 
 // Asks the link to start a match of league `league` (0..2, 3 the solo match).
 Result<void> startMatchOnLink(Engine& engine, int league);
+// Asks the link to start the day's solo word.
+Result<void> startDailyOnLink(Engine& engine);
 // Asks the link to leave matchmaking.
 Result<void> cancelMatchOnLink(Engine& engine);
 

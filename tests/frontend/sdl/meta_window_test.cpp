@@ -72,45 +72,6 @@ class MetaWindowTest : public MenuWindowRig {
   }
   MainMenuHandler& menu() { return *at("Canvas_MainMenu")->get<MainMenuHandler>(); }
 
-  // Saves the picture and checks it is not blank, that each text object named leaves ink on
-  // the window, and that the first one's Persian text is drawn in joined forms.
-  void checkPicture(const std::string& file, const std::vector<Object*>& texts) {
-    ASSERT_TRUE(window->savePng(WORDGAME_SDL_OUTPUT "/" + file).ok());
-    auto captured = window->capture();
-    ASSERT_TRUE(captured.ok()) << captured.error().message;
-    const RgbaImage& image = captured.value();
-    EXPECT_GT(sampledColourCount(image), 20u) << file << " is not blank";
-    for (Object* o : texts) {
-      ASSERT_NE(o, nullptr);
-      ASSERT_TRUE(o->activeInHierarchy()) << o->path();
-      EXPECT_GT(inkIn(image, worldRect(*o)), 150) << o->path() << " is drawn";
-    }
-    auto fonts = FontSet::create();
-    ASSERT_TRUE(fonts.ok()) << fonts.error().message;
-    TextShaper shaper(*fonts.value());
-    const Text* shown = texts.front()->get<Text>();
-    const std::u32string letters = utf8::decodeLossy(shown->text);
-    const ShapedLine line = shaper.shapeLine(letters, BaseDirection::RightToLeft, FontWeight::Bold, 40);
-    FT_Face face = fonts.value()->face(0, FontWeight::Bold, 40).ft;
-    int joined = 0;
-    for (const ShapedGlyph& g : line.glyphs)
-      if (g.cluster < letters.size() && g.glyph != FT_Get_Char_Index(face, letters[g.cluster])) ++joined;
-    EXPECT_GE(joined, 2) << "\"" << shown->text << "\" is not shaped into joined forms";
-  }
-  // Pixels in a canvas rectangle that differ from the colour at its corner.
-  int inkIn(const RgbaImage& image, const Rect& r) {
-    const CanvasMapping& m = window->mapping();
-    auto pixel = [&](float x, float y) {
-      const int px = static_cast<int>(x * m.scale + m.offsetX), py = static_cast<int>(y * m.scale + m.offsetY);
-      const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(image.width) + static_cast<size_t>(px)) * 4;
-      return Rgba{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 255};
-    };
-    const Rgba background = pixel(r.x + 1, r.y + 1);
-    int ink = 0;
-    for (float y = r.y; y < r.y + r.h; y += 1)
-      for (float x = r.x; x < r.x + r.w; x += 1) ink += !near(pixel(x, y), background, 40);
-    return ink;
-  }
 };
 
 TEST_F(MetaWindowTest, TheWeeklyLeaderboardShowsItsRowsAndTheOwnRow) {

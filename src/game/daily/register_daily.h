@@ -1,0 +1,6 @@
+#pragma once
+
+namespace wordgame {
+class ComponentRegistry;
+void registerDailyComponents(ComponentRegistry& registry);
+}  // namespace wordgame

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace wordgame {
+class ComponentRegistry;
+void registerHardModeComponents(ComponentRegistry& registry);
+}  // namespace wordgame

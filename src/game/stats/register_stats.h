@@ -1,0 +1,6 @@
+#pragma once
+
+namespace wordgame {
+class ComponentRegistry;
+void registerStatsComponents(ComponentRegistry& registry);
+}  // namespace wordgame
