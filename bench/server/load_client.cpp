@@ -71,7 +71,11 @@ void LoadClient::Close() {
 
 void LoadClient::Write(std::string text) {
   outgoing_.push_back(std::move(text));
-  if (outgoing_.size() > 1) return;
+  if (outgoing_.size() == 1) WriteFront();
+}
+
+// The one place that starts a write, so the WebSocket's write operation is compiled once.
+void LoadClient::WriteFront() {
   ws_.async_write(asio::buffer(outgoing_.front()),
                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
 }
@@ -79,9 +83,7 @@ void LoadClient::Write(std::string text) {
 void LoadClient::OnWrite(beast::error_code ec) {
   if (ec) return Fail("write");
   outgoing_.pop_front();
-  if (!outgoing_.empty())
-    ws_.async_write(asio::buffer(outgoing_.front()),
-                    [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+  if (!outgoing_.empty()) WriteFront();
 }
 
 void LoadClient::Read() {

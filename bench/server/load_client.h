@@ -8,8 +8,8 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <deque>
 #include <random>
@@ -47,13 +47,16 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
  private:
   void Fail(const char* stage);
   void Write(std::string text);
+  void WriteFront();
   void OnWrite(boost::beast::error_code ec);
   void Read();
   void OnMessage(const std::string& text);
   void StartMatch();
   void SubmitNext();
 
-  using Stream = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+  // Asio's TLS stream: its writes gather a frame's header and payload (up to 8 KiB) into one TLS
+  // record, as Beast's ssl_stream does, without that wrapper's extra layer of operations.
+  using Stream = boost::beast::websocket::stream<boost::asio::ssl::stream<boost::beast::tcp_stream>>;
   Stream ws_;
   boost::asio::steady_timer think_timer_;
   const LoadPlan& plan_;

@@ -129,5 +129,25 @@ TEST(StompExchanges, StandardClientsGetStandardAnswers) {
   EXPECT_EQ(server.server().game().Waiting(), 0u);
 }
 
+// A frame's WebSocket header and its STOMP text leave the server as one TLS record (the TLS
+// stream gathers the two buffers of a write); split, every frame would cost two records.
+TEST(StompExchanges, EachFrameArrivesInOneTlsRecord) {
+  TestServer server;
+  HttpsClient http(server.port(), server.ca_file());
+  StompTestClient client(server.port(), server.ca_file(), http.RegisterGuest());
+  client.Handshake();
+  const std::size_t before = client.tls_records_received();
+  client.SendText(Frame("UNSUBSCRIBE", "id:none\nreceipt:r1\n"));
+  client.Send("/topic/nowhere");
+  client.SendText(Frame("UNSUBSCRIBE", "id:none\nreceipt:r2\n"));
+  const std::string expected[] = {"RECEIPT", "MESSAGE", "RECEIPT"};
+  for (const std::string& command : expected) {
+    auto frame = client.Next();
+    ASSERT_TRUE(frame) << "no " << command;
+    EXPECT_EQ(frame->command, command) << frame->text;
+  }
+  EXPECT_EQ(client.tls_records_received() - before, std::size(expected));
+}
+
 }  // namespace
 }  // namespace wordgame::server

@@ -4,8 +4,8 @@
 
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <memory>
 #include <string>
@@ -22,7 +22,9 @@ namespace wordgame::server {
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+// Asio's TLS stream: a write gathers a frame's header and payload (up to 8 KiB) into one TLS
+// record, as Beast's ssl_stream wrapper would, without that wrapper's extra layer of operations.
+using TlsStream = boost::asio::ssl::stream<beast::tcp_stream>;
 
 struct StompServices {
   CommandRouter& game;

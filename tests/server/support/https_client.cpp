@@ -7,7 +7,6 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <functional>
 #include <stdexcept>
 
@@ -25,7 +24,7 @@ auto WithTls(unsigned short port, const std::string& ca_file, const std::string&
   asio::ssl::context tls(asio::ssl::context::tls_client);
   tls.load_verify_file(ca_file);
   tls.set_verify_mode(asio::ssl::verify_peer);
-  beast::ssl_stream<beast::tcp_stream> stream(io, tls);
+  asio::ssl::stream<beast::tcp_stream> stream(io, tls);
   X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
   beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
   if (!source.empty()) {
@@ -94,7 +93,7 @@ std::string HttpsClient::RegisterGuest() const {
 struct RawHttpsConnection::State {
   asio::io_context io;
   asio::ssl::context tls{asio::ssl::context::tls_client};
-  beast::ssl_stream<beast::tcp_stream> stream{io, tls};
+  asio::ssl::stream<beast::tcp_stream> stream{io, tls};
 };
 
 RawHttpsConnection::RawHttpsConnection(unsigned short port, const std::string& ca_file)

@@ -1,5 +1,6 @@
 #include "support/stomp_test_client.h"
 
+#include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -11,6 +12,15 @@ namespace wordgame::server::testing {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+
+namespace {
+// Every read takes its handler as this one type, so the WebSocket's read operation is compiled once.
+using ReadDone = std::function<void(beast::error_code, std::size_t)>;
+
+void CountReceivedRecord(int write_p, int, int content_type, const void*, std::size_t, SSL*, void* count) {
+  if (write_p == 0 && content_type == SSL3_RT_HEADER) ++*static_cast<std::size_t*>(count);
+}
+}  // namespace
 
 TestFrame ReadTestFrame(const std::string& text) {
   TestFrame frame;
@@ -37,7 +47,10 @@ StompTestClient::StompTestClient(unsigned short port, const std::string& ca_file
   tls_.load_verify_file(ca_file);
   tls_.set_verify_mode(asio::ssl::verify_peer);
   ws_ = std::make_unique<websocket::stream<boost::asio::ssl::stream<beast::tcp_stream>>>(io_, tls_);
-  X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ws_->next_layer().native_handle()), "127.0.0.1");
+  SSL* ssl = ws_->next_layer().native_handle();
+  X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), "127.0.0.1");
+  SSL_set_msg_callback(ssl, CountReceivedRecord);
+  SSL_set_msg_callback_arg(ssl, &tls_records_received_);
   auto& tcp = beast::get_lowest_layer(*ws_);
   tcp.expires_after(std::chrono::seconds(10));
   tcp.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
@@ -103,13 +116,13 @@ std::optional<TestFrame> StompTestClient::Next(int wait_ms) {
   }
   std::optional<TestFrame> frame;
   bool done = false;
-  ws_->async_read(buffer_, [&](beast::error_code ec, std::size_t) {
+  ws_->async_read(buffer_, ReadDone([&](beast::error_code ec, std::size_t) {
     done = true;
     if (ec) return;
     frame = ReadTestFrame(beast::buffers_to_string(buffer_.data()));
     if (record_) record_->push_back(frame->text);
     buffer_.consume(buffer_.size());
-  });
+  }));
   io_.restart();
   io_.run_for(std::chrono::milliseconds(wait_ms));
   if (!done) {
@@ -129,7 +142,7 @@ void StompTestClient::CancelRead() {
 bool StompTestClient::Closed(int wait_ms) {
   bool closed = false, done = false;
   std::function<void()> read = [&] {
-    ws_->async_read(buffer_, [&](beast::error_code ec, std::size_t) {
+    ws_->async_read(buffer_, ReadDone([&](beast::error_code ec, std::size_t) {
       buffer_.consume(buffer_.size());
       if (ec) {
         closed = ec != asio::error::operation_aborted;
@@ -137,7 +150,7 @@ bool StompTestClient::Closed(int wait_ms) {
         return;
       }
       read();
-    });
+    }));
   };
   read();
   io_.restart();

@@ -60,6 +60,8 @@ class StompTestClient {
   // Every text sent and received from now on is appended to FRAMES as it went over the wire
   // (the benchmark corpus of the server's frame decoder is recorded this way).
   void RecordInto(std::vector<std::string>* frames) { record_ = frames; }
+  // TLS records received so far, counted by OpenSSL as it reads their headers.
+  std::size_t tls_records_received() const { return tls_records_received_; }
 
  private:
   void CancelRead();
@@ -73,6 +75,7 @@ class StompTestClient {
   std::string user_name_, match_sub_, shared_sub_, error_sub_, subprotocol_;
   int next_id_ = 0;
   std::vector<std::string>* record_ = nullptr;
+  std::size_t tls_records_received_ = 0;
 };
 
 }  // namespace wordgame::server::testing
