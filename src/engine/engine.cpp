@@ -154,6 +154,7 @@ void Engine::frame() {
     return;
   }
   ScopedFlag inFrame(inFrame_);
+  PreferencesBatch oneWrite(services_.prefs);  // what the frame stores is written once, at its end
   time_.beginFrame(services_.clock.now());
   requestedFrame_.reset();
   // Components that became live before this frame start in it; later ones wait a frame.
@@ -300,6 +301,7 @@ Result<void> Engine::replaceScene(const std::string& name) {
   while (!sceneRoots_.empty()) destroyTree(*sceneRoots_.back());
   routines_.sweep();
   activeScene_ = name;
+  sceneShownAt_ = time_.realtimeAt(services_.clock.now());
   lastLoadError_.reset();
   // All roots join before any hook runs, so awake() can find objects of every root.
   std::vector<Object*> added;

@@ -120,6 +120,10 @@ class Engine {
   // the loader's message and keeps the old scene.
   Result<void> loadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
+  // Real seconds (as time().realtime() reads them) when the active scene was swapped in: a wait
+  // that starts with the screen counts from here, so the time before the first frame (the
+  // window opening) is part of it.
+  double sceneShownAt() const { return sceneShownAt_; }
   std::optional<std::string> lastLoadError() const { return lastLoadError_; }
   bool sceneLoadPending() const { return pendingScene_.has_value(); }
   // Reads and builds scene `name` now, no hook run and nothing shown, so that its next load
@@ -262,6 +266,7 @@ class Engine {
   std::vector<std::unique_ptr<Object>> sceneRoots_;
   std::vector<std::unique_ptr<Object>> persistentRoots_;
   std::string activeScene_;
+  double sceneShownAt_ = 0;
   std::optional<std::string> pendingScene_;
   std::uint64_t pendingSceneFrame_ = 0;
   std::optional<std::string> lastLoadError_;

@@ -272,6 +272,17 @@ Result<void> FilePreferences::save() {
 }
 
 void FilePreferences::changed() {
+  if (batchDepth_ > 0) {
+    // Written at the batch's end; a text too large to write back is refused now all the same.
+    const std::size_t size = serialize(values_).size();
+    oversized_ = size > kMaxStoreBytes;
+    if (oversized_) {
+      refusedInBatch_ = "preferences \"" + path_ + "\": " + std::to_string(size) + " bytes exceed the limit of " +
+                        std::to_string(kMaxStoreBytes) + "; the last file is kept";
+    }
+    unsaved_ = true;
+    return;
+  }
   Result<void> saved = save();
   if (saved.ok()) {
     lastWriteError_.reset();
@@ -279,6 +290,16 @@ void FilePreferences::changed() {
     lastWriteError_ = saved.error().message;
     oversized_ = serialize(values_).size() > kMaxStoreBytes;
   }
+}
+
+void FilePreferences::endBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  if (batchDepth_ > 0 || !unsaved_) return;
+  unsaved_ = false;
+  changed();
+  // The batch's own write went well, but a value in it was refused: that stays the news.
+  if (refusedInBatch_) lastWriteError_ = std::move(refusedInBatch_);
+  refusedInBatch_.reset();
 }
 
 // A text that would make the store too large to read back is refused: the key keeps what it

@@ -31,6 +31,23 @@ class Preferences {
   virtual void eraseAll() = 0;
   // All keys, sorted.
   virtual std::vector<std::string> keys() const = 0;
+  // Between these, changes are kept and written together at the end: the engine holds a batch
+  // open for each frame, so the dozen values one server answer stores cost one write (and its
+  // syncs), not twelve. Batches nest; outside one every change is written at once.
+  virtual void beginBatch() {}
+  virtual void endBatch() {}
+};
+
+// Holds a batch open for its scope.
+class PreferencesBatch {
+ public:
+  explicit PreferencesBatch(Preferences& prefs) : prefs_(prefs) { prefs_.beginBatch(); }
+  ~PreferencesBatch() { prefs_.endBatch(); }
+  PreferencesBatch(const PreferencesBatch&) = delete;
+  PreferencesBatch& operator=(const PreferencesBatch&) = delete;
+
+ private:
+  Preferences& prefs_;
 };
 
 // The values of a store, shared by both implementations.
@@ -81,6 +98,8 @@ class FilePreferences final : public MemoryPreferences {
   // back (4 MiB) is not written; the last good file stays.
   Result<void> save();
   void setString(std::string_view key, std::string value) override;
+  void beginBatch() override { ++batchDepth_; }
+  void endBatch() override;
 
   // The store's JSON form and its parser (exposed for tests and the control protocol).
   static std::string serialize(const PreferenceValues& values);
@@ -93,6 +112,9 @@ class FilePreferences final : public MemoryPreferences {
   std::string path_;
   std::optional<std::string> lastWriteError_;
   bool oversized_ = false;  // the last write was refused for the store's size
+  int batchDepth_ = 0;
+  bool unsaved_ = false;  // a change in the open batch waits for its end
+  std::optional<std::string> refusedInBatch_;  // why a value set in the open batch was refused
 };
 
 // $XDG_DATA_HOME/wordgame/prefs.json, or ~/.local/share/wordgame/prefs.json.

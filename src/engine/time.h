@@ -2,6 +2,7 @@
 // Clocks: all engine time comes from an injected TimeSource (SteadyClock in play, ManualClock in
 // tests and scripted runs, so tests move time themselves and never sleep), and "the phone's local
 // time" from an injected WallClock.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -85,6 +86,8 @@ class FrameTime {
   double time() const { return gameTime_; }
   // Real seconds since the engine started.
   double realtime() const { return realtime_; }
+  // What realtime() reads for a clock reading taken now, between frames.
+  double realtimeAt(double clockNow) const { return std::max(lastReal_, clockNow) - startReal_; }
   // Frames begun so far; 1 during the first frame.
   std::uint64_t frameCount() const { return frameCount_; }
 

@@ -31,6 +31,9 @@ struct Transfer {
   std::chrono::steady_clock::time_point lastAttemptStart{};
   std::string caBundle;  // the CA file as read when the request began
   std::array<char, CURL_ERROR_SIZE> errorText{};
+  // Only opens a connection (a HEAD whose answer nobody waits for): the connection then stays in
+  // the pool for the requests that follow.
+  bool prepareOnly = false;
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -64,6 +67,8 @@ std::optional<std::string> checkRequest(const HttpRequest& request) {
 }
 
 constexpr std::size_t kMaxCaFileBytes = 4u << 20;
+constexpr int kIdleWaitMs = 60 * 60 * 1000;
+constexpr int kPrepareTimeoutMs = 5000;
 
 Result<std::string> readCaFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -98,6 +103,15 @@ struct CurlHttpClient::Worker {
     curl_global_cleanup();
   }
 
+  void enqueue(std::unique_ptr<Transfer> transfer) {
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return;
+      incoming.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multi);
+  }
+
   void release(Transfer& transfer) {
     if (transfer.easy != nullptr) {
       curl_multi_remove_handle(multi, transfer.easy);
@@ -109,6 +123,7 @@ struct CurlHttpClient::Worker {
   }
 
   void deliver(std::unique_ptr<Transfer> transfer, HttpResponse response) {
+    if (transfer->prepareOnly) return;
     response.attempts = transfer->attempts;
     if (transfer->attempts > 1) {
       response.secondsBeforeLastAttempt =
@@ -157,7 +172,9 @@ struct CurlHttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    if (request.method == HttpMethod::Post) {
+    if (transfer.prepareOnly) {
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (request.method == HttpMethod::Post) {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                        static_cast<curl_off_t>(request.body.size()));
@@ -269,9 +286,11 @@ struct CurlHttpClient::Worker {
       while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
       }
-      if (const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, 1000, nullptr); polled != CURLM_OK) {
+      // curl shortens the wait for its own timers (a transfer's time-out, a retry); a new request
+      // or the destructor wakes it. Idle, the thread sleeps without waking.
+      if (const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr); polled != CURLM_OK) {
         failActive("curl_multi_poll", polled);
-        // The wait did not happen: pause as it would have, so a broken handle does not spin.
+        // The wait did not happen: pause before the next round, so a broken handle does not spin.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     }
@@ -285,6 +304,8 @@ Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(CurlHttpOptions o
   worker->options = std::move(options);
   worker->multi = curl_multi_init();
   if (worker->multi == nullptr) return fail("HTTP client: curl_multi_init failed");
+  // Idle connections kept for reuse: enough for the prepared ones and a burst of requests.
+  curl_multi_setopt(worker->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(2 * kMaxPreparedConnections));
   worker->thread = std::thread([w = worker.get()] { w->run(); });
   return std::unique_ptr<CurlHttpClient>(new CurlHttpClient(std::move(worker)));
 }
@@ -298,12 +319,21 @@ void CurlHttpClient::send(HttpRequest request, HttpCallback done) {
   transfer->request = std::move(request);
   transfer->done = std::move(done);
   transfer->maxBody = worker_->options.maxBodyBytes;
-  {
-    std::lock_guard lock(worker_->mutex);
-    if (worker_->stopping) return;
-    worker_->incoming.push_back(std::move(transfer));
-  }
-  curl_multi_wakeup(worker_->multi);
+  worker_->enqueue(std::move(transfer));
 }
+
+void CurlHttpClient::prepareConnections(const std::string& baseUrl, int count) {
+  for (int i = 0; i < std::clamp(count, 0, kMaxPreparedConnections); ++i) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request.url = baseUrl;
+    transfer->request.timeoutMs = kPrepareTimeoutMs;
+    transfer->request.retryLimit = 1;
+    transfer->prepareOnly = true;
+    transfer->maxBody = 0;
+    worker_->enqueue(std::move(transfer));
+  }
+}
+
+
 
 }  // namespace wordgame

@@ -32,6 +32,9 @@ class CurlHttpClient final : public HttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   void send(HttpRequest request, HttpCallback done) override;
+  // A HEAD of `baseUrl` on each connection, answered to no one; the connections then stay in
+  // the pool. At most kMaxPreparedConnections.
+  void prepareConnections(const std::string& baseUrl, int count) override;
 
   struct Worker;  // defined in the .cpp
 
@@ -44,5 +47,6 @@ class CurlHttpClient final : public HttpClient {
 inline constexpr int kMinTimeoutMs = 1;
 inline constexpr int kMaxTimeoutMs = 10 * 60 * 1000;
 inline constexpr int kMaxAttempts = 10;
+inline constexpr int kMaxPreparedConnections = 8;
 
 }  // namespace wordgame

@@ -51,6 +51,13 @@ class HttpClient {
   virtual ~HttpClient() = default;
   // Starts the request; `done` runs once, later, through the executor.
   virtual void send(HttpRequest request, HttpCallback done) = 0;
+  // Opens up to `count` connections to the server at `baseUrl` ahead of requests that will
+  // follow, so that they skip the TCP and TLS handshakes. Nothing is delivered; a connection that
+  // cannot be opened costs nothing further. Implementations without a pool ignore it.
+  virtual void prepareConnections(const std::string& baseUrl, int count) {
+    (void)baseUrl;
+    (void)count;
+  }
 };
 
 // The status reported for a request that got no response.

@@ -17,6 +17,17 @@ class RecordingHttpClient final : public HttpClient {
   explicit RecordingHttpClient(Executor executor = {}) : executor_(std::move(executor)) {}
 
   void send(HttpRequest request, HttpCallback done) override;
+  // Recorded only: nothing is opened and nothing counts as sent.
+  void prepareConnections(const std::string& baseUrl, int count) override {
+    prepared_.push_back(Prepared{baseUrl, count});
+  }
+
+  struct Prepared {
+    std::string baseUrl;
+    int count = 0;
+    bool operator==(const Prepared&) const = default;
+  };
+  const std::vector<Prepared>& prepared() const { return prepared_; }
 
   struct Sent {
     HttpRequest request;
@@ -40,6 +51,7 @@ class RecordingHttpClient final : public HttpClient {
  private:
   Executor executor_;
   std::vector<Sent> sent_;
+  std::vector<Prepared> prepared_;
 };
 
 }  // namespace wordgame

@@ -116,6 +116,35 @@ TEST_F(PreferencesTest, AStoreTooLargeToReadBackIsNeverWritten) {
   }
 }
 
+// A frame's changes are written once, when its (nested) batch ends; a value too large to write
+// back is refused inside a batch as outside one.
+TEST_F(PreferencesTest, ABatchWritesItsChangesOnceAtItsEnd) {
+  auto store = open();
+  ASSERT_TRUE(store);
+  store->setString("Token", "tok-1");
+  {
+    PreferencesBatch outer(*store);
+    {
+      PreferencesBatch inner(*store);
+      store->setInt("Gold", 500);
+      store->setString("Displayname", "سارا");
+    }
+    EXPECT_FALSE(open()->has("Gold")) << "written before the outer batch ended";
+    store->setString("Displayname", std::string(5u << 20, 'x'));
+    EXPECT_EQ(store->getString("Displayname"), "سارا");
+  }
+  ASSERT_TRUE(store->lastWriteError());
+  EXPECT_NE(store->lastWriteError()->find("exceed"), std::string::npos) << *store->lastWriteError();
+  auto reopened = open();
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->getString("Token"), "tok-1");
+  EXPECT_EQ(reopened->getInt("Gold"), 500);
+  EXPECT_EQ(reopened->getString("Displayname"), "سارا");
+  store->setInt("Gold", 600);  // outside a batch: at once
+  EXPECT_EQ(open()->getInt("Gold"), 600);
+  EXPECT_FALSE(store->lastWriteError());
+}
+
 TEST_F(PreferencesTest, CorruptOrWrongFilesAreErrorsAndAreNotOverwritten) {
   const std::string cases[] = {
       "{\"ints\": {\"a\": 1",                    // cut short

@@ -233,6 +233,34 @@ TEST_F(CurlHttpClientTest, ACaFileThatAppearsLaterIsUsedWithoutANewClient) {
   EXPECT_EQ(after.body, "ok");
 }
 
+// Prepared connections are each opened with a HEAD of the base address whose answer reaches no
+// one; this server then closes them (one request per connection), so the next request must find
+// the pooled connection dead and open its own.
+TEST_F(CurlHttpClientTest, PreparedConnectionsAreOpenedAheadAndAnsweredToNoOne) {
+  std::mutex mutex;
+  std::condition_variable headSeen;
+  int heads = 0;
+  TestHttpsServer server(trust_->pki, [&](const TestHttpRequest& r) {
+    if (r.method != "HEAD") return TestHttpReply{200, "{}"};
+    std::lock_guard lock(mutex);
+    ++heads;
+    headSeen.notify_all();
+    return TestHttpReply{404, ""};
+  });
+  auto http = client(trustedCa());
+  http->prepareConnections(server.baseUrl(), 3);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(headSeen.wait_for(lock, std::chrono::seconds(20), [&] { return heads == 3; }));
+  }
+  HttpResponse got = exchange(*http, HttpRequest{HttpMethod::Get, server.baseUrl() + "api/account"});
+  EXPECT_EQ(got.status, 200);
+  EXPECT_EQ(got.attempts, 1);
+  EXPECT_EQ(queue_.waiting(), 0u);  // the three HEAD answers were delivered to no one
+  EXPECT_EQ(server.countTarget("/"), 3u);
+  EXPECT_EQ(server.requests().back().target, "/api/account");
+}
+
 TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsInFlightDropsThem) {
   TestHttpsServer server(trust_->pki, [](const TestHttpRequest&) { return TestHttpReply{200, "", "", true}; });
   int answered = 0;

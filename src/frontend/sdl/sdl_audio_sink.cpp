@@ -55,13 +55,21 @@ void SdlAudioSink::suspendWhenSilent(double now) {
   if (!silentSince_) silentSince_ = now;
   if (now - *silentSince_ < kSilenceBeforeSuspend) return;
   channels_.clear();
-  Mix_CloseAudio();
+  // Closing joins SDL's audio thread, which may be asleep for a buffer's length or more: on the
+  // frame loop that would hold up the frame (tens of milliseconds on a loaded machine). While
+  // suspended nothing else touches the mixer, and resume() waits for the close to end.
+  closer_ = std::thread([] { Mix_CloseAudio(); });
   suspended_ = true;
   silentSince_.reset();
 }
 
+void SdlAudioSink::finishSuspending() {
+  if (closer_.joinable()) closer_.join();
+}
+
 bool SdlAudioSink::resume() {
   if (!suspended_) return true;
+  finishSuspending();
   if (!openMixer()) return false;  // still suspended: the next play tries again
   suspended_ = false;
   int frequency = 0;
@@ -82,6 +90,7 @@ bool SdlAudioSink::resume() {
 }
 
 SdlAudioSink::~SdlAudioSink() {
+  finishSuspending();
   if (!open_) return;
   if (!suspended_) Mix_HaltChannel(-1);
   for (auto& [name, chunk] : chunks_) {

@@ -7,7 +7,8 @@
 //
 // Silence costs nothing: an open SDL2 device keeps its audio thread feeding the hardware (about
 // 43 wake-ups a second, paused or not), so once nothing has played for a second the device is
-// closed (suspended) and opened again, before the sound starts, by the next play. A suspended
+// closed (suspended, on a helper thread so the frame loop does not wait for SDL's audio thread)
+// and opened again, before the sound starts, by the next play. A suspended
 // device was silent, so closing it makes no click, and the next sound starts from its first
 // sample.
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/assets.h"
@@ -46,6 +48,9 @@ class SdlAudioSink final : public AudioSink {
   // has played for kSilenceBeforeSuspend.
   void suspendWhenSilent(double now);
   static constexpr double kSilenceBeforeSuspend = 1.0;
+  // The device is closed on a helper thread; this waits until it is (the next sound and the
+  // destructor wait too).
+  void finishSuspending();
   // One line for the log: the device in use, or why there is no sound.
   const std::string& status() const { return status_; }
 
@@ -72,6 +77,7 @@ class SdlAudioSink final : public AudioSink {
   std::string status_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: the clip could not be read
   std::map<const AudioSource*, Playing> channels_;
+  std::thread closer_;  // closing the suspended device
 };
 
 }  // namespace wordgame::sdl

@@ -21,6 +21,8 @@ namespace wordgame {
 namespace {
 
 constexpr std::size_t kLoggedBodyLimit = 2000;
+constexpr double kLaunchWaitSeconds = 1.0;  // the loading screen shows this long before the launch
+constexpr int kStartupConnections = 4;
 
 }  // namespace
 
@@ -78,9 +80,14 @@ void NetHandler::start() {
     return;
   }
   SetHttpClient();
-  // Timed in real time: a wait on game time would end only at a frame past it, and frames at
-  // rest may be far apart.
-  invoke([this] { launch(); }, 1.0, Clock::Real);
+  // The loading screen's requests leave after the wait, the last four at once: connections
+  // opened now are ready by then, so none of them waits for a handshake.
+  if (auto* http = engine().service<HttpClient>()) http->prepareConnections(requestUrl(""), kStartupConnections);
+  // Timed in real time from the moment the loading screen was swapped in (a wait on game time
+  // would end only at a frame past it, and frames at rest may be far apart): opening the window
+  // before the first frame is part of the wait, not added to it.
+  const double shownFor = engine().time().realtime() - engine().sceneShownAt();
+  invoke([this] { launch(); }, std::max(0.0, kLaunchWaitSeconds - shownFor), Clock::Real);
 }
 
 void NetHandler::destroyOtherManagers() {

@@ -40,6 +40,7 @@ TEST_F(AudioSinkTest, SilenceSuspendsTheDeviceAndTheNextSoundStartsOnIt) {
   EXPECT_TRUE(sink->deviceRunning()) << "a short silence keeps the device";
   sink->suspendWhenSilent(21.6);
   EXPECT_FALSE(sink->deviceRunning());
+  sink->finishSuspending();
   EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the device is closed, its thread gone";
 
   // Looping sounds, so a loaded machine cannot let one end before it is looked at.

@@ -11,6 +11,8 @@ TEST_F(BackendTest, TheLaunchIsSentOneSecondAfterStartWithTheVersionCode) {
   ASSERT_TRUE(rig.engine.loadSceneNow("Loading").ok());
   rig.run(0.9);
   EXPECT_EQ(rig.http.count(), 0u);
+  // The connections for the start's requests are opened during the wait.
+  EXPECT_EQ(rig.http.prepared(), (std::vector<RecordingHttpClient::Prepared>{{"https://127.0.0.1:9/", 4}}));
   rig.run(0.2);
   ASSERT_EQ(rig.http.count(), 1u);
   const HttpRequest& launch = rig.http.sent()[0].request;
@@ -23,6 +25,18 @@ TEST_F(BackendTest, TheLaunchIsSentOneSecondAfterStartWithTheVersionCode) {
   EXPECT_EQ(launch.retryLimit, 2);
   EXPECT_FALSE(rig.engine.screenSleepAllowed());
   EXPECT_EQ(rig.engine.targetFrameRate(), 300);
+}
+
+// The window opens between the first scene's load and the first frame: that time is part of the
+// second, not added to it.
+TEST_F(BackendTest, TheLaunchSecondCountsFromTheLoadingScreensLoadNotItsFirstFrame) {
+  rig.prefs.setInt(prefkeys::kTutorialPassed, 1);
+  ASSERT_TRUE(rig.engine.loadSceneNow("Loading").ok());
+  rig.clock.advance(0.3);
+  rig.run(0.6);
+  EXPECT_EQ(rig.http.count(), 0u);
+  rig.run(0.2);
+  EXPECT_EQ(rig.http.count(), 1u);
 }
 
 TEST_F(BackendTest, NothingStartsWithoutTheTutorialPassed) {
