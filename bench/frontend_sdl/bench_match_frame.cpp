@@ -57,9 +57,9 @@ struct MatchWindow {
     auto* header = e.findPath("Canvas_Multiplayer/UI_Header_Multiplayer")->get<matchscreens::UI_Header_Multiplayer>();
     auto* board = e.findPath("GameHandler")->get<GameHandler>();
     for (const auto& row : {std::array<int, 5>{2, 1, 0, 0, 2}, std::array<int, 5>{0, 2, 1, 0, 0}}) {
-      header->SetOwnRow(row[0], row[1], row[2], row[3], row[4]);
-      header->SetRivalRow(row[4], row[3], row[2], row[1], row[0]);
-      board->SetWordsStatus(row[0], row[1], row[2], row[3], row[4]);
+      header->SetOwnRow({row[0], row[1], row[2], row[3], row[4]});
+      header->SetRivalRow({row[4], row[3], row[2], row[1], row[0]});
+      board->SetWordsStatus({row[0], row[1], row[2], row[3], row[4]});
     }
     step(2.0);  // the scroll follow settles
   }

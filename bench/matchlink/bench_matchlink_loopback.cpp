@@ -22,7 +22,7 @@
 #include "game/board/game_handler.h"
 #include "game/common/preference_keys.h"
 #include "game/matchlink/socket_handler.h"
-#include "game/matchlink/websockt_respose_action.h"
+#include "game/matchdispatch/websocket_response_action.h"
 #include "local_server.h"
 #include "platform/app_settings.h"
 #include "platform/beast_websocket_factory.h"
@@ -70,7 +70,7 @@ void SubmitToBoard(benchmark::State& state) {
   test.prefs.setString(wordgame::prefkeys::kToken, registerGuest(*server));
   wordgame::ObjectRef holder = engine.createObject("socket");
   auto& link = holder->add<wordgame::SocketHandler>();
-  holder->add<wordgame::WebsocktResposeAction>();
+  holder->add<wordgame::WebsocketResponseAction>();
   // Frames until `done`, or false after ten seconds.
   auto spin = [&](auto done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -90,7 +90,7 @@ void SubmitToBoard(benchmark::State& state) {
       return seen;
     });
   };
-  if (!spin([&] { return !link.ErrorRecipte.get().empty(); })) {
+  if (!spin([&] { return !link.ErrorReceipt.get().empty(); })) {
     state.SkipWithError("the link did not subscribe");
     return;
   }

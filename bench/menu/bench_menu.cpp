@@ -20,7 +20,7 @@ struct MenuFixture : TestEngine {
     app::registerGameComponents(engine.registry());
     ObjectRef manager = engine.createObject("Gamemanager");
     auto& profile = manager->add<userInfo>();
-    profile.LeaguesEnteryGold = {50, 100, 200, 0};
+    profile.LeaguesEntryGold = {50, 100, 200, 0};
     profile.LeaguesWinnerGold = {100, 200, 400, 0};
     profile.LeaguesGrail = {10, 20, 30, 0};
     manager->add<AvatarsStatus>();
@@ -47,7 +47,7 @@ void BM_MenuFrameGliding(benchmark::State& state) {
   MenuFixture f;
   if (!f.ok) state.SkipWithError("MainMenu did not load");
   ObjectRef leagues = f.engine.findPath("Canvas_MainMenu/SafeArea/MainPanel/Leagues");
-  auto* swip = leagues ? leagues->get<SwipMenu>() : nullptr;
+  auto* swip = leagues ? leagues->get<SwipeMenu>() : nullptr;
   if (swip == nullptr) state.SkipWithError("no league selector");
   int frame = 0;
   for (auto _ : state) {

@@ -1,6 +1,7 @@
 // wordgame: the client. Reads flags and settings, builds the engine with every component type,
 // loads the first scene and hands over to the front end. Started with a link while another game
 // runs, it hands the link over and exits.
+#include <clocale>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv) {
   using namespace wordgame::app;
+  // Numbers are written and read with "." and no grouping whatever the user's locale says. Set
+  // once here, before any thread starts: setlocale is not safe to call while others run.
+  std::setlocale(LC_NUMERIC, "C");
   std::vector<std::string> args(argv + 1, argv + argc);
   auto flags = parseFlags(args);
   if (!flags.ok()) {

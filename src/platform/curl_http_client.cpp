@@ -257,6 +257,18 @@ struct CurlHttpClient::Worker {
     deliver(std::move(owned), std::move(response));
   }
 
+  // A failure of the multi handle itself (out of memory, a broken handle): no transfer in it will
+  // complete, so each is answered now as a transport failure instead of being left waiting.
+  void failActive(const char* call, CURLMcode code) {
+    const std::string problem = std::string(call) + " failed: " + curl_multi_strerror(code);
+    while (!active.empty()) {
+      std::unique_ptr<Transfer> owned = std::move(active.front());
+      active.pop_front();
+      release(*owned);
+      deliver(std::move(owned), HttpResponse{kHttpNoResponse, "", 0, problem});
+    }
+  }
+
   void run() {
     for (;;) {
       std::deque<std::unique_ptr<Transfer>> fresh;
@@ -267,14 +279,20 @@ struct CurlHttpClient::Worker {
       }
       for (auto& transfer : fresh) begin(std::move(transfer));
       int running = 0;
-      curl_multi_perform(multi, &running);
+      if (const CURLMcode performed = curl_multi_perform(multi, &running); performed != CURLM_OK) {
+        failActive("curl_multi_perform", performed);
+      }
       int left = 0;
       while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
       }
       // curl shortens the wait for its own timers (a transfer's time-out, a retry); a new request
       // or the destructor wakes it. Idle, the thread sleeps without waking.
-      curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+      if (const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr); polled != CURLM_OK) {
+        failActive("curl_multi_poll", polled);
+        // The wait did not happen: pause before the next round, so a broken handle does not spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
     }
   }
 };

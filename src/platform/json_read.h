@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "common/result.h"
 #include "engine/json.h"
@@ -46,5 +47,14 @@ Result<std::int32_t> readInt32(const Json& object, std::string_view key);
 Result<bool> readBool(const Json& object, std::string_view key);
 Result<std::string> readText(const Json& object, std::string_view key);
 Result<SysTime> readDateTime(const Json& object, std::string_view key);
+
+// An optional member: `fallback` when `object` has no `key`, else the member as `read` (one of
+// the readers above) reads it, so a member that is there but unreadable still fails.
+template <class T>
+Result<T> readOr(const Json& object, std::string_view key, Result<T> (*read)(const Json&, std::string_view),
+                 std::type_identity_t<T> fallback) {
+  if (!hasField(object, key)) return fallback;
+  return read(object, key);
+}
 
 }  // namespace wordgame

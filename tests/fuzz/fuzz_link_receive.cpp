@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wordgame::SocketHandler& s = *link.socket;
   link.ws->deliverMessage(std::string(input));
   link.ws->deliverMessage(message(s.RECEIPT1.get(), input));
-  link.ws->deliverMessage(message(s.ErrorRecipte.get(), input));
+  link.ws->deliverMessage(message(s.ErrorReceipt.get(), input));
   link.test.engine.frame();
   // A raised hint flag has its own data and no other hint's: a correct letter empties both lists.
   if (s.HintCorrectFlag.exchange(false))

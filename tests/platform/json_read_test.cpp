@@ -90,6 +90,16 @@ TEST(JsonRead, ErrorsNameTheField) {
   EXPECT_FALSE(readInt32(parseJson("[1,2]").value(), "gold").ok());
 }
 
+// An optional member falls back only when it is absent: one that is there but unreadable (or a
+// JSON null, which is a value) fails like a required one.
+TEST(JsonRead, OptionalMembersFallBackOnlyWhenAbsent) {
+  const Json object = parseJson(R"({"unlock":"yes","avatar":"7","link":null})").value();
+  EXPECT_EQ(readOr(object, "missing", &readBool, true).value(), true);
+  EXPECT_EQ(readOr(object, "avatar", &readInt32, 0).value(), 7);
+  EXPECT_FALSE(readOr(object, "unlock", &readBool, false).ok());
+  EXPECT_FALSE(readOr(object, "link", &readText, std::string("kept")).ok());
+}
+
 TEST(JsonRead, DateTimeFieldsMustBeStrings) {
   EXPECT_TRUE(readDateTime(member("\"2024-05-01T10:20:30Z\""), "f").ok());
   EXPECT_FALSE(readDateTime(member("1714558830"), "f").ok());

@@ -16,8 +16,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   int league = 0;
   std::string answer;
   MatchRival rivalInfo{"حریف", 7, 3};
-  std::vector<Rows> own;
-  std::vector<Rows> rivals;
+  std::vector<RowMarks> own;
+  std::vector<RowMarks> rivals;
   std::chrono::system_clock::time_point start{};
   bool lost = false;
   LevelProgress progress;
@@ -32,8 +32,8 @@ class RecordingMatchLink final : public Component, public MatchLink {
   int activeLeagueIndex() const override { return league; }
   std::string answerWord() const override { return answer; }
   MatchRival rival() const override { return rivalInfo; }
-  std::vector<Rows> ownRows() const override { return own; }
-  std::vector<Rows> rivalRows() const override { return rivals; }
+  std::vector<RowMarks> ownRows() const override { return own; }
+  std::vector<RowMarks> rivalRows() const override { return rivals; }
   std::chrono::system_clock::time_point startTime() const override { return start; }
   bool defeat() const override { return lost; }
   LevelProgress levels() const override { return progress; }
@@ -43,6 +43,23 @@ class RecordingMatchLink final : public Component, public MatchLink {
   bool requestHint(int type) override { return record("hint " + std::to_string(type)); }
   void requestMatchState() override { ++fetches; }
   void clearMatch() override { ++resets; }
+  Result<void> startMatch(int leagueIndex) override {
+    if (!record("start " + std::to_string(leagueIndex))) return fail("link closed");
+    return {};
+  }
+  Result<void> startDailyMatch() override {
+    if (!record("start daily")) return fail("link closed");
+    return {};
+  }
+  Result<void> cancelMatch() override {
+    if (!record("cancel")) return fail("link closed");
+    return {};
+  }
+  LinkState linkState() const override { return open ? LinkState::SessionOpen : LinkState::Closed; }
+  void connect() override { ++connects; }
+  void close() override { ++closes; }
+  int connects = 0;
+  int closes = 0;
   bool dailyMatch() const override { return daily; }
   HardModeRefusal hardModeRefusal() const override { return refusal; }
 

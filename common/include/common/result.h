@@ -56,3 +56,17 @@ class [[nodiscard]] Result<void> {
 };
 
 }  // namespace wordgame
+
+// Early returns for fallible steps, inside a function that returns a Result (of any type):
+//   WORDGAME_TRY(send(frame));                      // returns send's error when it failed
+//   WORDGAME_TRY_VALUE(level, readInt32(body, "level"));  // declares `level`, the value
+// The second declares names in the enclosing block, so it stands only as a statement of its own.
+#define WORDGAME_TRY(expr)                                                  \
+  do {                                                                      \
+    auto&& wordgame_try_result_ = (expr);                                   \
+    if (!wordgame_try_result_.ok()) return wordgame_try_result_.error();    \
+  } while (false)
+#define WORDGAME_TRY_VALUE(name, expr)                      \
+  auto name##_result_ = (expr);                             \
+  if (!name##_result_.ok()) return name##_result_.error();  \
+  auto name = std::move(name##_result_).value()

@@ -4,23 +4,24 @@
 #include "engine/fields.h"
 #include "game/ads/video_ads.h"
 #include "game/backend/scene_controllers.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
 
-constexpr std::string_view kAdAdminName = "AdAdmin";
-
 // The screens with a shop and a loading overlay: the main menu and the two match screens.
 bool hasShop(std::string_view scene) {
-  return scene == "MainMenu" || scene == "Multiplayer" || scene == "Singleplayer";
+  return scene == scenes::kMainMenu || scene == scenes::kMultiplayer || scene == scenes::kSingleplayer;
 }
 
 }  // namespace
 
 bool isLaterAdAdminCopy(Engine& engine, const Object& object) {
-  if (object.name() != kAdAdminName) return false;
+  if (object.name() != persistent::kAdAdmin) return false;
   for (Object* root : engine.persistentRoots()) {
-    if (root != &object && root->name() == kAdAdminName && root->get<AdAdmin>() != nullptr) return true;
+    if (root != &object && root->name() == persistent::kAdAdmin && root->get<AdAdmin>() != nullptr) return true;
   }
   return false;
 }
@@ -32,12 +33,13 @@ void AdAdmin::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void AdAdmin::actions(Actions& a) {
-  a("ShowAdBtn", [this] { ShowAdBtn(); });
-  a("SetAgencyAndShow", [this] { SetAgencyAndShow(); });
-  a("ShowNextAgency", [this] { ShowNextAgency(); });
-  a("SetResult", [this] { SetResult(); });
-  a("showInterstitial", [this] { showInterstitial(); });
+void AdAdmin::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("ShowAdBtn", &AdAdmin::ShowAdBtn);
+  a("SetAgencyAndShow", &AdAdmin::SetAgencyAndShow);
+  a("ShowNextAgency", &AdAdmin::ShowNextAgency);
+  a("SetResult", &AdAdmin::SetResult);
+  a("showInterstitial", &AdAdmin::showInterstitial);
 }
 
 void AdAdmin::awake() {

@@ -4,6 +4,7 @@
 #include "engine/fields.h"
 #include "game/ads/ad_admin.h"
 #include "platform/app_settings.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -15,14 +16,15 @@ void VideoAds::fields(Fields& f) {
   f("Unit_Code", Unit_Code);
 }
 
-void VideoAds::actions(Actions& a) {
-  a("LoadAd", [this] { LoadAd(); });
-  a("LoadInterstitial", [this] { LoadInterstitial(); });
-  a("ShowAd", [this] { ShowAd(); });
-  a("ShowInterstitial", [this] { ShowInterstitial(); });
-  a("BannerLoad", [this] { BannerLoad(); });
-  a("BannerShow", [this] { BannerShow(); });
-  a("SetUnitCode", [this] { SetUnitCode(); });
+void VideoAds::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("LoadAd", &VideoAds::LoadAd);
+  a("LoadInterstitial", &VideoAds::LoadInterstitial);
+  a("ShowAd", &VideoAds::ShowAd);
+  a("ShowInterstitial", &VideoAds::ShowInterstitial);
+  a("BannerLoad", &VideoAds::BannerLoad);
+  a("BannerShow", &VideoAds::BannerShow);
+  a("SetUnitCode", &VideoAds::SetUnitCode);
 }
 
 void VideoAds::awake() {

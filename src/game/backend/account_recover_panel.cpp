@@ -7,6 +7,9 @@
 #include "game/backend/scene_controllers.h"
 #include "game/backend/sign_in_link.h"
 #include "game/common/preference_keys.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -28,9 +31,10 @@ void AccountRecoverPanel::fields(Fields& f) {
   f("Message", Message);
 }
 
-void AccountRecoverPanel::actions(Actions& a) {
-  a("OkBtn", [this] { OkBtn(); });
-  a("Find", [this] { Find(); });
+void AccountRecoverPanel::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("OkBtn", &AccountRecoverPanel::OkBtn);
+  a("Find", &AccountRecoverPanel::Find);
 }
 
 void AccountRecoverPanel::onEnable() {
@@ -40,7 +44,7 @@ void AccountRecoverPanel::onEnable() {
   // Only a panel in a scene asks: the code is this account's, made fresh each time.
   if (!OwnCode) return;
   setText(OwnCode, "…");
-  if (ObjectRef manager = engine().find("Gamemanager"))
+  if (ObjectRef manager = engine().find(persistent::kGameManager))
     if (auto asked = invokeAction(*manager, "NetHandler", "RecoveryCode"); !asked.ok())
       engine().log().line("AccountRecoverPanel: " + asked.error().message);
 }
@@ -62,7 +66,7 @@ void AccountRecoverPanel::Find() {
   if (Found) Found->setActive(false);
   Token.clear();
   setText(Message, "در حال جستجو…");
-  ObjectRef manager = engine().find("Gamemanager");
+  ObjectRef manager = engine().find(persistent::kGameManager);
   if (!manager || !invokeAction(*manager, "NetHandler", "RecoverAccount", ActionArg(field->text)).ok())
     ShowMessage("پاسخی از سرور نرسید؛ دوباره امتحان کن.");
 }
@@ -92,8 +96,8 @@ void AccountRecoverPanel::OkBtn() {
   sceneName = engine().activeSceneName();
   engine().log().addSecret(Token);
   engine().prefs().setString(prefkeys::kToken, Token);
-  for (Object* manager : findObjectsNamed(engine(), "Gamemanager")) engine().destroy(manager->ref());
-  engine().loadScene("Loading");
+  for (Object* manager : findObjectsNamed(engine(), persistent::kGameManager)) engine().destroy(manager->ref());
+  engine().loadScene(scenes::kLoading);
 }
 
 }  // namespace wordgame

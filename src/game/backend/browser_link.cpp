@@ -5,6 +5,7 @@
 #include "engine/ui.h"
 #include "game/backend/scene_controllers.h"
 #include "platform/os_services.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -26,9 +27,10 @@ bool openInBrowser(Engine& engine, const std::string& url, std::string_view who)
 
 void LinkNotice::fields(Fields& f) { f("Address", Address); }
 
-void LinkNotice::actions(Actions& a) {
-  a("Show", [this](const ActionArg& x) { Show(x.asString()); });
-  a("Close", [this] { Close(); });
+void LinkNotice::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Show", &LinkNotice::Show);
+  a("Close", &LinkNotice::Close);
 }
 
 void LinkNotice::Show(const std::string& url) {

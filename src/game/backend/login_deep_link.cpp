@@ -7,6 +7,8 @@
 #include "platform/app_settings.h"
 #include "platform/deep_links.h"
 #include "platform/os_services.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
@@ -20,9 +22,10 @@ LoginDeepLink* LoginDeepLink::Instance(Engine& engine) {
   return dynamic_cast<LoginDeepLink*>(links->receiverOwner().get());
 }
 
-void LoginDeepLink::actions(Actions& a) {
-  a("onDeepLinkActivated", [this](const ActionArg& x) { onDeepLinkActivated(x.asString()); });
-  a("OpenSignInPage", [this] { OpenSignInPage(); });
+void LoginDeepLink::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("onDeepLinkActivated", &LoginDeepLink::onDeepLinkActivated);
+  a("OpenSignInPage", &LoginDeepLink::OpenSignInPage);
 }
 
 void LoginDeepLink::awake() {
@@ -52,9 +55,8 @@ void LoginDeepLink::onDeepLinkActivated(const std::string& url) {
     engine().log().line("Deep link ignored (" + code.error().message + "): " + linkWithoutQuery(url));
     return;
   }
-  ObjectRef manager = engine().find("Gamemanager");
-  NetHandler* net = manager ? manager->get<NetHandler>() : nullptr;
-  if (net == nullptr || !net->isLive()) {
+  Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
+  if (!net || !net->isLive()) {
     engine().log().line("Deep link ignored (no active manager): " + linkWithoutQuery(url));
     return;
   }
@@ -64,8 +66,7 @@ void LoginDeepLink::onDeepLinkActivated(const std::string& url) {
 
 void LoginDeepLink::OpenSignInPage() {
   std::string server;
-  if (ObjectRef manager = engine().find("Gamemanager"))
-    if (auto* net = manager->get<NetHandler>()) server = net->ServerAddress;
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) server = net->ServerAddress;
   if (server.empty())
     if (const auto* settings = engine().service<AppSettings>()) server = settings->serverBaseUrl;
   if (server.empty()) {

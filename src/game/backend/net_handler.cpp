@@ -1,7 +1,6 @@
 #include "game/backend/net_handler.h"
 
 #include <algorithm>
-#include <clocale>
 
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -14,6 +13,9 @@
 #include "platform/loggable_body.h"
 #include "platform/os_services.h"
 #include "platform/reachability.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -29,29 +31,30 @@ void NetHandler::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void NetHandler::actions(Actions& a) {
-  a("SetHttpeClient", [this] { SetHttpeClient(); });
-  a("launch", [this] { launch(); });
-  a("RegisterGuest", [this] { RegisterGuest(); });
-  a("OpenErrorconnection", [this] { OpenErrorconnection(); });
-  a("GetUserInfo", [this] { GetUserInfo(); });
-  a("SetLeaugeInfo", [this] { SetLeaugeInfo(); });
-  a("Bestuserweekly", [this] { Bestuserweekly(); });
-  a("BestAllUser", [this] { BestAllUser(); });
-  a("History", [this] { History(); });
-  a("NotifHistory", [this] { NotifHistory(); });
-  a("ClearNotifHistory", [this] { ClearNotifHistory(); });
-  a("GetNews", [this] { GetNews(); });
-  a("AvatarList", [this] { AvatarList(); });
-  a("products", [this] { products(); });
-  a("UnlockAvatar", [this](const ActionArg& x) { UnlockAvatar(x.asInt()); });
-  a("ChangeAvatar", [this](const ActionArg& x) { ChangeAvatar(x.asInt()); });
-  a("CheckAdPackag", [this](const ActionArg& x) { CheckAdPackag(x.asString()); });
-  a("GetOtheruserProfile", [this](const ActionArg& x) { GetOtheruserProfile(x.asString()); });
-  a("SetRegisterGmail", [this](const ActionArg& x) { SetRegisterGmail(x.asString()); });
-  a("SetUserDisplayName", [this](const ActionArg& x) { SetUserDisplayName(x.asString()); });
-  a("RecoveryCode", [this] { RecoveryCode(); });
-  a("RecoverAccount", [this](const ActionArg& x) { RecoverAccount(x.asString()); });
+void NetHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetHttpeClient", &NetHandler::SetHttpClient);
+  a("launch", &NetHandler::launch);
+  a("RegisterGuest", &NetHandler::RegisterGuest);
+  a("OpenErrorconnection", &NetHandler::OpenErrorConnection);
+  a("GetUserInfo", &NetHandler::GetUserInfo);
+  a("SetLeaugeInfo", &NetHandler::SetLeagueInfo);
+  a("Bestuserweekly", &NetHandler::Bestuserweekly);
+  a("BestAllUser", &NetHandler::BestAllUser);
+  a("History", &NetHandler::History);
+  a("NotifHistory", &NetHandler::NotifHistory);
+  a("ClearNotifHistory", &NetHandler::ClearNotifHistory);
+  a("GetNews", &NetHandler::GetNews);
+  a("AvatarList", &NetHandler::AvatarList);
+  a("products", &NetHandler::products);
+  a("UnlockAvatar", &NetHandler::UnlockAvatar);
+  a("ChangeAvatar", &NetHandler::ChangeAvatar);
+  a("CheckAdPackag", &NetHandler::CheckAdPackage);
+  a("GetOtheruserProfile", &NetHandler::GetOtheruserProfile);
+  a("SetRegisterGmail", &NetHandler::SetRegisterGmail);
+  a("SetUserDisplayName", &NetHandler::SetUserDisplayName);
+  a("RecoveryCode", &NetHandler::RecoveryCode);
+  a("RecoverAccount", &NetHandler::RecoverAccount);
   a("ChangeScene", [this](const ActionArg& x) {
     std::string name = x.asString();
     startRoutine([this, name] { return ChangeScene(name); });
@@ -68,17 +71,15 @@ void NetHandler::start() {
   Preferences& prefs = engine().prefs();
   if (!prefs.has(prefkeys::kTutorialPassed)) return;
   destroyOtherManagers();
-  // Numbers are written and read with "." and no grouping whatever the user's locale says.
-  std::setlocale(LC_NUMERIC, "C");
   engine().setScreenSleepAllowed(false);
-  engine().setTargetFrameRate(300);
+  engine().setTargetFrameRate(kTargetFrameRate);
   auto* reachability = engine().service<Reachability>();
   if (reachability != nullptr && !reachability->reachable()) {
     if (ObjectRef loading = engine().find("Canvas-Loading"))
       (void)invokeAction(*loading, "Canvas_Loading", "OpenUI_Panel_NoConnection");
     return;
   }
-  SetHttpeClient();
+  SetHttpClient();
   // The loading screen's requests leave after the wait, the last four at once: connections
   // opened now are ready by then, so none of them waits for a handshake.
   if (auto* http = engine().service<HttpClient>()) http->prepareConnections(requestUrl(""), kStartupConnections);
@@ -90,11 +91,11 @@ void NetHandler::start() {
 }
 
 void NetHandler::destroyOtherManagers() {
-  for (Object* older : findObjectsNamed(engine(), "Gamemanager", &object())) engine().destroy(older->ref());
-  if (Object* socket = findObjectNamed(engine(), "socket")) engine().destroy(socket->ref());
+  for (Object* older : findObjectsNamed(engine(), persistent::kGameManager, &object())) engine().destroy(older->ref());
+  if (Object* socket = findObjectNamed(engine(), persistent::kSocket)) engine().destroy(socket->ref());
 }
 
-void NetHandler::SetHttpeClient() {
+void NetHandler::SetHttpClient() {
   client = std::make_unique<Client>();
   client->timeoutMs = 5000;
   client->retryLimit = 2;
@@ -126,7 +127,7 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
     return;
   }
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   if (!parseStartupResponse(answer, "launch")) return;
@@ -140,13 +141,11 @@ void NetHandler::onLaunch(const HttpResponse& answer) {
       secondsBetween(engine().wallClock().now(), serverTime.value()) - roundTrip;
   Preferences& prefs = engine().prefs();
   prefs.setFloat(prefkeys::kServerTimeOffset, static_cast<float>(offset));
-  if (hasField(response, "clearData")) {
-    auto clear = readBool(response, "clearData");
-    if (!clear.ok()) return stopStartup("launch", clear.error().message);
-    if (clear.value()) {
-      engine().log().line("Launch: clearData, erasing the preference store");
-      prefs.eraseAll();
-    }
+  auto clear = readOr(response, "clearData", &readBool, false);
+  if (!clear.ok()) return stopStartup("launch", clear.error().message);
+  if (clear.value()) {
+    engine().log().line("Launch: clearData, erasing the preference store");
+    prefs.eraseAll();
   }
   auto maintenance = readBool(response, "maintenance");
   if (!maintenance.ok()) return stopStartup("launch", maintenance.error().message);
@@ -175,7 +174,7 @@ void NetHandler::RegisterGuest() {
 
 void NetHandler::onRegister(const HttpResponse& answer) {
   if (answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   if (!parseStartupResponse(answer, "register")) return;
@@ -185,11 +184,11 @@ void NetHandler::onRegister(const HttpResponse& answer) {
     return stopStartup("register", "field \"id_token\": not a usable bearer token");
   engine().prefs().setString(prefkeys::kToken, token.value());
   if (userInfo* info = holder()) info->Token = engine().prefs().getString(prefkeys::kToken);
-  SetHttpeClient();
+  SetHttpClient();
   GetUserInfo();
 }
 
-void NetHandler::OpenErrorconnection() {
+void NetHandler::OpenErrorConnection() {
   recordScene();
   callSceneControllerLogged(engine(), "OpenUI_Panel_GeneralError");
 }
@@ -221,10 +220,10 @@ userInfo* NetHandler::holder() { return object().get<userInfo>(); }
 
 void NetHandler::send(HttpMethod method, std::string_view path, std::string body, Handler handler) {
   auto* http = engine().service<HttpClient>();
-  if (!client) SetHttpeClient();
+  if (!client) SetHttpClient();
   if (http == nullptr) {
     engine().log().line("NetHandler: no HTTP client for " + std::string(path));
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   HttpRequest request;
@@ -276,12 +275,12 @@ void NetHandler::stopAt(std::string_view what, const std::string& problem) {
 // the general error panel, whose button starts the loading screen again.
 void NetHandler::stopStartup(std::string_view what, const std::string& problem) {
   stopAt(what, problem);
-  if (engine().activeSceneName() == "Loading") OpenErrorconnection();
+  if (inScene(engine(), scenes::kLoading)) OpenErrorConnection();
 }
 
 bool NetHandler::parseStartupResponse(const HttpResponse& answer, std::string_view what) {
   if (parseResponse(answer, what)) return true;
-  if (engine().activeSceneName() == "Loading") OpenErrorconnection();
+  if (inScene(engine(), scenes::kLoading)) OpenErrorConnection();
   return false;
 }
 

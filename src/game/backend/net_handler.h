@@ -26,7 +26,7 @@ class userInfo;
 
 class NetHandler : public Component {
  public:
-  // The settings of the one HTTP client: replaced as a whole by SetHttpeClient.
+  // The settings of the one HTTP client: replaced as a whole by SetHttpClient.
   struct Client {
     int timeoutMs = 5000;
     int retryLimit = 2;
@@ -47,17 +47,15 @@ class NetHandler : public Component {
   void awake() override;
   void start() override;
 
-  // SetHttpeClient, OpenErrorconnection and SetLeaugeInfo are spelled as the scenes and the control
-  // protocol bind them; kept for compatibility.
-  void SetHttpeClient();
+  void SetHttpClient();
   void launch();
   void RegisterGuest();
-  void OpenErrorconnection();
+  void OpenErrorConnection();
   int getBundelInt();
   // Waits 0.2 s of real time, loads `name`, then waits until the load has finished.
   Routine ChangeScene(std::string name);
   void GetUserInfo();
-  void SetLeaugeInfo();
+  void SetLeagueInfo();
   // Sign-in and account (net_handler_account.cpp).
   void SetRegisterGmail(const std::string& authCode);
   void SetUserDisplayName(const std::string& DisplayName);
@@ -67,8 +65,6 @@ class NetHandler : public Component {
   void RecoverAccount(const std::string& code);
 
   // Catalogue and social requests (net_handler_catalogue.cpp).
-  // Bestuserweekly, CheckAdPackag and GetOtheruserProfile: spelled as the scenes and the control
-  // protocol bind them; kept for compatibility.
   void Bestuserweekly();
   void BestAllUser();
   void History();
@@ -79,7 +75,7 @@ class NetHandler : public Component {
   void products();
   void UnlockAvatar(int id);
   void ChangeAvatar(int id);
-  void CheckAdPackag(const std::string& productId);
+  void CheckAdPackage(const std::string& productId);
   // The claim of the shop's package row `row` (0-3): its counter is reset whatever screen is
   // showing when the answer comes, and a refusal for the daily limit (429) is told as such.
   void claimAdPackage(const std::string& productId, int row);

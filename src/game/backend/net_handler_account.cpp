@@ -9,6 +9,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "platform/json_read.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -32,7 +33,7 @@ void NetHandler::onSignIn(const HttpResponse& answer) {
   engine().log().addSecret(token.value());
   engine().prefs().setString(prefkeys::kToken, token.value());
   engine().log().line("Signed in; restarting at the loading screen");
-  startRoutine([this] { return ChangeScene("Loading"); });
+  startRoutine([this] { return ChangeScene(scenes::kLoading); });
 }
 
 void NetHandler::SetUserDisplayName(const std::string& DisplayName) {
@@ -44,16 +45,16 @@ void NetHandler::SetUserDisplayName(const std::string& DisplayName) {
 
 void NetHandler::onDisplayName(const HttpResponse& answer, const std::string& sentName) {
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   // The stored "Displayname" waits for the next profile answer, which carries the server's form.
   if (userInfo* info = holder()) info->Displayname = sentName;
-  if (Object* stats = controllerPanel(engine(), "MainMenu", "UI_PlayerStats")) {
+  if (Object* stats = controllerPanel(engine(), scenes::kMainMenu, "UI_PlayerStats")) {
     if (auto shown = invokeAction(*stats, "UI_State", "SetInfo"); !shown.ok())
       engine().log().line("NetHandler: display name: " + shown.error().message);
   }
-  if (Object* overlay = controllerPanel(engine(), "MainMenu", "UI_Loading")) overlay->setActive(false);
+  if (Object* overlay = controllerPanel(engine(), scenes::kMainMenu, "UI_Loading")) overlay->setActive(false);
 }
 
 namespace {

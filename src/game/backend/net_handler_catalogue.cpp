@@ -14,6 +14,7 @@
 #include "game/backend/scene_controllers.h"
 #include "game/backend/user_info.h"
 #include "platform/json_read.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -102,7 +103,7 @@ void NetHandler::BestAllUser() {
 
 void NetHandler::onLeaderboard(const HttpResponse& answer, bool weekly) {
   const char* what = weekly ? "weekly leaderboard" : "leaderboard";
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, what)) return;
   if (!response.is_object()) return stopAt(what, "body is not an object");
   auto* board = object().get<leaderboards>();
@@ -137,7 +138,7 @@ void NetHandler::onLeaderboard(const HttpResponse& answer, bool weekly) {
 void NetHandler::History() { send(HttpMethod::Get, "api/match/history", "", &NetHandler::onHistory); }
 
 void NetHandler::onHistory(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   auto* lists = object().get<HistoryLists>();
   if (lists == nullptr) return stopAt("history", "no HistoryLists on the manager");
   lists->histories.clear();
@@ -165,7 +166,7 @@ void NetHandler::NotifHistory() {
 }
 
 void NetHandler::onUnseenCount(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   const auto first = answer.body.find_first_not_of(" \t\r\n");
   const auto last = answer.body.find_last_not_of(" \t\r\n");
   int count = 0;
@@ -186,7 +187,7 @@ void NetHandler::ClearNotifHistory() {
 }
 
 void NetHandler::onClearUnseen(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (Object* badge = screenPanel(engine(), "ImageNotification")) badge->setActive(false);
 }
 
@@ -205,11 +206,9 @@ void NetHandler::onNews(const HttpResponse& answer) {
   auto body = readText(response, "body");
   if (!body.ok()) return stopAt("news", body.error().message);
   news->Body = body.value();
-  if (hasField(response, "link")) {
-    auto link = readText(response, "link");
-    if (!link.ok()) return stopAt("news", link.error().message);
-    news->Link = link.value();
-  }
+  auto link = readOr(response, "link", &readText, news->Link);
+  if (!link.ok()) return stopAt("news", link.error().message);
+  news->Link = link.value();
 }
 
 // --- Avatars -----------------------------------------------------------------------------------
@@ -217,7 +216,7 @@ void NetHandler::onNews(const HttpResponse& answer) {
 void NetHandler::AvatarList() { send(HttpMethod::Post, "api/assets/list", "[1]", &NetHandler::onAvatarList); }
 
 void NetHandler::onAvatarList(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, "avatar list")) return;
   if (!response.is_array()) return stopAt("avatar list", "body is not an array");
   auto* catalogue = object().get<AvatarsStatus>();
@@ -225,17 +224,13 @@ void NetHandler::onAvatarList(const HttpResponse& answer) {
   for (const Json& element : response) {
     auto id = readInt32(element, "id");
     if (!id.ok()) return stopAt("avatar list", id.error().message);
-    bool unlock = false;
-    if (hasField(element, "unlock")) {
-      auto owned = readBool(element, "unlock");
-      if (!owned.ok()) return stopAt("avatar list", owned.error().message);
-      unlock = owned.value();
-    }
+    auto unlock = readOr(element, "unlock", &readBool, false);
+    if (!unlock.ok()) return stopAt("avatar list", unlock.error().message);
     auto price = readText(element, "price");
     if (!price.ok()) return stopAt("avatar list", price.error().message);
     auto gold = amountOf(price.value(), "price");
     if (!gold.ok()) return stopAt("avatar list", gold.error().message);
-    catalogue->checkStatus(id.value(), unlock, gold.value());
+    catalogue->checkStatus(id.value(), unlock.value(), gold.value());
   }
 }
 
@@ -246,7 +241,7 @@ void NetHandler::UnlockAvatar(int id) {
 
 void NetHandler::onUnlockAvatar(const HttpResponse& answer, int id) {
   if (answer.status == 402) return refusedForGold();
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   ChangeAvatar(id);
   callMenu("BackBtn");
   auto* catalogue = object().get<AvatarsStatus>();
@@ -278,7 +273,7 @@ void NetHandler::ChangeAvatar(int id) {
 }
 
 void NetHandler::onChangeAvatar(const HttpResponse& answer, int id) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (Object* header = screenPanel(engine(), "UI_Header")) {
     auto shown = invokeAction(*header, "Header", "SetAvatar", ActionArg(id));
     if (!shown.ok()) engine().log().line(shown.error().message);
@@ -295,7 +290,7 @@ void NetHandler::onChangeAvatar(const HttpResponse& answer, int id) {
 void NetHandler::products() { send(HttpMethod::Get, "api/products", "", &NetHandler::onProducts); }
 
 void NetHandler::onProducts(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, "products")) return;
   if (!response.is_array()) return stopAt("products", "body is not an array");
   auto* list = object().get<wordgame::products>();
@@ -313,12 +308,12 @@ void NetHandler::onProducts(const HttpResponse& answer) {
   }
 }
 
-void NetHandler::CheckAdPackag(const std::string& productId) { claimAdPackage(productId, -1); }
+void NetHandler::CheckAdPackage(const std::string& productId) { claimAdPackage(productId, -1); }
 
 void NetHandler::claimAdPackage(const std::string& productId, int row) {
   recordScene();
   // The overlay of the screen that asked; the scenes without one show nothing.
-  if (sceneName == "MainMenu" || sceneName == "Multiplayer" || sceneName == "Singleplayer") {
+  if (sceneName == scenes::kMainMenu || sceneName == scenes::kMultiplayer || sceneName == scenes::kSingleplayer) {
     if (Object* loading = screenPanel(engine(), "UI_Loading")) loading->setActive(true);
   }
   send(HttpMethod::Get, "api/products/" + productId + "/claim", "",
@@ -327,9 +322,9 @@ void NetHandler::claimAdPackage(const std::string& productId, int row) {
 
 void NetHandler::onClaim(const HttpResponse& answer, int row) {
   constexpr long kTooManyRequests = 429;  // the server's daily limit of claims
-  if (answer.status != kTooManyRequests && !succeeded(answer)) return OpenErrorconnection();
+  if (answer.status != kTooManyRequests && !succeeded(answer)) return OpenErrorConnection();
   recordScene();
-  const bool shopScene = sceneName == "MainMenu" || sceneName == "Multiplayer" || sceneName == "Singleplayer";
+  const bool shopScene = sceneName == scenes::kMainMenu || sceneName == scenes::kMultiplayer || sceneName == scenes::kSingleplayer;
   Object* shop = shopScene ? screenPanel(engine(), "UI_Shop") : nullptr;
   if (shop == nullptr) {
     // The shop's screen has gone meanwhile: the claim is settled all the same, so the counter
@@ -352,14 +347,10 @@ void NetHandler::GetOtheruserProfile(const std::string& id) {
 }
 
 void NetHandler::onOtherProfile(const HttpResponse& answer) {
-  if (!succeeded(answer)) return OpenErrorconnection();
+  if (!succeeded(answer)) return OpenErrorConnection();
   if (!parseResponse(answer, "other profile")) return;
-  int avatar = 0;
-  if (hasField(response, "avatar")) {
-    auto number = readInt32(response, "avatar");
-    if (!number.ok()) return stopAt("other profile", number.error().message);
-    avatar = number.value();
-  }
+  auto avatar = readOr(response, "avatar", &readInt32, 0);
+  if (!avatar.ok()) return stopAt("other profile", avatar.error().message);
   auto loss = readInt32(response, "mloss");
   if (!loss.ok()) return stopAt("other profile", loss.error().message);
   auto win = readInt32(response, "mwin");
@@ -370,7 +361,7 @@ void NetHandler::onOtherProfile(const HttpResponse& answer) {
   if (!level.ok()) return stopAt("other profile", level.error().message);
   // One argument reaches a named operation, so the five values travel as one JSON array:
   // [avatar, loss, win, name, level].
-  Json info = Json::array({avatar, loss.value(), win.value(), name.value(), level.value()});
+  Json info = Json::array({avatar.value(), loss.value(), win.value(), name.value(), level.value()});
   if (Object* panel = screenPanel(engine(), "UI_OtherPlayerStats")) {
     auto set = invokeAction(*panel, "UI_OtherPlayerStats", "SetInfo", ActionArg(writeJson(info)));
     if (!set.ok()) engine().log().line(set.error().message);

@@ -13,6 +13,7 @@
 #include "game/backend/user_info.h"
 #include "game/common/preference_keys.h"
 #include "platform/json_read.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -21,9 +22,8 @@ namespace {
 // must be an array.
 Result<void> arrayFromText(const Json& value, Json& reparsed) {
   if (!value.is_string()) return fail("value is not a string holding JSON");
-  auto parsed = parseJson(value.get_ref<const std::string&>());
-  if (!parsed.ok()) return parsed.error();
-  reparsed = std::move(parsed.value());
+  WORDGAME_TRY_VALUE(parsed, parseJson(value.get_ref<const std::string&>()));
+  reparsed = std::move(parsed);
   if (!reparsed.is_array()) return fail("value is not a JSON array");
   return {};
 }
@@ -33,9 +33,8 @@ Result<std::vector<int>> intListFromText(const Json& value, Json& reparsed) {
   if (Result<void> r = arrayFromText(value, reparsed); !r.ok()) return r.error();
   std::vector<int> numbers;
   for (const Json& element : reparsed) {
-    auto number = int32FromValue(element);
-    if (!number.ok()) return number.error();
-    numbers.push_back(number.value());
+    WORDGAME_TRY_VALUE(number, int32FromValue(element));
+    numbers.push_back(number);
   }
   return numbers;
 }
@@ -47,9 +46,8 @@ Result<std::vector<std::vector<int>>> hintCostsFromText(const Json& value, Json&
     if (!league.is_array() || league.size() < 3) return fail("a league's hint prices are not three integers");
     std::vector<int> prices;
     for (std::size_t i = 0; i < 3; ++i) {
-      auto price = int32FromValue(league[i]);
-      if (!price.ok()) return price.error();
-      prices.push_back(price.value());
+      WORDGAME_TRY_VALUE(price, int32FromValue(league[i]));
+      prices.push_back(price);
     }
     leagues.push_back(std::move(prices));
   }
@@ -86,35 +84,31 @@ Result<void> storeProfileField(const Json& body, const StoredProfileField& field
                                Log& log) {
   switch (field.as) {
     case StoredProfileField::As::Name: {
-      auto text = readText(body, field.member);
-      if (!text.ok()) return text.error();
-      std::string name = firstLetters(text.value(), kMaxNameLetters);
-      if (name.size() != text.value().size()) {
-        log.line("NetHandler: profile: the name of " + std::to_string(text.value().size()) + " bytes is cut to " +
+      WORDGAME_TRY_VALUE(text, readText(body, field.member));
+      std::string name = firstLetters(text, kMaxNameLetters);
+      if (name.size() != text.size()) {
+        log.line("NetHandler: profile: the name of " + std::to_string(text.size()) + " bytes is cut to " +
                  std::to_string(kMaxNameLetters) + " letters");
       }
       prefs.setString(field.key, std::move(name));
       break;
     }
     case StoredProfileField::As::Id: {
-      auto text = readText(body, field.member);
-      if (!text.ok()) return text.error();
-      if (text.value().size() > kMaxIdBytes) {
+      WORDGAME_TRY_VALUE(text, readText(body, field.member));
+      if (text.size() > kMaxIdBytes) {
         return fail("field \"" + std::string(field.member) + "\": longer than " + std::to_string(kMaxIdBytes) + " bytes");
       }
-      prefs.setString(field.key, text.value());
+      prefs.setString(field.key, text);
       break;
     }
     case StoredProfileField::As::Int32: {
-      auto number = readInt32(body, field.member);
-      if (!number.ok()) return number.error();
-      prefs.setInt(field.key, number.value());
+      WORDGAME_TRY_VALUE(number, readInt32(body, field.member));
+      prefs.setInt(field.key, number);
       break;
     }
     case StoredProfileField::As::Base36: {
-      auto number = readInt64(body, field.member);
-      if (!number.ok()) return number.error();
-      prefs.setString(field.key, toBase36(number.value()));
+      WORDGAME_TRY_VALUE(number, readInt64(body, field.member));
+      prefs.setString(field.key, toBase36(number));
       break;
     }
   }
@@ -144,13 +138,11 @@ Result<void> readProfileField(const Json& body, const ProfileField& field, userI
       [&](auto target) -> Result<void> {
         using Member = std::remove_reference_t<decltype(info.*target)>;
         if constexpr (std::is_same_v<Member, std::string>) {
-          auto text = readText(body, field.member);
-          if (!text.ok()) return text.error();
-          info.*target = text.value();
+          WORDGAME_TRY_VALUE(text, readText(body, field.member));
+          info.*target = text;
         } else {
-          auto number = readInt32(body, field.member);
-          if (!number.ok()) return number.error();
-          info.*target = number.value();
+          WORDGAME_TRY_VALUE(number, readInt32(body, field.member));
+          info.*target = number;
         }
         return {};
       },
@@ -169,7 +161,7 @@ struct SettingField {
 const SettingField kSettingFields[] = {
     {"match.prize.winner.grail", &userInfo::LeaguesGrail},
     {"match.prize.winner.gold", &userInfo::LeaguesWinnerGold},
-    {"match.entry.gold", &userInfo::LeaguesEnteryGold},
+    {"match.entry.gold", &userInfo::LeaguesEntryGold},
     {"match.duration.seconds", &userInfo::LeaguesTime},
     {"xp.formula.x", &userInfo::formulaX},
     {"xp.formula.y", &userInfo::formulaY},
@@ -183,17 +175,14 @@ Result<void> readSetting(const Json& value, const SettingField& field, userInfo&
         using Member = std::remove_reference_t<decltype(info.*target)>;
         auto& into = info.*target;
         if constexpr (std::is_same_v<Member, std::vector<int>>) {
-          auto numbers = intListFromText(value, reparsed);
-          if (!numbers.ok()) return numbers.error();
-          into.insert(into.end(), numbers.value().begin(), numbers.value().end());
+          WORDGAME_TRY_VALUE(numbers, intListFromText(value, reparsed));
+          into.insert(into.end(), numbers.begin(), numbers.end());
         } else if constexpr (std::is_same_v<Member, std::int32_t>) {
-          auto number = int32FromValue(value);
-          if (!number.ok()) return number.error();
-          into = number.value();
+          WORDGAME_TRY_VALUE(number, int32FromValue(value));
+          into = number;
         } else {
-          auto costs = hintCostsFromText(value, reparsed);
-          if (!costs.ok()) return costs.error();
-          for (auto& prices : costs.value()) into.push_back(std::move(prices));
+          WORDGAME_TRY_VALUE(costs, hintCostsFromText(value, reparsed));
+          for (auto& prices : costs) into.push_back(std::move(prices));
         }
         return {};
       },
@@ -209,7 +198,7 @@ void NetHandler::GetUserInfo() {
 
 void NetHandler::onProfile(const HttpResponse& answer) {
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   if (!parseStartupResponse(answer, "profile")) return;
@@ -234,21 +223,21 @@ void NetHandler::onProfile(const HttpResponse& answer) {
   }
 
   recordScene();
-  if (sceneName == "Loading") {
-    SetLeaugeInfo();
+  if (sceneName == scenes::kLoading) {
+    SetLeagueInfo();
     AvatarList();
     products();
     GetNews();
-  } else if (sceneName == "MainMenu") {
+  } else if (sceneName == scenes::kMainMenu) {
     if (ObjectRef header = engine().find("UI_Header"))
       (void)invokeAction(*header, "Header", "setTextsValue");
-  } else if (sceneName == "Singleplayer") {
+  } else if (sceneName == scenes::kSingleplayer) {
     if (ObjectRef header = engine().find("UI_Header_Singleplayer"))
       (void)invokeAction(*header, "UI_Header_Multiplayer", "setGoldNum");
   }
 }
 
-void NetHandler::SetLeaugeInfo() {
+void NetHandler::SetLeagueInfo() {
   recordScene();
   Json body;
   Json& ids = body["ids"] = Json::array();
@@ -260,7 +249,7 @@ void NetHandler::onSettings(const HttpResponse& answer) {
   // A failed settings request would otherwise leave the loading screen up with nothing to do:
   // it is reported like every other failed request, with the lists left as they were.
   if (answer.status != 200 && answer.status != 201) {
-    OpenErrorconnection();
+    OpenErrorConnection();
     return;
   }
   userInfo* info = holder();
@@ -269,7 +258,7 @@ void NetHandler::onSettings(const HttpResponse& answer) {
   // appended; the durations, weekly prizes and hint prices grow with every settings answer.
   info->LeaguesWinnerGold.clear();
   info->LeaguesGrail.clear();
-  info->LeaguesEnteryGold.clear();
+  info->LeaguesEntryGold.clear();
   if (!parseStartupResponse(answer, "settings")) return;
   if (!response.is_array()) return stopStartup("settings", "body is not an array");
   for (const Json& element : response) {
@@ -286,7 +275,7 @@ void NetHandler::onSettings(const HttpResponse& answer) {
       return stopStartup("settings", "setting \"" + key + "\": " + r.error().message);
     }
   }
-  startRoutine([this] { return ChangeScene("MainMenu"); });
+  startRoutine([this] { return ChangeScene(scenes::kMainMenu); });
 }
 
 }  // namespace wordgame

@@ -9,6 +9,7 @@
 
 #include "engine/asset_refs.h"
 #include "engine/component.h"
+#include "game/common/avatar_catalogue.h"
 
 namespace wordgame {
 
@@ -82,9 +83,14 @@ struct AvatarsInfo {
 // The avatar catalogue. Its entries come from the scene, one picture each, with `Id` equal to
 // the entry's position (the views look avatar numbers up by position, the server's answers by
 // `Id`). The server's catalogue only updates entries; it never adds any.
-class AvatarsStatus : public Component {
+class AvatarsStatus : public Component, public AvatarCatalogue {
  public:
   std::vector<AvatarsInfo> avatars;
+
+  const SpriteRef* picture(int index) const override {
+    const AvatarsInfo* entry = at(index);
+    return entry ? &entry->avatarsprite : nullptr;
+  }
 
   void checkStatus(int id, bool unlock, int gold);
   // The entry at position `index`, or null outside the catalogue.

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/tree_snapshot.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 namespace {
@@ -24,10 +25,10 @@ void collect(Object& object, std::string_view name, const Object* except, std::v
 }  // namespace
 
 std::optional<SceneController> controllerForScene(std::string_view sceneName) {
-  if (sceneName == "Loading") return SceneController{"Canvas-Loading", "Canvas_Loading"};
-  if (sceneName == "MainMenu") return SceneController{"Canvas_MainMenu", "MainMenuHandler"};
-  if (sceneName == "Multiplayer") return SceneController{"Canvas_Multiplayer", "Canvas_MultiPlayer"};
-  if (sceneName == "Singleplayer") return SceneController{"Canvas_Singleplayer", "Canvas_MultiPlayer"};
+  if (sceneName == scenes::kLoading) return SceneController{"Canvas-Loading", "Canvas_Loading"};
+  if (sceneName == scenes::kMainMenu) return SceneController{"Canvas_MainMenu", "MainMenuHandler"};
+  if (sceneName == scenes::kMultiplayer) return SceneController{"Canvas_Multiplayer", "Canvas_MultiPlayer"};
+  if (sceneName == scenes::kSingleplayer) return SceneController{"Canvas_Singleplayer", "Canvas_MultiPlayer"};
   return std::nullopt;
 }
 

@@ -62,11 +62,10 @@ Result<std::string> signInCodeFromLink(std::string_view url) {
   if (!equalsIgnoringCase(place, kSignInLinkPrefix)) return fail("not a sign-in link of this game");
   std::string_view query = url.substr(question + 1);
   query = query.substr(0, query.find('?'));
-  auto code = percentDecode(query);
-  if (!code.ok()) return code.error();
-  if (code.value().empty()) return fail("the link carries no code");
-  if (code.value().size() > kMaxCodeBytes) return fail("the code is too long");
-  if (!isCleanText(code.value())) return fail("the code is not clean text");
+  WORDGAME_TRY_VALUE(code, percentDecode(query));
+  if (code.empty()) return fail("the link carries no code");
+  if (code.size() > kMaxCodeBytes) return fail("the code is too long");
+  if (!isCleanText(code)) return fail("the code is not clean text");
   return code;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "game/common/preference_keys.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -23,16 +25,17 @@ void userInfo::fields(Fields& f) {
   f("sceneName", sceneName);
   f("LeaguesGrail", LeaguesGrail);
   f("LeaguesWinnerGold", LeaguesWinnerGold);
-  f("LeaguesEnteryGold", LeaguesEnteryGold);
+  f("LeaguesEnteryGold", LeaguesEntryGold);
   f("LeaguesTime", LeaguesTime);
   f("HintCost", HintCost);
   f("weeklyChampions", weeklyChampions);
 }
 
-void userInfo::actions(Actions& a) {
-  a("addGold", [this](const ActionArg& x) { addGold(x.asInt()); });
-  a("addLevel", [this](const ActionArg& x) { addLevel(x.asInt()); });
-  a("playGoldSound", [this] { playGoldSound(); });
+void userInfo::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("addGold", &userInfo::addGold);
+  a("addLevel", &userInfo::addLevel);
+  a("playGoldSound", &userInfo::playGoldSound);
 }
 
 void userInfo::awake() { engine().dontDestroyOnLoad(object().ref()); }
@@ -92,11 +95,11 @@ void userInfo::updateHeader() {
   const char* objectName = nullptr;
   const char* component = nullptr;
   const char* method = nullptr;
-  if (sceneName == "MainMenu") {
+  if (sceneName == scenes::kMainMenu) {
     objectName = "UI_Header";
     component = "Header";
     method = "setTextsValue";
-  } else if (sceneName == "Singleplayer") {
+  } else if (sceneName == scenes::kSingleplayer) {
     objectName = "UI_Header_Singleplayer";
     component = "UI_Header_Multiplayer";
     method = "setGoldNum";

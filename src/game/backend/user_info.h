@@ -36,8 +36,7 @@ class userInfo : public Component {
   // Game settings, per league index (0-2 leagues, 3 the solo match).
   std::vector<int> LeaguesGrail;
   std::vector<int> LeaguesWinnerGold;
-  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
-  std::vector<int> LeaguesEnteryGold;
+  std::vector<int> LeaguesEntryGold;
   std::vector<int> LeaguesTime;
   std::vector<std::vector<int>> HintCost;  // three prices per league, in LetterStatus order
   std::vector<int> weeklyChampions;        // weekly prizes for ranks 1, 2, 3

@@ -78,7 +78,7 @@ Result<std::vector<std::string>> parseAnswerList(std::string_view text,
     start = end + 1;
     if (!word.empty() && word.back() == '\r') word.remove_suffix(1);
     if (word.empty()) continue;
-    if (auto checked = checkWord(word, keyboard, line); !checked.ok()) return checked.error();
+    WORDGAME_TRY(checkWord(word, keyboard, line));
     if (!seen.insert(std::string(word)).second) {
       return fail("line " + std::to_string(line) + ": \"" + std::string(word) + "\" is listed twice");
     }

@@ -10,11 +10,12 @@
 #include "game/board/keyboard_key.h"
 #include "game/board/ui_panel_ability.h"
 #include "game/common/match_link.h"
-#include "game/matchscreens/canvas_multiplayer.h"
 #include "game/board/local_evaluation.h"
 #include "game/board/scroll_follow.h"
 #include "game/board/ui_keyboard.h"
 #include "game/common/utf8_letters.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -25,7 +26,7 @@ constexpr double kFollowSeconds = 1.5;
 void GameHandler::start() {
   sceneName = engine().activeSceneName();
   findMatchParts();
-  AudioSource = object().getHandle<wordgame::AudioSource>();
+  audioSource = object().getHandle<wordgame::AudioSource>();
 }
 
 // Also run on first use: a button of the screen may be pressed before this component has
@@ -36,20 +37,13 @@ void GameHandler::findMatchParts() {
   if (tutorial()) return;
   if (!socket_) socket_ = findMatchLink(engine());
   if (!userInfo_) {
-    ObjectRef manager = engine().find("Gamemanager");
-    userInfo_ = manager ? manager->get<wordgame::userInfo>() : nullptr;
+    userInfo_ = findOnGameManager<wordgame::userInfo>(engine());
   }
-  const char* screen = sceneName == "Multiplayer"    ? "Canvas_Multiplayer"
-                       : sceneName == "Singleplayer" ? "Canvas_Singleplayer"
-                                                     : nullptr;
-  if (screen && !Canvas_MultiPlayer_) {
-    ObjectRef canvas = engine().find(screen);
-    Canvas_MultiPlayer_ = canvas ? canvas->get<matchscreens::Canvas_MultiPlayer>() : nullptr;
-  }
+  if (!screen_) screen_ = findMatchScreen(engine(), sceneName);
 }
 
 void GameHandler::showLoading(bool shown) {
-  if (Canvas_MultiPlayer_ && Canvas_MultiPlayer_->isLive()) Canvas_MultiPlayer_->showLoading(shown);
+  if (screen_ && screen_->onScreen()) screen_->showLoading(shown);
 }
 
 void GameHandler::update() {
@@ -73,7 +67,7 @@ WordElement* GameHandler::activeRow() const {
 
 void GameHandler::play(const SoundRef& clip) {
   if (clip.empty()) return;
-  if (wordgame::AudioSource* source = AudioSource.get()) source->playOneShot(clip);
+  if (wordgame::AudioSource* source = audioSource.get()) source->playOneShot(clip);
 }
 
 void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
@@ -82,19 +76,19 @@ void GameHandler::AddWord(const std::string& character, ObjectRef Keyobject) {
   // A key whose letter is not exactly one well-formed letter (a scene slip) would put Words,
   // KeySelected and the row's cells out of step, so it is refused like a press on a full row.
   const bool oneLetter = codePointOf(character) != 0;
-  if (!WatingMode && row && oneLetter && utf8::count(Words) <= kWordLength - 1) {
+  if (!WaitingMode && row && oneLetter && utf8::count(Words) <= kWordLength - 1) {
     KeySelected.push_back(Keys{std::move(Keyobject), character});
     Words += character;
     row->SetSellsItem(character);
-  } else if (WatingMode || !row) {
-    engine().log().line(std::string("GameHandler: letter refused, ") + (WatingMode ? "waiting for the outcome" : "no row to fill"));
+  } else if (WaitingMode || !row) {
+    engine().log().line(std::string("GameHandler: letter refused, ") + (WaitingMode ? "waiting for the outcome" : "no row to fill"));
   }
   ChangeFlag = true;
   invoke([this] { DisableChangepos(); }, kFollowSeconds);
 }
 
 void GameHandler::RemoveWord() {
-  if (WatingMode || Words.empty()) return;
+  if (WaitingMode || Words.empty()) return;
   if (!KeySelected.empty()) KeySelected.pop_back();
   Words.resize(utf8::sequenceStart(Words, Words.size() - 1));
   if (WordElement* row = activeRow()) row->RemoveSellItem();
@@ -105,33 +99,32 @@ void GameHandler::RemoveWord() {
 // and plays no sound; the player is told and sends it again once the link is back. Nothing is
 // queued: a guess replayed later, unasked, could land in another match.
 void GameHandler::submit() {
-  if (WatingMode || SubmitTimeEnd) return;
+  if (WaitingMode || SubmitTimeEnd) return;
   findMatchParts();
   const std::string word = toLowerAscii(Words);
   bool sent = false;
   if (socket_) sent = socket_->answerWord().empty() ? socket_->sendGuess(word) : socket_->sendGuessAfterLoss(word);
   if (!sent) {
-    notSent(matchscreens::NotSent::Guess);
+    notSent(NotSent::Guess);
     return;
   }
   showLoading(true);
   play(SubmitClip);
 }
 
-void GameHandler::notSent(matchscreens::NotSent what) {
-  engine().log().line(std::string("GameHandler: the ") + (what == matchscreens::NotSent::Guess ? "guess" : "hint request") +
+void GameHandler::notSent(NotSent what) {
+  engine().log().line(std::string("GameHandler: the ") + (what == NotSent::Guess ? "guess" : "hint request") +
                       " was not sent; the match link is closed");
   showLoading(false);
-  if (Canvas_MultiPlayer_ && Canvas_MultiPlayer_->isLive()) Canvas_MultiPlayer_->OpenUI_NotSent(what);
+  if (screen_ && screen_->onScreen()) screen_->OpenUI_NotSent(what);
 }
 
-void GameHandler::SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
+void GameHandler::SetWordsStatus(const RowMarks& marks) {
   if (!tutorial()) showLoading(false);
-  const int marks[kWordLength] = {elTy1, elTy2, elTy3, elTy4, elTy5};
   WordElement* row = activeRow();
   bool anyCorrect = false;
   for (int i = 0; i < kWordLength; ++i) {
-    const int mark = marks[i];
+    const int mark = marks.at(static_cast<std::size_t>(i));
     KeyboardKey* key = nullptr;
     if (static_cast<std::size_t>(i) < KeySelected.size() && KeySelected[i].Object) {
       key = KeySelected[i].Object->get<KeyboardKey>();
@@ -171,7 +164,7 @@ void GameHandler::ResetRow() {
 
 void GameHandler::hintButton(int type) {
   findMatchParts();
-  if (WatingMode || HintTimeEnd || !Canvas_MultiPlayer_) return;
+  if (WaitingMode || HintTimeEnd || !screen_) return;
   const auto price = hintPrice(engine(), type);
   if (!price || !userInfo_) {
     engine().log().line("GameHandler: no price for hint " + std::to_string(type) + " in this league");
@@ -179,12 +172,7 @@ void GameHandler::hintButton(int type) {
   }
   // A price equal to the gold held is not enough.
   const bool affordable = userInfo_->Gold > *price;
-  if (affordable) {
-    Canvas_MultiPlayer_->OpenUI_Panel_ability();
-  } else {
-    Canvas_MultiPlayer_->OpenUI_Panel_abilityNoCoin();
-  }
-  const ObjectRef& panel = affordable ? Canvas_MultiPlayer_->UI_Panel_ability : Canvas_MultiPlayer_->UI_Panel_abilityNoCoin;
+  const ObjectRef panel = screen_->openHintPanel(affordable);
   if (auto* info = panel ? panel->get<UI_Panel_ability>() : nullptr) info->SetInfo(type);
 }
 
@@ -193,10 +181,10 @@ void GameHandler::IncludedBtn() { hintButton(1); }
 void GameHandler::CorrectBtn() { hintButton(2); }
 
 void GameHandler::hintRequest(int type) {
-  if (WatingMode || HintTimeEnd) return;
+  if (WaitingMode || HintTimeEnd) return;
   findMatchParts();
   if (!socket_ || !socket_->requestHint(type)) {
-    notSent(matchscreens::NotSent::Hint);
+    notSent(NotSent::Hint);
     return;
   }
   showLoading(true);
@@ -208,7 +196,7 @@ void GameHandler::Ability_CorrectWordsReq() { hintRequest(2); }
 
 void GameHandler::markKeys(const std::vector<std::string>& letters, int mark) {
   for (KeyboardKey* key : keys()) {
-    if (std::find(letters.begin(), letters.end(), key->KeyWOrd) != letters.end()) key->ApplyMark(mark);
+    if (std::find(letters.begin(), letters.end(), key->KeyLetter) != letters.end()) key->ApplyMark(mark);
   }
 }
 
@@ -224,7 +212,7 @@ void GameHandler::Ability_CorrectWords(const std::string& letter, int index) {
   for (std::size_t r = static_cast<std::size_t>(std::max(ActiveIndex, 0)); r < WordList.size(); ++r) {
     if (WordElement* row = WordList[r].get()) row->AbilityCorrectWord(letter, index);
   }
-  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->DisableCorrectAbility();
+  if (wordgame::UI_Keyboard* keyboard = keyboardPanel.get()) keyboard->DisableCorrectAbility();
   play(CorrectClip);
   payForHint(2);
 }
@@ -232,7 +220,7 @@ void GameHandler::Ability_CorrectWords(const std::string& letter, int index) {
 void GameHandler::showLetterHint(const std::vector<std::string>& letters, int type) {
   if (!tutorial()) showLoading(false);
   markKeys(letters, type);  // the hint types are the marks they give
-  if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) {
+  if (wordgame::UI_Keyboard* keyboard = keyboardPanel.get()) {
     if (type == 1) keyboard->DisableIncludedAbility();
     if (type == 0) keyboard->DisableWrongWordAbility();
   }
@@ -263,16 +251,16 @@ void GameHandler::fields(Fields& f) {
   f("KeyBoardRows", KeyBoardRows);
   f("Words", Words);
   f("ActiveIndex", ActiveIndex);
-  f("UI_Keyboard", UI_Keyboard);
+  f("UI_Keyboard", keyboardPanel);
   f("keySelectedClip", keySelectedClip);
   f("RemoveKeyClip", RemoveKeyClip);
   f("IncludedAbilityClip", IncludedAbilityClip);
   f("CorrectClip", CorrectClip);
   f("WrongAbilityClip", WrongAbilityClip);
   f("SubmitClip", SubmitClip);
-  f("AudioSource", AudioSource);
-  f("DefeatFalg", DefeatFalg);
-  f("WatingMode", WatingMode);
+  f("AudioSource", audioSource);
+  f("DefeatFalg", DefeatFlag);
+  f("WatingMode", WaitingMode);
   f("HintTimeEnd", HintTimeEnd);
   f("SubmitTimeEnd", SubmitTimeEnd);
   f("rowscount", rowscount);
@@ -281,17 +269,18 @@ void GameHandler::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void GameHandler::actions(Actions& a) {
-  a("RemoveWord", [this] { RemoveWord(); });
-  a("ResetRow", [this] { ResetRow(); });
-  a("DisableChangepos", [this] { DisableChangepos(); });
-  a("submit", [this] { submit(); });
-  a("WrongBtn", [this] { WrongBtn(); });
-  a("IncludedBtn", [this] { IncludedBtn(); });
-  a("CorrectBtn", [this] { CorrectBtn(); });
-  a("wrongReq", [this] { wrongReq(); });
-  a("IncludedWordsReq", [this] { IncludedWordsReq(); });
-  a("Ability_CorrectWordsReq", [this] { Ability_CorrectWordsReq(); });
+void GameHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("RemoveWord", &GameHandler::RemoveWord);
+  a("ResetRow", &GameHandler::ResetRow);
+  a("DisableChangepos", &GameHandler::DisableChangepos);
+  a("submit", &GameHandler::submit);
+  a("WrongBtn", &GameHandler::WrongBtn);
+  a("IncludedBtn", &GameHandler::IncludedBtn);
+  a("CorrectBtn", &GameHandler::CorrectBtn);
+  a("wrongReq", &GameHandler::wrongReq);
+  a("IncludedWordsReq", &GameHandler::IncludedWordsReq);
+  a("Ability_CorrectWordsReq", &GameHandler::Ability_CorrectWordsReq);
 }
 
 }  // namespace wordgame

@@ -10,17 +10,16 @@
 #include "engine/ui.h"
 #include "game/board/keys.h"
 #include "game/board/word_element.h"
+#include "game/common/match_link.h"
+#include "game/common/match_screen.h"
+#include "game/common/row_marks.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
 class KeyboardKey;
 class UI_Keyboard;
-class MatchLink;
 class userInfo;
-namespace matchscreens {
-class Canvas_MultiPlayer;
-enum class NotSent;
-}
 
 class GameHandler : public Component {
  public:
@@ -30,18 +29,16 @@ class GameHandler : public Component {
   std::vector<ObjectRef> KeyBoardRows;         // every child of each is a KeyboardKey
   std::string Words;                           // the active row's letters, at most five
   int ActiveIndex = 0;                         // the active row in WordList
-  Handle<wordgame::UI_Keyboard> UI_Keyboard;
+  Handle<wordgame::UI_Keyboard> keyboardPanel;
   SoundRef keySelectedClip;
   SoundRef RemoveKeyClip;
   SoundRef IncludedAbilityClip;
   SoundRef CorrectClip;
   SoundRef WrongAbilityClip;
   SoundRef SubmitClip;
-  Handle<wordgame::AudioSource> AudioSource;   // the sound player on this object
-  // DefeatFalg and WatingMode are spelled as the scenes and the control protocol bind them; kept
-  // for compatibility.
-  bool DefeatFalg = false;     // the match is lost but guessing may go on
-  bool WatingMode = false;     // waiting for the rival: no typing, deleting, submitting, hints
+  Handle<wordgame::AudioSource> audioSource;   // the sound player on this object
+  bool DefeatFlag = false;     // the match is lost but guessing may go on
+  bool WaitingMode = false;     // waiting for the rival: no typing, deleting, submitting, hints
   bool HintTimeEnd = false;    // the match clock's last seconds: no hints
   bool SubmitTimeEnd = false;  // the match clock's last half second: no submitting
   int rowscount = 0;           // rows evaluated so far; drives the scroll target
@@ -57,7 +54,7 @@ class GameHandler : public Component {
   // Deletes the last letter of the active row.
   void RemoveWord();
   // Applies the five marks of the active row, in letter order, and moves to the next row.
-  void SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  void SetWordsStatus(const RowMarks& marks);
   // Empties the active row; the same row stays active.
   void ResetRow();
   void DisableChangepos() { ChangeFlag = false; }
@@ -89,10 +86,10 @@ class GameHandler : public Component {
 
  private:
   void followActiveRow();
-  bool tutorial() const { return sceneName == "Tutorial"; }
+  bool tutorial() const { return sceneName == scenes::kTutorial; }
   void findMatchParts();
   void showLoading(bool shown);
-  void notSent(matchscreens::NotSent what);
+  void notSent(NotSent what);
   void hintButton(int type);
   void hintRequest(int type);
   // Marks every key whose letter is in `letters` with `mark` (never lowering a key).
@@ -101,9 +98,9 @@ class GameHandler : public Component {
   // The included-letters (1) or wrong-letters (0) hint: keys, used-up button, sound, price.
   void showLetterHint(const std::vector<std::string>& letters, int type);
 
-  MatchLink* socket_ = nullptr;
-  wordgame::userInfo* userInfo_ = nullptr;
-  matchscreens::Canvas_MultiPlayer* Canvas_MultiPlayer_ = nullptr;
+  Handle<MatchLink> socket_;
+  Handle<wordgame::userInfo> userInfo_;
+  Handle<MatchScreen> screen_;
 };
 
 }  // namespace wordgame

@@ -3,13 +3,13 @@
 #include "engine/engine.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
 std::optional<int> hintPrice(Engine& engine, int type) {
-  ObjectRef manager = engine.find("Gamemanager");
-  const auto* profile = manager ? manager->get<userInfo>() : nullptr;
-  const MatchLink* link = findMatchLink(engine);
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine);
+  const Handle<MatchLink> link = findMatchLink(engine);
   if (!profile || !link) return std::nullopt;
   const int league = link->activeLeagueIndex();
   if (league < 0 || static_cast<std::size_t>(league) >= profile->HintCost.size()) return std::nullopt;

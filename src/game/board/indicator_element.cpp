@@ -4,12 +4,11 @@
 
 namespace wordgame {
 
-void IndicatorElement::SetElementsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  const int marks[] = {elTy1, elTy2, elTy3, elTy4, elTy5};
-  for (std::size_t i = 0; i < 5 && i < elements.size(); ++i) {
+void IndicatorElement::SetElementsStatus(const RowMarks& marks) {
+  for (std::size_t i = 0; i < RowMarks::kLetters && i < elements.size(); ++i) {
     WordFrame* element = elements[i].get();
     if (!element) continue;
-    switch (marks[i]) {
+    switch (marks.at(i)) {
       case 2: element->showOnly(element->ImageCorrect.get()); break;
       case 1: element->showOnly(element->ImageIncluded.get()); break;
       case 0: element->showOnly(element->ImageWrong.get()); break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "game/common/row_marks.h"
 #include "game/board/word_frame.h"
 
 namespace wordgame {
@@ -13,7 +14,7 @@ class IndicatorElement : public Component {
   std::vector<Handle<WordFrame>> elements;
 
   // Shows one mark per element; a code other than 0, 1, 2 leaves that element as it was.
-  void SetElementsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  void SetElementsStatus(const RowMarks& marks);
 
   void fields(Fields& f) override;
 };

@@ -4,10 +4,11 @@
 #include "engine/fields.h"
 #include "game/board/game_handler.h"
 #include "game/common/letter_status.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
-void KeyboardKey::start() { keyWordstr = KeyWOrd; }
+void KeyboardKey::start() { keyWordstr = KeyLetter; }
 
 void KeyboardKey::KeySelected() {
   ObjectRef handlerObject = engine().find("GameHandler");
@@ -49,15 +50,16 @@ void KeyboardKey::fields(Fields& f) {
   f("Button_Wrong", Button_Wrong);
   f("keyWordstr", keyWordstr);
   f("status", status);
-  f("KeyWOrd", KeyWOrd);
+  f("KeyWOrd", KeyLetter);
 }
 
-void KeyboardKey::actions(Actions& a) {
-  a("KeySelected", [this] { KeySelected(); });
-  a("GeneralBtn", [this] { GeneralBtn(); });
-  a("WrongBtn", [this] { WrongBtn(); });
-  a("IncludedBtn", [this] { IncludedBtn(); });
-  a("CorrectBtn", [this] { CorrectBtn(); });
+void KeyboardKey::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("KeySelected", &KeyboardKey::KeySelected);
+  a("GeneralBtn", &KeyboardKey::GeneralBtn);
+  a("WrongBtn", &KeyboardKey::WrongBtn);
+  a("IncludedBtn", &KeyboardKey::IncludedBtn);
+  a("CorrectBtn", &KeyboardKey::CorrectBtn);
 }
 
 }  // namespace wordgame

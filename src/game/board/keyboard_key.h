@@ -15,9 +15,9 @@ class KeyboardKey : public Component {
   ObjectRef Button_Correct;
   ObjectRef Button_Included;
   ObjectRef Button_Wrong;
-  std::string keyWordstr;  // the letter the key types, copied from KeyWOrd at start
+  std::string keyWordstr;  // the letter the key types, copied from KeyLetter at start
   int status = 0;          // the mark shown; an unmarked key counts as Wrong
-  std::string KeyWOrd;     // the key's letter (scene content; spelled as the scenes bind it)
+  std::string KeyLetter;     // the key's letter (scene content)
 
   void start() override;
 

@@ -58,7 +58,7 @@ void collectButtons(Object& root, std::vector<Button*>& buttons, Button*& marked
 void KeyboardTyping::update() {
   Input& input = engine().input();
   if (input.focused()) return;
-  wordgame::GameHandler* handler = GameHandler.get();
+  wordgame::GameHandler* handler = gameBoard.get();
   if (!handler) return;
   if (input.textEntered().empty() && input.keysPressed().empty()) return;
 
@@ -78,11 +78,11 @@ void KeyboardTyping::update() {
   typeLetters(*handler);
   for (const KeyPress& press : input.keysPressed()) {
     if (press.key == Key::Backspace) {
-      if (wordgame::UI_Keyboard* keyboard = UI_Keyboard.get()) keyboard->Remove();
+      if (wordgame::UI_Keyboard* keyboard = keyboardPanel.get()) keyboard->Remove();
     } else if (press.key == Key::Enter && !enterForFocus) {
-      wordgame::UI_Keyboard* keyboard = UI_Keyboard.get();
-      if (keyboard && keyboard->Button_Submitte && keyboard->Button_Submitte->activeInHierarchy()) {
-        if (auto* button = keyboard->Button_Submitte->get<Button>()) button->click();
+      wordgame::UI_Keyboard* keyboard = keyboardPanel.get();
+      if (keyboard && keyboard->Button_Submit && keyboard->Button_Submit->activeInHierarchy()) {
+        if (auto* button = keyboard->Button_Submit->get<Button>()) button->click();
       }
     }
   }
@@ -96,7 +96,7 @@ void KeyboardTyping::typeLetters(wordgame::GameHandler& handler) {
   for (const std::string& typed : letters.value()) {
     const std::string letter = asKeyLetter(typed);
     const auto key = std::find_if(keys.begin(), keys.end(),
-                                  [&](KeyboardKey* k) { return k->KeyWOrd == letter && k->isLive(); });
+                                  [&](KeyboardKey* k) { return k->KeyLetter == letter && k->isLive(); });
     if (key == keys.end()) {
       engine().log().line("KeyboardTyping: no live key carries \"" + letter + "\"");
       continue;
@@ -106,7 +106,7 @@ void KeyboardTyping::typeLetters(wordgame::GameHandler& handler) {
 }
 
 Object* KeyboardTyping::panelOverKeyboard(Object*& hit) {
-  wordgame::UI_Keyboard* keyboard = UI_Keyboard.get();
+  wordgame::UI_Keyboard* keyboard = keyboardPanel.get();
   if (!keyboard || !keyboard->isLive()) return nullptr;
   Object& keys = keyboard->object();
   const Rect area = worldRect(keys);
@@ -130,8 +130,8 @@ void KeyboardTyping::pressPrimaryButton(Object& panel) {
 }
 
 void KeyboardTyping::fields(Fields& f) {
-  f("GameHandler", GameHandler);
-  f("UI_Keyboard", UI_Keyboard);
+  f("GameHandler", gameBoard);
+  f("UI_Keyboard", keyboardPanel);
 }
 
 }  // namespace wordgame

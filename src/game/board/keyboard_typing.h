@@ -19,8 +19,8 @@ class UI_Keyboard;
 
 class KeyboardTyping : public Component {
  public:
-  Handle<wordgame::GameHandler> GameHandler;
-  Handle<wordgame::UI_Keyboard> UI_Keyboard;
+  Handle<wordgame::GameHandler> gameBoard;
+  Handle<wordgame::UI_Keyboard> keyboardPanel;
 
   void update() override;
   void fields(Fields& f) override;

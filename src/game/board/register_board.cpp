@@ -5,7 +5,6 @@
 #include "game/board/indicator_element.h"
 #include "game/board/keyboard_key.h"
 #include "game/board/keyboard_typing.h"
-#include "game/board/totorials_handler.h"
 #include "game/board/ui_keyboard.h"
 #include "game/board/ui_panel_ability.h"
 #include "game/board/word_element.h"
@@ -13,7 +12,6 @@
 #include "game/common/palette_text.h"
 #include "game/common/keyboard_focus.h"
 #include "game/common/primary_button.h"
-#include "game/matchscreens/register_matchscreens.h"
 
 namespace wordgame {
 
@@ -24,15 +22,11 @@ void registerBoardComponents(ComponentRegistry& registry) {
   registry.add<UI_Keyboard>("UI_Keyboard");
   registry.add<GameHandler>("GameHandler");
   registry.add<IndicatorElement>("IndicatorElement");
-  registry.add<TotorialsHandler>("TotorialsHandler");
   registry.add<KeyboardTyping>("KeyboardTyping");
   registry.add<PaletteText>("PaletteText");
   registry.add<PrimaryButton>("PrimaryButton");
   registry.add<KeyboardFocus>("KeyboardFocus");
   registry.add<UI_Panel_ability>("UI_Panel_ability");
-  // The tutorial's result panels carry it; registering twice (here and by the match screens)
-  // maps the name to the same type.
-  registerMatchScreenComponents(registry);
 }
 
 }  // namespace wordgame

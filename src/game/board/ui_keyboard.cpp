@@ -6,18 +6,20 @@
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"
 #include "game/board/local_evaluation.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
 void UI_Keyboard::start() {
   if (ObjectRef handler = engine().find("GameHandler")) GH = handler->getHandle<GameHandler>();
   sceneName = engine().activeSceneName();
-  if (sceneName != "Tutorial") SetHintsPrice();
+  if (sceneName != scenes::kTutorial) SetHintsPrice();
 }
 
 void UI_Keyboard::SetHintsPrice() {
   const std::pair<Handle<Text>*, int> texts[] = {
-      {&CorrectHintPrice, 2}, {&InCludedHintPrice, 1}, {&WrongHintPrice, 0}};
+      {&CorrectHintPrice, 2}, {&IncludedHintPrice, 1}, {&WrongHintPrice, 0}};
   for (const auto& [text, type] : texts) {
     const auto price = hintPrice(engine(), type);
     if (price && text->get()) (*text)->text = std::to_string(*price);
@@ -39,9 +41,9 @@ void UI_Keyboard::update() {
   GameHandler* handler = GH.get();
   if (!handler) return;
   const bool full = utf8::count(handler->Words) > kWordLength - 1;
-  if (Button_Submitte && Button_Submitte->activeSelf() != full) Button_Submitte->setActive(full);
-  if (Button_Submitte_NotActive && Button_Submitte_NotActive->activeSelf() == full) {
-    Button_Submitte_NotActive->setActive(!full);
+  if (Button_Submit && Button_Submit->activeSelf() != full) Button_Submit->setActive(full);
+  if (Button_Submit_NotActive && Button_Submit_NotActive->activeSelf() == full) {
+    Button_Submit_NotActive->setActive(!full);
   }
 }
 
@@ -50,8 +52,8 @@ void UI_Keyboard::Remove() {
 }
 
 void UI_Keyboard::fields(Fields& f) {
-  f("Button_Submitte", Button_Submitte);
-  f("Button_Submitte_NotActive", Button_Submitte_NotActive);
+  f("Button_Submitte", Button_Submit);
+  f("Button_Submitte_NotActive", Button_Submit_NotActive);
   f("Image_Notactive_WrongWords", Image_Notactive_WrongWords);
   f("Image_Notactive_IncludedWords", Image_Notactive_IncludedWords);
   f("Image_Notactive_CorrectWords", Image_Notactive_CorrectWords);
@@ -59,18 +61,19 @@ void UI_Keyboard::fields(Fields& f) {
   f("Button_Ability_CorrectWords", Button_Ability_CorrectWords);
   f("Button_Ability_IncludedWords", Button_Ability_IncludedWords);
   f("CorrectHintPrice", CorrectHintPrice);
-  f("InCludedHintPrice", InCludedHintPrice);
+  f("InCludedHintPrice", IncludedHintPrice);
   f("WrongHintPrice", WrongHintPrice);
   f("GH", GH);
   f("sceneName", sceneName);
 }
 
-void UI_Keyboard::actions(Actions& a) {
-  a("Remove", [this] { Remove(); });
-  a("SetHintsPrice", [this] { SetHintsPrice(); });
-  a("DisableWrongWordAbility", [this] { DisableWrongWordAbility(); });
-  a("DisableIncludedAbility", [this] { DisableIncludedAbility(); });
-  a("DisableCorrectAbility", [this] { DisableCorrectAbility(); });
+void UI_Keyboard::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Remove", &UI_Keyboard::Remove);
+  a("SetHintsPrice", &UI_Keyboard::SetHintsPrice);
+  a("DisableWrongWordAbility", &UI_Keyboard::DisableWrongWordAbility);
+  a("DisableIncludedAbility", &UI_Keyboard::DisableIncludedAbility);
+  a("DisableCorrectAbility", &UI_Keyboard::DisableCorrectAbility);
 }
 
 }  // namespace wordgame

@@ -13,10 +13,8 @@ class GameHandler;
 
 class UI_Keyboard : public Component {
  public:
-  // Button_Submitte* and InCludedHintPrice are spelled as the scenes bind them; kept for
-  // compatibility.
-  ObjectRef Button_Submitte;
-  ObjectRef Button_Submitte_NotActive;
+  ObjectRef Button_Submit;
+  ObjectRef Button_Submit_NotActive;
   ObjectRef Image_Notactive_WrongWords;
   ObjectRef Image_Notactive_IncludedWords;
   ObjectRef Image_Notactive_CorrectWords;
@@ -24,7 +22,7 @@ class UI_Keyboard : public Component {
   ObjectRef Button_Ability_CorrectWords;
   ObjectRef Button_Ability_IncludedWords;
   Handle<Text> CorrectHintPrice;
-  Handle<Text> InCludedHintPrice;
+  Handle<Text> IncludedHintPrice;
   Handle<Text> WrongHintPrice;
   Handle<GameHandler> GH;
   std::string sceneName;

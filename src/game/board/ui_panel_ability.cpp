@@ -5,7 +5,9 @@
 #include "game/backend/user_info.h"
 #include "game/board/game_handler.h"
 #include "game/board/hint_price.h"
-#include "game/matchscreens/canvas_multiplayer.h"
+#include "game/common/match_screen.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
@@ -20,8 +22,7 @@ void UI_Panel_ability::SetInfo(int Type) {
   if (const auto price = hintPrice(engine(), ActiveType); price && RtlTextPriceNumber_Need) {
     RtlTextPriceNumber_Need->text = std::to_string(*price);
   }
-  ObjectRef manager = engine().find("Gamemanager");
-  if (const auto* profile = manager ? manager->get<userInfo>() : nullptr; profile && RtlTextPriceNumber_Have) {
+  if (const Handle<userInfo> profile = findOnGameManager<userInfo>(engine()); profile && RtlTextPriceNumber_Have) {
     RtlTextPriceNumber_Have->text = std::to_string(profile->Gold);
   }
 }
@@ -42,12 +43,7 @@ void UI_Panel_ability::OKBtn() {
 
 void UI_Panel_ability::Close() {
   sceneName = engine().activeSceneName();
-  const char* controller = sceneName == "Multiplayer"    ? "Canvas_Multiplayer"
-                           : sceneName == "Singleplayer" ? "Canvas_Singleplayer"
-                                                         : nullptr;
-  if (!controller) return;
-  ObjectRef canvas = engine().find(controller);
-  if (auto* screen = canvas ? canvas->get<matchscreens::Canvas_MultiPlayer>() : nullptr) screen->BackBtn();
+  if (Handle<MatchScreen> screen = findMatchScreen(engine(), sceneName)) screen->BackBtn();
 }
 
 void UI_Panel_ability::fields(Fields& f) {
@@ -60,10 +56,11 @@ void UI_Panel_ability::fields(Fields& f) {
   f("sceneName", sceneName);
 }
 
-void UI_Panel_ability::actions(Actions& a) {
-  a("SetInfo", [this](const ActionArg& type) { SetInfo(type.asInt()); });
-  a("OKBtn", [this] { OKBtn(); });
-  a("Close", [this] { Close(); });
+void UI_Panel_ability::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &UI_Panel_ability::SetInfo);
+  a("OKBtn", &UI_Panel_ability::OKBtn);
+  a("Close", &UI_Panel_ability::Close);
 }
 
 }  // namespace wordgame

@@ -64,9 +64,9 @@ void WordElement::SetImageCorrect(int index) {
 
 void WordElement::AbilityCorrectWord(const std::string& Word, int index) {
   WordFrame* cell = frame(index);
-  if (!cell || !cell->RtlText_WordCurrectHint) return;
-  cell->RtlText_WordCurrectHint->text = Word;
-  cell->RtlText_WordCurrectHint->object().setActive(true);
+  if (!cell || !cell->RtlText_WordCorrectHint) return;
+  cell->RtlText_WordCorrectHint->text = Word;
+  cell->RtlText_WordCorrectHint->object().setActive(true);
 }
 
 void WordElement::fields(Fields& f) {

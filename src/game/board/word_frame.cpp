@@ -26,7 +26,7 @@ void WordFrame::fields(Fields& f) {
   f("ImageWrong", ImageWrong);
   f("ImageIncluded", ImageIncluded);
   f("ImageCorrect", ImageCorrect);
-  f("RtlText_WordCurrectHint", RtlText_WordCurrectHint);
+  f("RtlText_WordCurrectHint", RtlText_WordCorrectHint);
   f("character", character);
 }
 

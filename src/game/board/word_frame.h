@@ -15,8 +15,7 @@ class WordFrame : public Component {
   ObjectRef ImageWrong;
   ObjectRef ImageIncluded;
   ObjectRef ImageCorrect;
-  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
-  Handle<Text> RtlText_WordCurrectHint;
+  Handle<Text> RtlText_WordCorrectHint;
   Handle<Text> character;
 
   // Shows `look` (one of the four looks, or null for none) and hides the other looks.

@@ -1,12 +1,9 @@
 #include "game/common/match_link.h"
 
-#include "engine/engine.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
-MatchLink* findMatchLink(Engine& engine) {
-  ObjectRef socket = engine.find("socket");
-  return socket ? socket->get<MatchLink>() : nullptr;
-}
+Handle<MatchLink> findMatchLink(Engine& engine) { return interfaceHandle<MatchLink>(engine.find(persistent::kSocket)); }
 
 }  // namespace wordgame

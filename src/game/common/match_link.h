@@ -1,14 +1,17 @@
 #pragma once
-// MatchLink: what the board, the headers, the match screen and the result panels read from the
-// match link on the persistent object "socket", and the commands they send through it. The
-// link component implements it; the screens reach it with findMatchLink, so they need not know
-// how the link keeps its state across threads (each read returns a copy taken on the main
-// thread).
+// MatchLink: the one way into the match link on the persistent object "socket". The board, the
+// headers, the match screen and the result panels read the match from it and send their
+// commands through it; the menu starts and cancels matchmaking and shows how far the connection
+// is; the connectivity watch connects and closes it. The link component implements it; everyone
+// reaches it with findMatchLink, so nobody outside the link knows how it keeps its state across
+// threads (each read returns a copy taken on the main thread) or how it reconnects.
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "game/common/rows.h"
+#include "common/result.h"
+#include "engine/handle.h"
+#include "game/common/row_marks.h"
 
 namespace wordgame {
 
@@ -31,6 +34,13 @@ struct LevelProgress {
   int NextXp = 0;
 };
 
+// How far the link's connection is.
+enum class LinkState {
+  SessionOpen,  // CONNECTED came back and the subscriptions went out: commands are delivered
+  Connecting,   // no connection yet, or one (or its STOMP session) is being set up
+  Closed,       // closed or closing: an attempt failed or the link was closed
+};
+
 // A guess the server refused in hard mode: the letter it must keep, and its place (0-4, from the
 // right) when it must stay where it was found, else -1.
 struct HardModeRefusal {
@@ -42,13 +52,30 @@ class MatchLink {
  public:
   virtual ~MatchLink() = default;
 
+  // --- Matchmaking (the menu). A command fails when the connection is not open: nothing is
+  // sent, and the failure is logged and returned.
+  // Asks for a match of league `league` (0-2, 3 the solo match).
+  [[nodiscard]] virtual Result<void> startMatch(int league) = 0;
+  // Asks for the day's solo word.
+  [[nodiscard]] virtual Result<void> startDailyMatch() = 0;
+  // Leaves matchmaking.
+  [[nodiscard]] virtual Result<void> cancelMatch() = 0;
+
+  // --- The connection (the connectivity watch, every frame outside the loading screen).
+  virtual LinkState linkState() const = 0;
+  // The device has a network: a closed link is connected again, never while an attempt is in
+  // progress, and after a failed attempt only once the link's back-off has passed.
+  virtual void connect() = 0;
+  // The device has no network: an open or opening link is closed, and the back-off starts over.
+  virtual void close() = 0;
+
   // 0-2 a league match, 3 the solo match.
   virtual int activeLeagueIndex() const = 0;
   // The disclosed answer, upper case; empty while undisclosed.
   virtual std::string answerWord() const = 0;
   virtual MatchRival rival() const = 0;
-  virtual std::vector<Rows> ownRows() const = 0;
-  virtual std::vector<Rows> rivalRows() const = 0;
+  virtual std::vector<RowMarks> ownRows() const = 0;
+  virtual std::vector<RowMarks> rivalRows() const = 0;
   // The match's creation time as the server sent it.
   virtual std::chrono::system_clock::time_point startTime() const = 0;
   // The player has lost this league match and is guessing on.
@@ -72,7 +99,7 @@ class MatchLink {
   virtual HardModeRefusal hardModeRefusal() const { return {}; }
 };
 
-// The MatchLink on the object "socket", or null when there is none.
-MatchLink* findMatchLink(Engine& engine);
+// The MatchLink on the object "socket"; empty when there is none, and null once it is destroyed.
+Handle<MatchLink> findMatchLink(Engine& engine);
 
 }  // namespace wordgame

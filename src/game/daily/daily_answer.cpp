@@ -33,12 +33,10 @@ bool absentOrNull(const Json& body, std::string_view key) {
 Result<DailyWinner> readWinner(const Json& row, bool withRank) {
   if (!row.is_array() || row.size() < (withRank ? 7u : 6u)) return fail("a board row is not a list of its six members");
   DailyWinner out;
-  auto id = boundedText(row[0], "board row id");
-  if (!id.ok()) return id.error();
-  out.id = id.value();
-  auto name = boundedText(row[2], "board row name");
-  if (!name.ok()) return name.error();
-  out.name = name.value();
+  WORDGAME_TRY_VALUE(id, boundedText(row[0], "board row id"));
+  out.id = id;
+  WORDGAME_TRY_VALUE(name, boundedText(row[2], "board row name"));
+  out.name = name;
   const std::pair<std::size_t, int DailyWinner::*> numbers[] = {
       {1, &DailyWinner::avatar}, {3, &DailyWinner::level}, {4, &DailyWinner::rows}, {5, &DailyWinner::seconds}};
   for (const auto& entry : numbers) {
@@ -64,23 +62,19 @@ std::string twoDigits(long long n) {
 Result<DailyDay> parseDailyDay(const Json& body) {
   if (!body.is_object()) return fail("the daily answer is not an object");
   DailyDay out;
-  auto day = readInt32(body, "day");
-  if (!day.ok()) return day.error();
-  if (day.value() < 1) return fail("field \"day\": below 1");
-  out.day = day.value();
-  auto next = readInt64(body, "nextInSeconds");
-  if (!next.ok()) return next.error();
-  if (next.value() < 0 || next.value() > kSecondsInADay) return fail("field \"nextInSeconds\": outside one day");
-  out.nextInSeconds = next.value();
-  auto played = readBool(body, "played");
-  if (!played.ok()) return played.error();
-  out.played = played.value();
+  WORDGAME_TRY_VALUE(day, readInt32(body, "day"));
+  if (day < 1) return fail("field \"day\": below 1");
+  out.day = day;
+  WORDGAME_TRY_VALUE(next, readInt64(body, "nextInSeconds"));
+  if (next < 0 || next > kSecondsInADay) return fail("field \"nextInSeconds\": outside one day");
+  out.nextInSeconds = next;
+  WORDGAME_TRY_VALUE(played, readBool(body, "played"));
+  out.played = played;
   if (!absentOrNull(body, "outcome")) {
-    auto outcome = readText(body, "outcome");
-    if (!outcome.ok()) return outcome.error();
-    if (outcome.value() != "victory" && outcome.value() != "defeat" && outcome.value() != "draw")
-      return fail("field \"outcome\": unknown \"" + outcome.value() + "\"");
-    out.outcome = outcome.value();
+    WORDGAME_TRY_VALUE(outcome, readText(body, "outcome"));
+    if (outcome != "victory" && outcome != "defeat" && outcome != "draw")
+      return fail("field \"outcome\": unknown \"" + outcome + "\"");
+    out.outcome = outcome;
   }
   if (!hasField(body, "rows") || !body["rows"].is_array()) return fail("field \"rows\": not a list");
   const Json& rows = body["rows"];
@@ -104,19 +98,16 @@ Result<DailyDay> parseDailyDay(const Json& body) {
     }
   }
   if (!absentOrNull(body, "answer")) {
-    auto answer = boundedText(body["answer"], "field \"answer\"");
-    if (!answer.ok()) return answer.error();
-    out.answer = answer.value();
+    WORDGAME_TRY_VALUE(answer, boundedText(body["answer"], "field \"answer\""));
+    out.answer = answer;
   }
   if (!absentOrNull(body, "seconds")) {
-    auto seconds = nonNegative(body, "seconds");
-    if (!seconds.ok()) return seconds.error();
-    out.seconds = seconds.value();
+    WORDGAME_TRY_VALUE(seconds, nonNegative(body, "seconds"));
+    out.seconds = seconds;
   }
   if (!absentOrNull(body, "hard")) {
-    auto hard = readBool(body, "hard");
-    if (!hard.ok()) return hard.error();
-    out.hard = hard.value();
+    WORDGAME_TRY_VALUE(hard, readBool(body, "hard"));
+    out.hard = hard;
   }
   return out;
 }
@@ -124,17 +115,15 @@ Result<DailyDay> parseDailyDay(const Json& body) {
 Result<DailyBoard> parseDailyBoard(const Json& body) {
   if (!body.is_object()) return fail("the daily board is not an object");
   DailyBoard out;
-  auto day = readInt32(body, "day");
-  if (!day.ok()) return day.error();
-  out.day = day.value();
+  WORDGAME_TRY_VALUE(day, readInt32(body, "day"));
+  out.day = day;
   if (!hasField(body, "board") || !body["board"].is_array()) return fail("field \"board\": not a list");
   const Json& board = body["board"];
   if (board.size() > kMaxBoardRows) return fail("field \"board\": more than fifty rows");
   for (std::size_t i = 0; i < board.size(); ++i) {
-    auto winner = readWinner(board[i], false);
-    if (!winner.ok()) return winner.error();
-    winner.value().rank = static_cast<int>(i) + 1;
-    out.board.push_back(winner.value());
+    WORDGAME_TRY_VALUE(winner, readWinner(board[i], false));
+    winner.rank = static_cast<int>(i) + 1;
+    out.board.push_back(winner);
   }
   if (!absentOrNull(body, "me")) {
     auto me = readWinner(body["me"], true);

@@ -4,7 +4,7 @@
 #include "engine/fields.h"
 #include "game/common/panel.h"
 #include "game/matchscreens/share_text.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
 #include "game/stats/screen_panel.h"

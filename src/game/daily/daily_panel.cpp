@@ -11,6 +11,8 @@
 #include "game/menu/meta_scene.h"
 #include "game/stats/screen_panel.h"
 #include "platform/json_read.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::daily {
 namespace {
@@ -31,10 +33,11 @@ void DailyPanel::fields(Fields& f) {
   f("Message", Message)("Body", Body)("DailyLeaderboard", DailyLeaderboard);
 }
 
-void DailyPanel::actions(Actions& a) {
-  a("StartDaily", [this] { StartDaily(); });
-  a("ShowPlayed", [this] { ShowPlayed(); });
-  a("OpenBoard", [this] { OpenBoard(); });
+void DailyPanel::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("StartDaily", &DailyPanel::StartDaily);
+  a("ShowPlayed", &DailyPanel::ShowPlayed);
+  a("OpenBoard", &DailyPanel::OpenBoard);
 }
 
 void DailyPanel::StartDaily() {
@@ -43,7 +46,7 @@ void DailyPanel::StartDaily() {
     callMainMenu(engine(), "OpenUI_Panel_NoConnection");
     return;
   }
-  showSceneLoading(engine(), "MainMenu", true);
+  showSceneLoading(engine(), scenes::kMainMenu, true);
   if (auto started = startDailyOnLink(engine()); !started.ok()) {
     stats::hideScreenLoading(engine());
     engine().log().line("DailyPanel: " + started.error().message);

@@ -16,8 +16,8 @@ void MatchMarks::fields(Fields& f) {
 }
 
 void MatchMarks::start() {
-  const MatchLink* link = findMatchLink(engine());
-  if (link == nullptr) return;
+  const Handle<MatchLink> link = findMatchLink(engine());
+  if (!link) return;
   auto self = handleTo(this);
   if (link->dailyMatch()) {
     (void)stats::serverRequest(engine(), HttpMethod::Get, "api/daily", "", [self](const HttpResponse& answer) {

@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/registry.h"
 #include "engine/ui/animator.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -20,9 +21,10 @@ void DemoController::fields(Fields& f) {
   f("ClosedStatus", ClosedStatus);
 }
 
-void DemoController::actions(Actions& a) {
-  a("OpenPanel", [this] { OpenPanel(); });
-  a("ClosePanel", [this] { ClosePanel(); });
+void DemoController::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("OpenPanel", &DemoController::OpenPanel);
+  a("ClosePanel", &DemoController::ClosePanel);
 }
 
 void DemoController::start() {

@@ -13,8 +13,8 @@ void HardModeNotice::fields(Fields& f) { f("Label", Label)("Seconds", Seconds); 
 void HardModeNotice::actions(Actions& a) { a("Show", [this] { Show(); }); }
 
 void HardModeNotice::Show() {
-  const MatchLink* link = findMatchLink(engine());
-  if (link == nullptr) return;
+  const Handle<MatchLink> link = findMatchLink(engine());
+  if (!link) return;
   setTextOf(Label, refusalNotice(link->hardModeRefusal()));
   object().setActive(true);
   const int shown = ++shown_;

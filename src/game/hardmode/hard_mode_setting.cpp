@@ -6,6 +6,7 @@
 #include "game/menu/meta_scene.h"
 #include "game/stats/screen_panel.h"
 #include "platform/json_read.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::hardmode {
 namespace {
@@ -15,9 +16,10 @@ constexpr const char* kFailed = "پاسخی از سرور نرسید؛ دوبا�
 
 void HardModeSetting::fields(Fields& f) { f("Label", Label)("OnLook", OnLook)("Note", Note); }
 
-void HardModeSetting::actions(Actions& a) {
-  a("Refresh", [this] { Refresh(); });
-  a("Toggle", [this] { Toggle(); });
+void HardModeSetting::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Refresh", &HardModeSetting::Refresh);
+  a("Toggle", &HardModeSetting::Toggle);
 }
 
 void HardModeSetting::onEnable() { Refresh(); }

@@ -23,9 +23,8 @@ std::string settingLabel(Setting setting) {
 
 Result<bool> parseHardModePreference(const Json& body) {
   if (!body.is_object()) return fail("the preferences are not an object");
-  auto on = readBool(body, "hardMode");
-  if (!on.ok()) return on.error();
-  return on.value();
+  WORDGAME_TRY_VALUE(on, readBool(body, "hardMode"));
+  return on;
 }
 
 }  // namespace wordgame::hardmode

@@ -6,17 +6,15 @@
 namespace wordgame {
 
 Result<HardModeRefusal> readHardModeRefusal(const Json& body) {
-  auto letter = readText(body, "letter");
-  if (!letter.ok()) return letter.error();
-  const auto decoded = utf8::decode(letter.value());
+  WORDGAME_TRY_VALUE(letter, readText(body, "letter"));
+  const auto decoded = utf8::decode(letter);
   if (!decoded || decoded->size() != 1)
     return fail("field \"letter\": not one letter");
-  HardModeRefusal refusal{letter.value(), -1};
+  HardModeRefusal refusal{letter, -1};
   if (!hasField(body, "place") || body["place"].is_null()) return refusal;
-  auto place = readInt32(body, "place");
-  if (!place.ok()) return place.error();
-  if (place.value() < 0 || place.value() > 4) return fail("field \"place\": outside 0..4");
-  refusal.place = place.value();
+  WORDGAME_TRY_VALUE(place, readInt32(body, "place"));
+  if (place < 0 || place > 4) return fail("field \"place\": outside 0..4");
+  refusal.place = place;
   return refusal;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 namespace wordgame {
 class ComponentRegistry;
-// Registers the match link's components under their scene names ("SocketHandler",
-// "WebsocktResposeAction").
+// Registers the match link's component under its scene name ("SocketHandler").
 void registerMatchLinkComponents(ComponentRegistry& registry);
 }  // namespace wordgame

@@ -3,9 +3,12 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "game/backend/net_handler.h"
+#include "game/common/game_constants.h"
 #include "game/common/preference_keys.h"
 #include "platform/app_settings.h"
 #include "platform/json_read.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -29,7 +32,7 @@ SocketHandler::~SocketHandler() {
   // The client's io thread calls into this object (Receive, probes); it is stopped before any
   // member goes.
   link_.store(nullptr);
-  websocket.reset();
+  websocket_.reset();
 }
 
 void SocketHandler::awake() { engine().dontDestroyOnLoad(object().ref()); }
@@ -43,12 +46,12 @@ void SocketHandler::start() {
   if (factory == nullptr) {
     engine().log().line("socket: no WebSocket client in this build; the match link stays down");
   } else {
-    websocket = factory->create(url_);
-    link_.store(websocket.get());
+    websocket_ = factory->create(url_);
+    link_.store(websocket_.get());
     attachHandlers();
   }
   startRoutine([this] { return ping(); });
-  if (websocket && websocket->state() == WebSocketState::Closed) websocket->connect();
+  if (websocket_ && websocket_->state() == WebSocketState::Closed) websocket_->connect();
 }
 
 // Open, error and close arrive through the engine's queue, so they may run after this component
@@ -75,18 +78,17 @@ void SocketHandler::attachHandlers() {
     me->engine().log().line("Connection closed!");
   };
   handlers.onMessage = [this](const std::string& text) { HandleReceivedMessage(text); };
-  websocket->setHandlers(std::move(handlers));
+  websocket_->setHandlers(std::move(handlers));
 }
 
 void SocketHandler::update() {
   if (!generalErrorRequested_.exchange(false)) return;
-  ObjectRef manager = engine().find("Gamemanager");
-  NetHandler* net = manager ? manager->get<NetHandler>() : nullptr;
-  if (net == nullptr) {
+  Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
+  if (!net) {
     engine().log().line("socket: no NetHandler on \"Gamemanager\" for the general error");
     return;
   }
-  net->OpenErrorconnection();
+  net->OpenErrorConnection();
 }
 
 void SocketHandler::onApplicationPause(bool paused) {
@@ -95,16 +97,17 @@ void SocketHandler::onApplicationPause(bool paused) {
 }
 
 void SocketHandler::onApplicationQuit() {
-  if (websocket) websocket->close();
+  if (websocket_) websocket_->close();
 }
 
 void SocketHandler::onDestroy() {
   link_.store(nullptr);
-  if (websocket) websocket->close();
-  websocket.reset();
+  if (websocket_) websocket_->close();
+  websocket_.reset();
 }
 
-void SocketHandler::actions(Actions& a) {
+void SocketHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
   a("start", [this](const ActionArg& x) { (void)start(x.asInt()); });
   a("startDaily", [this] { (void)startDaily(); });
   a("CancelMatch", [this] { (void)CancelMatch(); });
@@ -114,8 +117,21 @@ void SocketHandler::actions(Actions& a) {
   a("Hint", [this](const ActionArg& x) { (void)Hint(x.asInt()); });
   a("absent", [this] { (void)absent(); });
   a("present", [this] { (void)present(); });
-  a("ResetFlags", [this] { ResetFlags(); });
+  a("ResetFlags", &SocketHandler::ResetFlags);
 }
+
+LinkState SocketHandler::linkState() const {
+  if (sessionOpen()) return LinkState::SessionOpen;
+  const WebSocketClient* client = websocket_.get();
+  if (client == nullptr) return LinkState::Connecting;  // made when the link starts
+  const WebSocketState state = client->state();
+  if (state == WebSocketState::Connecting || state == WebSocketState::Open) return LinkState::Connecting;
+  return LinkState::Closed;
+}
+
+LinkWatch::Link SocketHandler::watched() const { return {websocket_.get(), opens(), sessionOpen()}; }
+void SocketHandler::connect() { watch_.networkUp(engine(), watched()); }
+void SocketHandler::close() { watch_.networkDown(watched()); }
 
 bool SocketHandler::sessionOpen() const {
   const WebSocketClient* client = link_.load();
@@ -177,7 +193,7 @@ Result<void> SocketHandler::start(int Leagueindex) {
 }
 
 Result<void> SocketHandler::startDaily() {
-  ActiveLeagueIndex.store(3);
+  ActiveLeagueIndex.store(kSoloLeague);
   DailyMatch.store(true);
   return send(sendFrame("/topic/matcher/daily", "{}"));
 }

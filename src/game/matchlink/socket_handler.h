@@ -3,7 +3,7 @@
 // "socket". It opens the WebSocket with the stored token, sends CONNECT on every opening and the
 // three subscriptions on CONNECTED, sends the matchmaking and match commands, decodes every
 // inbound frame into the match state below, probes the connection every 6 seconds, and sends
-// absent/present on pause/resume. Nothing here touches a screen: WebsocktResposeAction turns the
+// absent/present on pause/resume. Nothing here touches a screen: WebsocketResponseAction turns the
 // flags into screen calls on the main thread.
 //
 // Threads (docs/match-link.md):
@@ -26,10 +26,11 @@
 #include "engine/json.h"
 #include "engine/routine.h"
 #include "game/common/match_link.h"
-#include "game/common/rows.h"
+#include "game/common/row_marks.h"
 #include "game/matchlink/event_body.h"
 #include "game/matchlink/guid_text.h"
 #include "game/matchlink/link_frame.h"
+#include "game/matchlink/link_watch.h"
 #include "game/matchlink/other_player_info.h"
 #include "game/matchlink/shared_value.h"
 #include "platform/date_time.h"
@@ -49,12 +50,11 @@ class SocketHandler : public Component, public MatchLink {
   ~SocketHandler() override;
 
   // --- Fields, in declaration order. ---
-  std::unique_ptr<WebSocketClient> websocket;  // made when the component starts
   LinkFrameSerializer serializer;
   SharedValue<std::string> username;           // "user-name" of CONNECTED
   std::atomic<bool> ConnectionLive{false};
   std::atomic<std::int32_t> pingCheck{0};      // number of the probe started last
-  SharedValue<std::string> ErrorRecipte;       // id of the error-queue subscription
+  SharedValue<std::string> ErrorReceipt;       // id of the error-queue subscription
   SharedValue<std::string> RECEIPT1;           // id of the latest match-queue subscription
   std::atomic<std::int32_t> connectionLostNumber{0};
   std::atomic<std::int32_t> ActiveLeagueIndex{0};
@@ -73,13 +73,13 @@ class SocketHandler : public Component, public MatchLink {
   std::atomic<bool> NoMoreTryLose{false};
   std::atomic<bool> findword{false};
   std::atomic<bool> winafterloss{false};
-  SharedValue<std::vector<int>> OwnResult;
-  SharedValue<std::vector<int>> RivalResult;
+  SharedValue<RowMarks> OwnResult;
+  SharedValue<RowMarks> RivalResult;
   SharedValue<SysTime> StartTime;
   SharedValue<std::string> AnswerWord;
   SharedValue<std::string> Answertemp;
-  SharedValue<std::vector<Rows>> OwnPlayerRows;
-  SharedValue<std::vector<Rows>> RivalPlayerRows;
+  SharedValue<std::vector<RowMarks>> OwnPlayerRows;
+  SharedValue<std::vector<RowMarks>> RivalPlayerRows;
   std::atomic<bool> LoadOwnMatrix{false};
   std::atomic<bool> LoadRivalMatrix{false};
   SharedValue<std::string> HintCorrectWord;
@@ -137,8 +137,8 @@ class SocketHandler : public Component, public MatchLink {
   int activeLeagueIndex() const override;
   std::string answerWord() const override;
   MatchRival rival() const override;
-  std::vector<Rows> ownRows() const override;
-  std::vector<Rows> rivalRows() const override;
+  std::vector<RowMarks> ownRows() const override;
+  std::vector<RowMarks> rivalRows() const override;
   std::chrono::system_clock::time_point startTime() const override;
   bool defeat() const override;
   LevelProgress levels() const override;
@@ -148,6 +148,12 @@ class SocketHandler : public Component, public MatchLink {
   bool requestHint(int type) override;
   void requestMatchState() override;
   void clearMatch() override;
+  Result<void> startMatch(int league) override { return start(league); }
+  Result<void> startDailyMatch() override { return startDaily(); }
+  Result<void> cancelMatch() override { return CancelMatch(); }
+  LinkState linkState() const override;
+  void connect() override;
+  void close() override;
   bool dailyMatch() const override;
   HardModeRefusal hardModeRefusal() const override;
 
@@ -199,7 +205,10 @@ class SocketHandler : public Component, public MatchLink {
   Result<void> onHinted(const Json& body);
   Result<void> onCanceled(const EventFields& body);
   void probeAnswered(bool answered);
+  LinkWatch::Link watched() const;
 
+  std::unique_ptr<WebSocketClient> websocket_;  // made when the component starts
+  LinkWatch watch_;                              // the reconnect policy behind connect/close
   std::string url_;
   // The client as the io thread reaches it; cleared before the client is destroyed.
   std::atomic<WebSocketClient*> link_{nullptr};

@@ -14,8 +14,8 @@ MatchRival SocketHandler::rival() const {
   });
 }
 
-std::vector<Rows> SocketHandler::ownRows() const { return OwnPlayerRows.get(); }
-std::vector<Rows> SocketHandler::rivalRows() const { return RivalPlayerRows.get(); }
+std::vector<RowMarks> SocketHandler::ownRows() const { return OwnPlayerRows.get(); }
+std::vector<RowMarks> SocketHandler::rivalRows() const { return RivalPlayerRows.get(); }
 std::chrono::system_clock::time_point SocketHandler::startTime() const { return StartTime.get(); }
 bool SocketHandler::defeat() const { return Defeat.load(); }
 

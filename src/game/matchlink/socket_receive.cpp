@@ -26,11 +26,11 @@ Result<const Json*> member(const Json& object, std::string_view key) {
 }
 
 // Every entry of a list of codes, as 32-bit integers.
-Result<std::vector<int>> codes(const EventFields& body, std::string_view key) {
+Result<RowMarks> codes(const EventFields& body, std::string_view key) {
   const EventFields::List list = body.list(key);
   if (!list.present) return fail("no \"" + std::string(key) + "\"");
   if (!list.isList) return fail("\"" + std::string(key) + "\" is not a list");
-  std::vector<int> out;
+  RowMarks out;
   out.reserve(list.entries.size());
   for (const Json& entry : list.entries) {
     auto code = int32FromValue(entry);
@@ -61,18 +61,18 @@ bool allCorrect(std::span<const Json> row) {
 
 // Appends the rows of a match record's "matrix" (entries 0 to 4 of each row, as integers) one
 // by one; a short or unreadable row stops there, the rows before it kept.
-Result<void> appendMatrix(const Json& matrix, SharedValue<std::vector<Rows>>& rows) {
+Result<void> appendMatrix(const Json& matrix, SharedValue<std::vector<RowMarks>>& rows) {
   if (!matrix.is_array()) return fail("\"matrix\" is not a list");
   for (const Json& row : matrix) {
     if (!row.is_array() || row.size() < 5) return fail("a \"matrix\" row has fewer than five codes");
-    Rows out;
-    out.Row.reserve(5);
+    RowMarks out;
+    out.reserve(5);
     for (std::size_t i = 0; i < 5; ++i) {
       auto code = int32FromValue(row[i]);
       if (!code.ok()) return fail("\"matrix\": " + code.error().message);
-      out.Row.push_back(code.value());
+      out.push_back(code.value());
     }
-    rows.update([&](std::vector<Rows>& all) { all.push_back(std::move(out)); });
+    rows.update([&](std::vector<RowMarks>& all) { all.push_back(std::move(out)); });
   }
   return {};
 }
@@ -121,7 +121,7 @@ void SocketHandler::onConnected(const LinkFrame& frame) {
   opens_.fetch_add(1);
   (void)subscribe("/user/" + user + "/queue/match", RECEIPT1);
   if (!subscribe("/queue/match", RECEIPT1).ok()) return;
-  (void)subscribe("/user/" + user + "/queue/error", ErrorRecipte);
+  (void)subscribe("/user/" + user + "/queue/error", ErrorReceipt);
 }
 
 // An ERROR before CONNECTED refuses the session: the socket would stay open and answer pings
@@ -178,29 +178,25 @@ Result<void> SocketHandler::onMessage(const LinkFrame& frame) {
 }
 
 Result<void> SocketHandler::onErrorQueue(const LinkFrame& frame, const Json& body) {
-  if (frame.header("subscription") != ErrorRecipte.get()) return {};
-  auto entity = readText(body, "entity");
-  if (!entity.ok()) return entity.error();
-  if (entity.value() == "room" || entity.value() == "match") {
-    auto type = readText(body, "type");
-    if (!type.ok()) return type.error();
-    if (entity.value() == "room" && (type.value() == "notready" || type.value() == "full")) return {};
-    if (entity.value() == "match" && type.value() == "wrong_word") {
+  if (frame.header("subscription") != ErrorReceipt.get()) return {};
+  WORDGAME_TRY_VALUE(entity, readText(body, "entity"));
+  if (entity == "room" || entity == "match") {
+    WORDGAME_TRY_VALUE(type, readText(body, "type"));
+    if (entity == "room" && (type == "notready" || type == "full")) return {};
+    if (entity == "match" && type == "wrong_word") {
       raise(wrong_wordFlag);
       return {};
     }
-    if (entity.value() == "match" && type.value() == "hard_mode") {
-      auto refusal = readHardModeRefusal(body);
-      if (!refusal.ok()) return refusal.error();
-      HardModeRefused.set(refusal.value());
+    if (entity == "match" && type == "hard_mode") {
+      WORDGAME_TRY_VALUE(refusal, readHardModeRefusal(body));
+      HardModeRefused.set(refusal);
       raise(HardModeFlag);
       return {};
     }
   }
-  if (entity.value() == "daily") {
-    auto type = readText(body, "type");
-    if (!type.ok()) return type.error();
-    if (type.value() == "played") {
+  if (entity == "daily") {
+    WORDGAME_TRY_VALUE(type, readText(body, "type"));
+    if (type == "played") {
       raise(DailyPlayedFlag);
       return {};
     }
@@ -222,25 +218,20 @@ Result<void> SocketHandler::onCanceled(const EventFields&) {
 }
 
 Result<void> SocketHandler::onProvideMatch(const Json& body) {
-  auto match = member(body, "match");
-  if (!match.ok()) return match.error();
-  auto created = readDateTime(*match.value(), "createdDate");
-  if (!created.ok()) return created.error();
-  StartTime.set(created.value());
-  engine().log().line("Match created at " + formatIsoDateTimeUtc(created.value()));
-  auto players = member(*match.value(), "players");
-  if (!players.ok()) return players.error();
-  if (!players.value()->is_array()) return fail("\"players\" is not a list");
+  WORDGAME_TRY_VALUE(match, member(body, "match"));
+  WORDGAME_TRY_VALUE(created, readDateTime(*match, "createdDate"));
+  StartTime.set(created);
+  engine().log().line("Match created at " + formatIsoDateTimeUtc(created));
+  WORDGAME_TRY_VALUE(players, member(*match, "players"));
+  if (!players->is_array()) return fail("\"players\" is not a list");
   const std::string self = username.get();
-  for (const Json& entry : *players.value()) {
-    auto user = member(entry, "user");
-    if (!user.ok()) return user.error();
-    const Json& who = *user.value();
-    auto id = readText(who, "id");
-    if (!id.ok()) return id.error();
-    const bool rival = id.value() != self;
+  for (const Json& entry : *players) {
+    WORDGAME_TRY_VALUE(user, member(entry, "user"));
+    const Json& who = *user;
+    WORDGAME_TRY_VALUE(id, readText(who, "id"));
+    const bool rival = id != self;
     if (rival) {
-      auto stored = storeRival(who, id.value());
+      auto stored = storeRival(who, id);
       if (!stored.ok()) return stored;
     }
     auto& rows = rival ? RivalPlayerRows : OwnPlayerRows;
@@ -262,49 +253,42 @@ Result<void> SocketHandler::storeRival(const Json& user, const std::string& id) 
   // Plain loops over the pairs: a lambda may not capture a structured binding in every compiler.
   for (const auto& entry : texts) {
     const auto field = entry.second;
-    auto value = readText(user, entry.first);
-    if (!value.ok()) return value.error();
-    OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value.value(); });
+    WORDGAME_TRY_VALUE(value, readText(user, entry.first));
+    OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value; });
   }
   const std::pair<std::string_view, std::int32_t OtherPlayerInfo::*> numbers[] = {
       {"level", &OtherPlayerInfo::level}, {"loss", &OtherPlayerInfo::loss}, {"win", &OtherPlayerInfo::win}};
   for (const auto& entry : numbers) {
     const auto field = entry.second;
-    auto value = readInt32(user, entry.first);
-    if (!value.ok()) return value.error();
-    OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value.value(); });
+    WORDGAME_TRY_VALUE(value, readInt32(user, entry.first));
+    OtherPlayer.update([&](OtherPlayerInfo& other) { other.*field = value; });
   }
   if (!hasField(user, "avatar")) return {};
-  auto avatar = readInt32(user, "avatar");
-  if (!avatar.ok()) return avatar.error();
-  OtherPlayer.update([&](OtherPlayerInfo& other) { other.Avatar = avatar.value(); });
+  WORDGAME_TRY_VALUE(avatar, readInt32(user, "avatar"));
+  OtherPlayer.update([&](OtherPlayerInfo& other) { other.Avatar = avatar; });
   return {};
 }
 
 Result<void> SocketHandler::onSubmitted(const EventFields& body) {
-  auto me = readBool(body, "me");
-  if (!me.ok()) return me.error();
-  auto row = codes(body, "entity");
-  if (!row.ok()) return row.error();
-  if (!me.value()) {
-    RivalResult.set(row.value());
-    RivalPlayerRows.update([&](std::vector<Rows>& rows) { rows.push_back(Rows{row.value()}); });
+  WORDGAME_TRY_VALUE(me, readBool(body, "me"));
+  WORDGAME_TRY_VALUE(row, codes(body, "entity"));
+  if (!me) {
+    RivalResult.set(row);
+    RivalPlayerRows.update([&](std::vector<RowMarks>& rows) { rows.push_back(row); });
     raise(RivalsubmittedFlag);
     return {};
   }
-  OwnResult.set(row.value());
-  OwnPlayerRows.update([&](std::vector<Rows>& rows) { rows.push_back(Rows{row.value()}); });
+  OwnResult.set(row);
+  OwnPlayerRows.update([&](std::vector<RowMarks>& rows) { rows.push_back(row); });
   raise(OwnsubmittedFlag);
   if (hasField(body, "answer")) {
-    auto answer = readText(body, "answer");
-    if (!answer.ok()) return answer.error();
-    AnswerWord.set(upperCased(answer.value()));
+    WORDGAME_TRY_VALUE(answer, readText(body, "answer"));
+    AnswerWord.set(upperCased(answer));
     raise(NoMoreTry);
   }
   if (hasField(body, "done")) {
-    auto done = readBool(body, "done");
-    if (!done.ok()) return done.error();
-    if (done.value()) {
+    WORDGAME_TRY_VALUE(done, readBool(body, "done"));
+    if (done) {
       AnswerWord.set(Answertemp.get());
       Done.store(true);  // before the flag: the main thread may read it as soon as it sees findword
       raise(findword);
@@ -314,12 +298,11 @@ Result<void> SocketHandler::onSubmitted(const EventFields& body) {
 }
 
 Result<void> SocketHandler::onValidated(const EventFields& body) {
-  auto row = codes(body, "entity");
-  if (!row.ok()) return row.error();
+  WORDGAME_TRY_VALUE(row, codes(body, "entity"));
   const bool won = allCorrect(body.list("entity").entries);
-  OwnResult.set(row.value());
-  const std::size_t count = OwnPlayerRows.update([&](std::vector<Rows>& rows) {
-    rows.push_back(Rows{row.value()});
+  OwnResult.set(row);
+  const std::size_t count = OwnPlayerRows.update([&](std::vector<RowMarks>& rows) {
+    rows.push_back(row);
     return rows.size();
   });
   raise(OwnsubmittedFlag);
@@ -334,23 +317,20 @@ Result<void> SocketHandler::onValidated(const EventFields& body) {
 // The three outcomes: one for another match raises only its notification; one for the current
 // match stores the answer (and, for a win, the level figures) and then raises its flag.
 Result<void> SocketHandler::onOutcome(const EventFields& body, Outcome outcome) {
-  auto current = readBool(body, "current");
-  if (!current.ok()) return current.error();
-  if (!current.value()) {
+  WORDGAME_TRY_VALUE(current, readBool(body, "current"));
+  if (!current) {
     raise(*outcome.elsewhere);
     return {};
   }
-  auto answer = readText(body, "answer");
-  if (!answer.ok()) return answer.error();
-  AnswerWord.set(upperCased(answer.value()));
+  WORDGAME_TRY_VALUE(answer, readText(body, "answer"));
+  AnswerWord.set(upperCased(answer));
   if (outcome.withFigures) {
     // Stored one by one, so a bad figure stops with the earlier ones kept.
     const std::pair<std::string_view, std::atomic<std::int32_t>*> figures[] = {
         {"lvl1", &CurrentLevel}, {"lvl2", &NextLevel}, {"xp1", &CurrentXp}, {"xp2", &NextXp}};
     for (const auto& [key, field] : figures) {
-      auto value = readInt32(body, key);
-      if (!value.ok()) return value.error();
-      field->store(value.value());
+      WORDGAME_TRY_VALUE(value, readInt32(body, key));
+      field->store(value);
     }
   }
   raise(*outcome.current);
@@ -366,9 +346,8 @@ Result<void> SocketHandler::onHinted(const Json& body) {
   HintCorrectWordIndex.store(-1);
   HintIncludedWords.set({});
   HintWrongWords.set({});
-  auto hint = member(body, "hint");
-  if (!hint.ok()) return hint.error();
-  const Json& list = *hint.value();
+  WORDGAME_TRY_VALUE(hint, member(body, "hint"));
+  const Json& list = *hint;
   if (!list.is_array() || list.empty()) return fail("\"hint\" is not a list with a kind");
   auto kind = textFromValue(list[0]);
   if (!kind.ok()) return fail("\"hint\"[0]: " + kind.error().message);

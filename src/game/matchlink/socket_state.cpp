@@ -28,10 +28,10 @@ void SocketHandler::ResetFlags() {
 
 namespace {
 
-std::vector<std::vector<int>> plainRows(const std::vector<Rows>& rows) {
+std::vector<std::vector<int>> plainRows(const std::vector<RowMarks>& rows) {
   std::vector<std::vector<int>> out;
   out.reserve(rows.size());
-  for (const Rows& row : rows) out.push_back(row.Row);
+  for (const RowMarks& row : rows) out.push_back(row.codes());
   return out;
 }
 
@@ -40,7 +40,7 @@ std::vector<std::vector<int>> plainRows(const std::vector<Rows>& rows) {
 // The state is set by the link, never by a scene: only the inspector reads these.
 void SocketHandler::fields(Fields& f) {
   if (f.loading()) return;
-  std::string user = username.get(), error = ErrorRecipte.get(), receipt = RECEIPT1.get();
+  std::string user = username.get(), error = ErrorReceipt.get(), receipt = RECEIPT1.get();
   std::string answer = AnswerWord.get(), sent = Answertemp.get(), hintLetter = HintCorrectWord.get();
   f("username", user)("ErrorRecipte", error)("RECEIPT1", receipt);
   bool live = ConnectionLive.load();
@@ -70,7 +70,7 @@ void SocketHandler::fields(Fields& f) {
     bool value = flag->load();
     f(name, value);
   }
-  std::vector<int> own = OwnResult.get(), other = RivalResult.get();
+  std::vector<int> own = OwnResult.get().codes(), other = RivalResult.get().codes();
   f("OwnResult", own)("RivalResult", other);
   auto ownRows = plainRows(OwnPlayerRows.get()), rivalRows = plainRows(RivalPlayerRows.get());
   f("OwnPlayerRows", ownRows)("RivalPlayerRows", rivalRows);

@@ -11,24 +11,24 @@
 #include "game/matchscreens/result.h"
 #include "game/matchscreens/share_marks.h"
 #include "platform/clipboard.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame::matchscreens {
 namespace {
-constexpr int kFrameRate = 300;
 constexpr double kEnterCoverSeconds = 1.0;  // the entry cover stays this long after start
-constexpr double kWrongWordSeconds = 5.0;   // the wrong-word notice hides itself after this
-constexpr int kSoloLeague = 3;
-}  // namespace
+constexpr double kWrongWordSeconds = 5.0;   }  // namespace
 
 void Canvas_MultiPlayer::start() {
-  engine().setTargetFrameRate(kFrameRate);
+  engine().setTargetFrameRate(kTargetFrameRate);
   socket_ = findMatchLink(engine());
   invoke([this] { DisableEnterAnim(); }, kEnterCoverSeconds);
 }
 
 void Canvas_MultiPlayer::update() {
   if (engine().input().backPressed() && !resultShowing()) BackBtn();
-  engine().setTargetFrameRate(kFrameRate);
+  engine().setTargetFrameRate(kTargetFrameRate);
 }
 
 bool Canvas_MultiPlayer::resultShowing() const {
@@ -39,8 +39,8 @@ bool Canvas_MultiPlayer::resultShowing() const {
   return false;
 }
 
-void Canvas_MultiPlayer::OpentPanelStackPush(ObjectRef obj) { stack_.push(std::move(obj)); }
-void Canvas_MultiPlayer::OpentPanelStackPop(std::size_t index) { stack_.pop(index); }
+void Canvas_MultiPlayer::OpenPanelStackPush(ObjectRef obj) { stack_.push(std::move(obj)); }
+void Canvas_MultiPlayer::OpenPanelStackPop(std::size_t index) { stack_.pop(index); }
 void Canvas_MultiPlayer::Back() { stack_.popTop(); }
 
 void Canvas_MultiPlayer::BackBtn() {
@@ -61,12 +61,21 @@ void Canvas_MultiPlayer::BackBtn() {
 
 void Canvas_MultiPlayer::openAnimated(const ObjectRef& panel) {
   if (!panel) return;
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   showPanelOpening(*panel);
 }
 
 void Canvas_MultiPlayer::OpenUI_Panel_ability() { openAnimated(UI_Panel_ability); }
 void Canvas_MultiPlayer::OpenUI_Panel_abilityNoCoin() { openAnimated(UI_Panel_abilityNoCoin); }
+
+ObjectRef Canvas_MultiPlayer::openHintPanel(bool affordable) {
+  if (affordable) {
+    OpenUI_Panel_ability();
+    return UI_Panel_ability;
+  }
+  OpenUI_Panel_abilityNoCoin();
+  return UI_Panel_abilityNoCoin;
+}
 void Canvas_MultiPlayer::OpenUI_PanelExitMatch() { openAnimated(UI_PanelExitMatch); }
 void Canvas_MultiPlayer::OpenUI_OtherPlayerStats() { openAnimated(UI_OtherPlayerStats); }
 
@@ -79,7 +88,7 @@ void Canvas_MultiPlayer::OpenUI_Header_MultiplayerExtended() {
   // Both players' rows come back with the match record and refill the headers.
   if (socket_) socket_->requestMatchState();
   if (!UI_Header_MultiplayerExtended) return;
-  OpentPanelStackPush(UI_Header_MultiplayerExtended);
+  OpenPanelStackPush(UI_Header_MultiplayerExtended);
   setPanelFlags(*UI_Header_MultiplayerExtended, true);
   UI_Header_MultiplayerExtended->setActive(true);
 }
@@ -89,14 +98,14 @@ void Canvas_MultiPlayer::showLoading(bool shown) { setShown(UI_Loading, shown &&
 void Canvas_MultiPlayer::OpenUI_Panel_NoConnection() {
   showLoading(false);
   if (!UI_Panel_NoConnection) return;
-  OpentPanelStackPush(UI_Panel_NoConnection);
+  OpenPanelStackPush(UI_Panel_NoConnection);
   UI_Panel_NoConnection->setActive(true);
 }
 
 void Canvas_MultiPlayer::OpenUI_Panel_GeneralError() {
   showLoading(false);
   if (!UI_Panel_GeneralError) return;
-  OpentPanelStackPush(UI_Panel_GeneralError);
+  OpenPanelStackPush(UI_Panel_GeneralError);
   UI_Panel_GeneralError->setActive(true);
 }
 
@@ -143,7 +152,7 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
       lastOutcome_ = ShareOutcome::Loss;
       break;
   }
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<Result>()) {
     switch (fill) {
@@ -157,7 +166,7 @@ void Canvas_MultiPlayer::openResult(const ObjectRef& panel, Fill fill) {
     }
   }
   if (fill == Fill::Lose2) {
-    if (wordgame::GameHandler* handler = board()) handler->DefeatFalg = true;
+    if (wordgame::GameHandler* handler = board()) handler->DefeatFlag = true;
   }
   // The waiting panels leave the match running for the rival; an outcome ends its clock.
   if (fill != Fill::NoMoreTries && fill != Fill::FindWord) stopMatchClocks(engine());
@@ -195,7 +204,7 @@ wordgame::GameHandler* Canvas_MultiPlayer::board() {
 }
 
 void Canvas_MultiPlayer::leaveWaiting(const ObjectRef& panel) {
-  if (wordgame::GameHandler* handler = board()) handler->WatingMode = true;
+  if (wordgame::GameHandler* handler = board()) handler->WaitingMode = true;
   auto& entries = stack_.entries();
   for (auto it = entries.begin(); it != entries.end();) {
     if (*it && *it == panel) {
@@ -207,25 +216,25 @@ void Canvas_MultiPlayer::leaveWaiting(const ObjectRef& panel) {
   }
 }
 
-void Canvas_MultiPlayer::WatingModeEnable() {
+void Canvas_MultiPlayer::WaitingModeEnable() {
   leaveWaiting(UI_ResultFindWord);
   invoke([this] { CloseUI_ResultFindWord(); }, AnimTime);
 }
 
-void Canvas_MultiPlayer::WatingModeEnableNoMoreTy() {
+void Canvas_MultiPlayer::WaitingModeEnableNoMoreTries() {
   leaveWaiting(UI_ResultNoMoreTries);
   invoke([this] { CloseUI_ResultNoMoreTries(); }, AnimTime);
 }
 
 void Canvas_MultiPlayer::MainMenuOpen() {
   if (!stack_.empty()) BackBtn();
-  ChangeScene("MainMenu");
+  ChangeScene(scenes::kMainMenu);
 }
 
-void Canvas_MultiPlayer::OpenLoading() { ChangeScene("Loading"); }
+void Canvas_MultiPlayer::OpenLoading() { ChangeScene(scenes::kLoading); }
 
 void Canvas_MultiPlayer::requestInterstitial() {
-  ObjectRef ads = engine().find("AdAdmin");
+  ObjectRef ads = engine().find(persistent::kAdAdmin);
   if (ads && invokeAction(*ads, "AdAdmin", "showInterstitial").ok()) return;
   // Until the advert service exists the request goes nowhere; the line shows it was made.
   engine().log().line("Canvas_MultiPlayer: interstitial advert requested; no advert service, nothing shown");
@@ -233,7 +242,7 @@ void Canvas_MultiPlayer::requestInterstitial() {
 
 void Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
   startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
-    if (MatchLink* link = findMatchLink(engine())) link->clearMatch();
+    if (Handle<MatchLink> link = findMatchLink(engine())) link->clearMatch();
     setShown(UI_SceneChange, true);
     setShown(ExitAnim, true);
     requestInterstitial();
@@ -244,7 +253,7 @@ void Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
 }
 
 void Canvas_MultiPlayer::ShareResult() {
-  MatchLink* link = findMatchLink(engine());
+  Handle<MatchLink> link = findMatchLink(engine());
   auto* clipboard = engine().service<Clipboard>();
   if (!link || !clipboard) {
     engine().log().line("Canvas_MultiPlayer: nothing to share the match with");
@@ -299,38 +308,39 @@ void Canvas_MultiPlayer::fields(Fields& f) {
   f("OpenPanelStack", stack_.entries());
 }
 
-void Canvas_MultiPlayer::actions(Actions& a) {
-  a("Back", [this] { Back(); });
-  a("BackBtn", [this] { BackBtn(); });
-  a("OpenUI_Panel_ability", [this] { OpenUI_Panel_ability(); });
-  a("OpenUI_Panel_abilityNoCoin", [this] { OpenUI_Panel_abilityNoCoin(); });
-  a("OpenUI_PanelExitMatch", [this] { OpenUI_PanelExitMatch(); });
-  a("OpenUI_OtherPlayerStats", [this] { OpenUI_OtherPlayerStats(); });
-  a("OpenUI_Shop", [this] { OpenUI_Shop(); });
-  a("OpenUI_Header_MultiplayerExtended", [this] { OpenUI_Header_MultiplayerExtended(); });
-  a("CloseUI_Header_MultiplayerExtended", [this] { CloseUI_Header_MultiplayerExtended(); });
-  a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
-  a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
-  a("OpenUI_WrongWord", [this] { OpenUI_WrongWord(); });
-  a("CloseUI_WrongWord", [this] { CloseUI_WrongWord(); });
-  a("CloseUI_NotSent", [this] { CloseUI_NotSent(); });
-  a("OpenUI_MatchNotification", [this](const ActionArg& type) { OpenUI_MatchNotification(type.asInt()); });
+void Canvas_MultiPlayer::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Back", &Canvas_MultiPlayer::Back);
+  a("BackBtn", &Canvas_MultiPlayer::BackBtn);
+  a("OpenUI_Panel_ability", &Canvas_MultiPlayer::OpenUI_Panel_ability);
+  a("OpenUI_Panel_abilityNoCoin", &Canvas_MultiPlayer::OpenUI_Panel_abilityNoCoin);
+  a("OpenUI_PanelExitMatch", &Canvas_MultiPlayer::OpenUI_PanelExitMatch);
+  a("OpenUI_OtherPlayerStats", &Canvas_MultiPlayer::OpenUI_OtherPlayerStats);
+  a("OpenUI_Shop", &Canvas_MultiPlayer::OpenUI_Shop);
+  a("OpenUI_Header_MultiplayerExtended", &Canvas_MultiPlayer::OpenUI_Header_MultiplayerExtended);
+  a("CloseUI_Header_MultiplayerExtended", &Canvas_MultiPlayer::CloseUI_Header_MultiplayerExtended);
+  a("OpenUI_Panel_NoConnection", &Canvas_MultiPlayer::OpenUI_Panel_NoConnection);
+  a("OpenUI_Panel_GeneralError", &Canvas_MultiPlayer::OpenUI_Panel_GeneralError);
+  a("OpenUI_WrongWord", &Canvas_MultiPlayer::OpenUI_WrongWord);
+  a("CloseUI_WrongWord", &Canvas_MultiPlayer::CloseUI_WrongWord);
+  a("CloseUI_NotSent", &Canvas_MultiPlayer::CloseUI_NotSent);
+  a("OpenUI_MatchNotification", &Canvas_MultiPlayer::OpenUI_MatchNotification);
   a("CloseUI_MatchNotification", [this] { setShown(UI_MatchNotification, false); });
-  a("OpenUI_ResultWin", [this] { OpenUI_ResultWin(); });
-  a("OpenUI_ResultLose", [this] { OpenUI_ResultLose(); });
-  a("OpenUI_ResultLose2", [this] { OpenUI_ResultLose2(); });
-  a("OpenUI_ResultDraw", [this] { OpenUI_ResultDraw(); });
-  a("OpenUI_ResultNoMoreTries", [this] { OpenUI_ResultNoMoreTries(); });
-  a("OpenUI_ResultFindWord", [this] { OpenUI_ResultFindWord(); });
-  a("OpenUI_ResultLoseFindWord", [this] { OpenUI_ResultLoseFindWord(); });
-  a("CloseUI_ResultFindWord", [this] { CloseUI_ResultFindWord(); });
-  a("CloseUI_ResultNoMoreTries", [this] { CloseUI_ResultNoMoreTries(); });
-  a("WatingModeEnable", [this] { WatingModeEnable(); });
-  a("WatingModeEnableNoMoreTy", [this] { WatingModeEnableNoMoreTy(); });
-  a("MainMenuOpen", [this] { MainMenuOpen(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("DisableEnterAnim", [this] { DisableEnterAnim(); });
-  a("ShareResult", [this] { ShareResult(); });
+  a("OpenUI_ResultWin", &Canvas_MultiPlayer::OpenUI_ResultWin);
+  a("OpenUI_ResultLose", &Canvas_MultiPlayer::OpenUI_ResultLose);
+  a("OpenUI_ResultLose2", &Canvas_MultiPlayer::OpenUI_ResultLose2);
+  a("OpenUI_ResultDraw", &Canvas_MultiPlayer::OpenUI_ResultDraw);
+  a("OpenUI_ResultNoMoreTries", &Canvas_MultiPlayer::OpenUI_ResultNoMoreTries);
+  a("OpenUI_ResultFindWord", &Canvas_MultiPlayer::OpenUI_ResultFindWord);
+  a("OpenUI_ResultLoseFindWord", &Canvas_MultiPlayer::OpenUI_ResultLoseFindWord);
+  a("CloseUI_ResultFindWord", &Canvas_MultiPlayer::CloseUI_ResultFindWord);
+  a("CloseUI_ResultNoMoreTries", &Canvas_MultiPlayer::CloseUI_ResultNoMoreTries);
+  a("WatingModeEnable", &Canvas_MultiPlayer::WaitingModeEnable);
+  a("WatingModeEnableNoMoreTy", &Canvas_MultiPlayer::WaitingModeEnableNoMoreTries);
+  a("MainMenuOpen", &Canvas_MultiPlayer::MainMenuOpen);
+  a("OpenLoading", &Canvas_MultiPlayer::OpenLoading);
+  a("DisableEnterAnim", &Canvas_MultiPlayer::DisableEnterAnim);
+  a("ShareResult", &Canvas_MultiPlayer::ShareResult);
 }
 
 }  // namespace wordgame::matchscreens

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/ui.h"
+#include "game/common/match_screen.h"
 #include "game/common/panel_stack.h"
 #include "game/matchscreens/share_text.h"
 
@@ -18,10 +19,7 @@ class GameHandler;
 
 namespace wordgame::matchscreens {
 
-// What the player asked for that could not be sent.
-enum class NotSent { Guess, Hint };
-
-class Canvas_MultiPlayer : public Component {
+class Canvas_MultiPlayer : public Component, public MatchScreen {
  public:
   ObjectRef UI_Shop;
   ObjectRef UI_Header_Multiplayer;
@@ -58,12 +56,10 @@ class Canvas_MultiPlayer : public Component {
   void update() override;
 
   // Panel stack.
-  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  void OpentPanelStackPush(ObjectRef obj);
-  void OpentPanelStackPop(std::size_t index);
+  void OpenPanelStackPush(ObjectRef obj);
+  void OpenPanelStackPop(std::size_t index);
   void Back();
-  void BackBtn();
+  void BackBtn() override;
   PanelStack& panelStack() { return stack_; }
 
   // Openers.
@@ -81,7 +77,7 @@ class Canvas_MultiPlayer : public Component {
   void OpenUI_MatchNotification(int Type);
   // The notice that a guess or a hint request could not be sent (the link is closed); it hides
   // itself like the wrong-word notice.
-  void OpenUI_NotSent(NotSent what);
+  void OpenUI_NotSent(NotSent what) override;
   void CloseUI_NotSent();
 
   // Results.
@@ -98,10 +94,8 @@ class Canvas_MultiPlayer : public Component {
   bool resultShowing() const;
 
   // Waiting for the rival's outcome.
-  // WatingModeEnable* are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  void WatingModeEnable();
-  void WatingModeEnableNoMoreTy();
+  void WaitingModeEnable();
+  void WaitingModeEnableNoMoreTries();
 
   // Leaving.
   void MainMenuOpen();
@@ -115,7 +109,9 @@ class Canvas_MultiPlayer : public Component {
 
   // The busy overlay (other parts of the screen show and hide it). It is never shown over a
   // result panel: a result answers whatever was pending.
-  void showLoading(bool shown);
+  void showLoading(bool shown) override;
+  bool onScreen() const override { return isLive(); }
+  ObjectRef openHintPanel(bool affordable) override;
 
   void fields(Fields& f) override;
   void actions(Actions& a) override;
@@ -130,7 +126,7 @@ class Canvas_MultiPlayer : public Component {
   wordgame::GameHandler* board();
   void requestInterstitial();
 
-  MatchLink* socket_ = nullptr;
+  Handle<MatchLink> socket_;
   PanelStack stack_;
   ShareOutcome lastOutcome_ = ShareOutcome::Loss;  // of the result panel opened last
   bool lost_ = false;                              // a loss panel was opened in this match

@@ -8,7 +8,8 @@
 #include "game/board/game_handler.h"
 #include "game/board/indicator_element.h"
 #include "game/matchscreens/match_header.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -19,7 +20,6 @@ void setIfChanged(const Handle<Text>& text, int value) {
   if (t->text != digits) t->text = std::move(digits);
 }
 constexpr float kRowGap = 3;
-int code(const std::vector<int>& codes, std::size_t i) { return i < codes.size() ? codes[i] : -1; }
 }  // namespace
 
 void HeaderClock::startAt(ServerTime start, int seconds) {
@@ -79,8 +79,7 @@ int rowCount(const ObjectRef& list) {
   return n;
 }
 
-void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
-                const std::vector<int>& codes) {
+void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list, const RowMarks& marks) {
   if (!rowTemplate || !list) return;
   auto made = engine.instantiate(rowTemplate, list);
   if (!made.ok()) {
@@ -94,16 +93,14 @@ void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& l
   row->rect().pivot = Vec2{0.5f, 0};
   row->rect().position = Vec2{0, static_cast<float>(index) * (row->rect().size.y + kRowGap)};
   row->setActive(true);
-  if (auto* marks = row->get<IndicatorElement>()) {
-    marks->SetElementsStatus(code(codes, 0), code(codes, 1), code(codes, 2), code(codes, 3), code(codes, 4));
-  }
+  if (auto* indicator = row->get<IndicatorElement>()) indicator->SetElementsStatus(marks);
 }
 
 void rebuildMarkRows(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
-                     const std::vector<Rows>& rows) {
+                     const std::vector<RowMarks>& rows) {
   if (!list) return;
   for (const auto& child : list->children()) engine.destroy(child->ref());
-  for (const Rows& row : rows) addMarkRow(engine, rowTemplate, list, row.Row);
+  for (const RowMarks& row : rows) addMarkRow(engine, rowTemplate, list, row);
 }
 
 void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnList, ObjectRef& RivalList,
@@ -119,9 +116,8 @@ void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnLis
   f("Sec", Sec);
 }
 
-userInfo* findProfile(Engine& engine) {
-  ObjectRef manager = engine.find("Gamemanager");
-  return manager ? manager->get<userInfo>() : nullptr;
+Handle<userInfo> findProfile(Engine& engine) {
+  return findOnGameManager<userInfo>(engine);
 }
 
 void writeText(const Handle<Text>& text, std::string value) {

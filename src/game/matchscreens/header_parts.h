@@ -6,7 +6,7 @@
 
 #include "engine/handle.h"
 #include "engine/ui.h"
-#include "game/common/rows.h"
+#include "game/common/row_marks.h"
 #include "game/common/server_time.h"
 #include "game/matchscreens/match_clock.h"
 
@@ -52,11 +52,10 @@ void applyCutoffs(Engine& engine, const ClockFace& face);
 // The number of rows under `list` that are not being destroyed.
 int rowCount(const ObjectRef& list);
 // Adds a copy of `rowTemplate` as the last child of `list`, showing the five codes.
-void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
-                const std::vector<int>& codes);
+void addMarkRow(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list, const RowMarks& marks);
 // Removes every row under `list` and adds one per entry of `rows`, oldest first.
 void rebuildMarkRows(Engine& engine, const ObjectRef& rowTemplate, const ObjectRef& list,
-                     const std::vector<Rows>& rows);
+                     const std::vector<RowMarks>& rows);
 
 // Declares the fields both headers share, in their declaration order: the row template, the
 // two lists, then the clock (flag, TimeMask, matchDur, endtimespan, Min, Sec).
@@ -64,7 +63,7 @@ void rowAndClockFields(Fields& f, ObjectRef& IndicatorElement, ObjectRef& OwnLis
                        HeaderClock& clock, Handle<Image>& TimeMask, Handle<Text>& Min, Handle<Text>& Sec);
 
 // The profile on "Gamemanager", or null.
-userInfo* findProfile(Engine& engine);
+Handle<userInfo> findProfile(Engine& engine);
 
 // Writes `value` into a text element the panel may lack.
 void writeText(const Handle<Text>& text, std::string value);

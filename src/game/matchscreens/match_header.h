@@ -37,8 +37,8 @@ class MatchHeader : public Component {
   // it was. False (nothing written) without the profile or the link.
   bool fillOpening(Match match);
 
-  MatchLink* Socket = nullptr;
-  wordgame::userInfo* userInfo = nullptr;
+  Handle<MatchLink> Socket;
+  Handle<wordgame::userInfo> profile;
 };
 
 }  // namespace wordgame::matchscreens

@@ -5,7 +5,7 @@
 #include "game/matchscreens/result.h"
 #include "game/matchscreens/ui_header_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer_extended.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 
 namespace wordgame {
 

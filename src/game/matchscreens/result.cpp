@@ -6,11 +6,12 @@
 #include "game/common/match_link.h"
 #include "game/common/tutorial_answer.h"
 #include "game/matchscreens/header_parts.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::matchscreens {
 namespace {
-constexpr std::string_view kTutorialScene = "Tutorial";
 constexpr std::string_view kTutorialController = "Canvas_Tutorial";
 // The level-up effect restarts this animation state.
 constexpr const char* kLevelUpState = "0";
@@ -32,7 +33,7 @@ int Result::need(int level) const {
 
 bool Result::prepare() {
   sceneName = engine().activeSceneName();
-  if (sceneName == kTutorialScene) {
+  if (sceneName == scenes::kTutorial) {
     ObjectRef controller = engine().find(kTutorialController);
     const auto* tutorial = controller ? controller->get<TutorialAnswer>() : nullptr;
     if (!tutorial) {
@@ -49,7 +50,7 @@ bool Result::prepare() {
 
 void Result::start() {
   sceneName = engine().activeSceneName();
-  if (sceneName == kTutorialScene) return;
+  if (sceneName == scenes::kTutorial) return;
   profile_ = findProfile(engine());
   link_ = findMatchLink(engine());
   setInfo();
@@ -118,7 +119,7 @@ void Result::ResultNoMoreTries() { Draw(); }
 // fills the common texts a frame later.
 void Result::ResultFindWord() {
   Draw();
-  if (sceneName == kTutorialScene || !multiplayer()) return;
+  if (sceneName == scenes::kTutorial || !multiplayer()) return;
   rivalPlaying_ = true;
   writeText(RivalTryNumber, "؟");
 }
@@ -215,13 +216,14 @@ void Result::fields(Fields& f) {
   f("formulaY", formulaY);
 }
 
-void Result::actions(Actions& a) {
-  a("win", [this] { win(); });
-  a("Lose", [this](const ActionArg& type) { Lose(type.asInt()); });
-  a("Draw", [this] { Draw(); });
-  a("ResultNoMoreTries", [this] { ResultNoMoreTries(); });
-  a("ResultFindWord", [this] { ResultFindWord(); });
-  a("WinAfterLoss", [this] { WinAfterLoss(); });
+void Result::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("win", &Result::win);
+  a("Lose", &Result::Lose);
+  a("Draw", &Result::Draw);
+  a("ResultNoMoreTries", &Result::ResultNoMoreTries);
+  a("ResultFindWord", &Result::ResultFindWord);
+  a("WinAfterLoss", &Result::WinAfterLoss);
 }
 
 }  // namespace wordgame::matchscreens

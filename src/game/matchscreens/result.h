@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/ui.h"
 #include "game/matchscreens/header_parts.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 class Avatar;
@@ -68,15 +69,15 @@ class Result : public Component {
   // Reads the scene name and, outside the tutorial, finds the profile and the link. In the
   // scene "Tutorial" writes the tutorial's answer and returns false.
   bool prepare();
-  bool multiplayer() const { return sceneName == "Multiplayer"; }
+  bool multiplayer() const { return sceneName == scenes::kMultiplayer; }
   void writeAnswer();
   void showAvatars(AvatarFrame own, AvatarFrame rival);
   Routine fillRoutine(float Currentxp, float target, float duration, int currentLevel,
                       int targetLevel, int NextXp, bool finish);
   void showLevelUp(int level);
 
-  wordgame::userInfo* profile_ = nullptr;
-  MatchLink* link_ = nullptr;
+  Handle<wordgame::userInfo> profile_;
+  Handle<MatchLink> link_;
   bool rivalPlaying_ = false;  // the found-word panel: the rival's outcome is still open
   RoutineId bar_ = 0;
 };

@@ -36,7 +36,7 @@ std::string persianDigits(long long n) {
   return out;
 }
 
-std::string shareText(const ShareFacts& facts, const std::vector<Rows>& rows) {
+std::string shareText(const ShareFacts& facts, const std::vector<RowMarks>& rows) {
   std::string text = kGameName;
   if (facts.dailyDay > 0) text += " — واژهٔ روز " + persianDigits(facts.dailyDay) + " — ";
   else text += facts.league ? " — مسابقهٔ لیگ — " : " — بازی تک‌نفره — ";
@@ -44,10 +44,10 @@ std::string shareText(const ShareFacts& facts, const std::vector<Rows>& rows) {
   if (facts.hardMode) text += " — حالت سخت";
   text += "\n" + outcomeLine(facts.outcome, rows.size());
   const Squares& squares = facts.highContrast ? kHighContrast : kNormal;
-  for (const Rows& row : rows) {
+  for (const RowMarks& row : rows) {
     text += "\n";
     text += kRightToLeftMark;
-    for (int mark : row.Row) text += mark == 2 ? squares.correct : mark == 1 ? squares.included : kWrong;
+    for (int mark : row.codes()) text += mark == 2 ? squares.correct : mark == 1 ? squares.included : kWrong;
   }
   return text;
 }

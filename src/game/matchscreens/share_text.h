@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/common/rows.h"
+#include "game/common/row_marks.h"
 
 namespace wordgame::matchscreens {
 
@@ -24,7 +24,7 @@ struct ShareFacts {
 // Squares: Correct green, Included yellow (orange and blue in high contrast), Wrong (and any
 // other code) black. Each grid line opens with a right-to-left mark so the first letter's square
 // stands at the right, as on the board.
-std::string shareText(const ShareFacts& facts, const std::vector<Rows>& rows);
+std::string shareText(const ShareFacts& facts, const std::vector<RowMarks>& rows);
 
 // `n` in Persian digits.
 std::string persianDigits(long long n);

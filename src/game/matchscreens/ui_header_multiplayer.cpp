@@ -4,7 +4,9 @@
 #include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::matchscreens {
 namespace {
@@ -13,18 +15,18 @@ constexpr int kTutorialSeconds = 300;
 
 void UI_Header_Multiplayer::start() {
   sceneName = engine().activeSceneName();
-  if (sceneName != "Tutorial") findServices();
+  if (sceneName != scenes::kTutorial) findServices();
 }
 
 void UI_Header_Multiplayer::onEnable() {
   sceneName = engine().activeSceneName();
-  if (sceneName == "Tutorial") {
+  if (sceneName == scenes::kTutorial) {
     startTutorialClock();
     return;
   }
   findServices();
-  if (sceneName == "Multiplayer") setinfo();
-  if (sceneName == "Singleplayer") SetinfoSinglePlayer();
+  if (sceneName == scenes::kMultiplayer) setinfo();
+  if (sceneName == scenes::kSingleplayer) SetinfoSinglePlayer();
 }
 
 void UI_Header_Multiplayer::startTutorialClock() {
@@ -40,19 +42,19 @@ void UI_Header_Multiplayer::SetinfoSinglePlayer() {
   if (!fillOpening(Match::Solo)) return;
   filledFrom_ = clock.MatchStart;
   setGoldNum();
-  writeText(PlayerLevel, std::to_string(userInfo->level));
+  writeText(PlayerLevel, std::to_string(profile->level));
 }
 
 void UI_Header_Multiplayer::setGoldNum() {
-  if (!userInfo) userInfo = findProfile(engine());
-  if (userInfo) writeText(Coin, std::to_string(userInfo->Gold));
+  if (!profile) profile = findProfile(engine());
+  if (profile) writeText(Coin, std::to_string(profile->Gold));
 }
 
 void UI_Header_Multiplayer::refillOnNewRecord() {
   if (!Socket || !clock.flag) return;
   if (Socket->startTime() == filledFrom_) return;
-  if (sceneName == "Multiplayer") setinfo();
-  if (sceneName == "Singleplayer") SetinfoSinglePlayer();
+  if (sceneName == scenes::kMultiplayer) setinfo();
+  if (sceneName == scenes::kSingleplayer) SetinfoSinglePlayer();
 }
 
 void UI_Header_Multiplayer::update() {
@@ -66,11 +68,11 @@ void UI_Header_Multiplayer::update() {
 }
 
 void UI_Header_Multiplayer::clockRanOut() {
-  if (sceneName == "Tutorial") {
+  if (sceneName == scenes::kTutorial) {
     flagtime = true;
     ObjectRef tutorial = engine().find("Canvas_Tutorial");
     if (tutorial) (void)invokeAction(*tutorial, "TotorialsHandler", "OpenUI_ResultLose");
-  } else if (sceneName == "Multiplayer" && Socket && Socket->defeat()) {
+  } else if (sceneName == scenes::kMultiplayer && Socket && Socket->defeat()) {
     // Lost with time left and guessing on: the end of the clock makes the loss final.
     flagtime = true;
     Socket->raiseLoseFlag();
@@ -78,52 +80,53 @@ void UI_Header_Multiplayer::clockRanOut() {
   // Otherwise the server announces the end of the match.
 }
 
-void UI_Header_Multiplayer::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  if (engine().activeSceneName() != "Multiplayer") return;
-  addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
-  writeText(OwnPlayerTrys, std::to_string(rowCount(OwnList)));
+void UI_Header_Multiplayer::SetOwnRow(const RowMarks& marks) {
+  if (!inScene(engine(), scenes::kMultiplayer)) return;
+  addMarkRow(engine(), IndicatorElement, OwnList, marks);
+  writeText(OwnPlayerTries, std::to_string(rowCount(OwnList)));
 }
 
-void UI_Header_Multiplayer::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  if (engine().activeSceneName() != "Multiplayer") return;
-  addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
-  writeText(RivalPlayerTrys, std::to_string(rowCount(RivalList)));
+void UI_Header_Multiplayer::SetRivalRow(const RowMarks& marks) {
+  if (!inScene(engine(), scenes::kMultiplayer)) return;
+  addMarkRow(engine(), IndicatorElement, RivalList, marks);
+  writeText(RivalPlayerTries, std::to_string(rowCount(RivalList)));
 }
 
 void UI_Header_Multiplayer::SetOwnMatrixRows() {
-  if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
+  if (!inScene(engine(), scenes::kMultiplayer) || !Socket) return;
   const auto rows = Socket->ownRows();
   rebuildMarkRows(engine(), IndicatorElement, OwnList, rows);
-  writeText(OwnPlayerTrys, std::to_string(rows.size()));
+  writeText(OwnPlayerTries, std::to_string(rows.size()));
 }
 
 void UI_Header_Multiplayer::setRivalMatrixRows() {
-  if (engine().activeSceneName() != "Multiplayer" || !Socket) return;
+  if (!inScene(engine(), scenes::kMultiplayer) || !Socket) return;
   const auto rows = Socket->rivalRows();
   rebuildMarkRows(engine(), IndicatorElement, RivalList, rows);
-  writeText(RivalPlayerTrys, std::to_string(rows.size()));
+  writeText(RivalPlayerTries, std::to_string(rows.size()));
 }
 
 void UI_Header_Multiplayer::fields(Fields& f) {
   f("OwnPlayerName", OwnPlayerName);
   f("OwnPlayerAvatar", OwnPlayerAvatar);
-  f("OwnPlayerTrys", OwnPlayerTrys);
+  f("OwnPlayerTrys", OwnPlayerTries);
   f("RivalPlayerName", RivalPlayerName);
   f("PlayerLevel", PlayerLevel);
   f("RivalPlayerAvatar", RivalPlayerAvatar);
-  f("RivalPlayerTrys", RivalPlayerTrys);
+  f("RivalPlayerTrys", RivalPlayerTries);
   rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
   f("sceneName", sceneName);
   f("Coin", Coin);
   f("flagtime", flagtime);
 }
 
-void UI_Header_Multiplayer::actions(Actions& a) {
-  a("setinfo", [this] { setinfo(); });
-  a("SetinfoSinglePlayer", [this] { SetinfoSinglePlayer(); });
-  a("setGoldNum", [this] { setGoldNum(); });
-  a("SetOwnMatrixRows", [this] { SetOwnMatrixRows(); });
-  a("setRivalMatrixRows", [this] { setRivalMatrixRows(); });
+void UI_Header_Multiplayer::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setinfo", &UI_Header_Multiplayer::setinfo);
+  a("SetinfoSinglePlayer", &UI_Header_Multiplayer::SetinfoSinglePlayer);
+  a("setGoldNum", &UI_Header_Multiplayer::setGoldNum);
+  a("SetOwnMatrixRows", &UI_Header_Multiplayer::SetOwnMatrixRows);
+  a("setRivalMatrixRows", &UI_Header_Multiplayer::setRivalMatrixRows);
 }
 
 }  // namespace wordgame::matchscreens

@@ -12,9 +12,9 @@ namespace wordgame::matchscreens {
 
 class UI_Header_Multiplayer : public MatchHeader {
  public:
-  Handle<Text> OwnPlayerTrys;
+  Handle<Text> OwnPlayerTries;
   Handle<Text> PlayerLevel;
-  Handle<Text> RivalPlayerTrys;
+  Handle<Text> RivalPlayerTries;
   std::string sceneName;
   Handle<Text> Coin;
   bool flagtime = false;  // the end of the clock has been acted on; never set back
@@ -26,8 +26,8 @@ class UI_Header_Multiplayer : public MatchHeader {
   void setinfo();
   void SetinfoSinglePlayer();
   void setGoldNum();
-  void SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
-  void SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  void SetOwnRow(const RowMarks& marks);
+  void SetRivalRow(const RowMarks& marks);
   void SetOwnMatrixRows();
   void setRivalMatrixRows();
 

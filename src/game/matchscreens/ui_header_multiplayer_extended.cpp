@@ -4,7 +4,8 @@
 #include "engine/fields.h"
 #include "game/backend/user_info.h"
 #include "game/common/match_link.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::matchscreens {
 
@@ -17,9 +18,9 @@ void UI_Header_MultiplayerExtended::onEnable() {
 
 void UI_Header_MultiplayerExtended::setinfo() {
   if (!fillOpening(Match::League)) return;
-  writeText(OwnPlayerLevel, std::to_string(userInfo->level));
+  writeText(OwnPlayerLevel, std::to_string(profile->level));
   writeText(RivalPlayerLevel, std::to_string(Socket->rival().level));
-  writeText(RtlText_CoinNumber, std::to_string(userInfo->Gold));
+  writeText(RtlText_CoinNumber, std::to_string(profile->Gold));
 }
 
 void UI_Header_MultiplayerExtended::update() {
@@ -29,12 +30,12 @@ void UI_Header_MultiplayerExtended::update() {
   }
 }
 
-void UI_Header_MultiplayerExtended::SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  addMarkRow(engine(), IndicatorElement, OwnList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+void UI_Header_MultiplayerExtended::SetOwnRow(const RowMarks& marks) {
+  addMarkRow(engine(), IndicatorElement, OwnList, marks);
 }
 
-void UI_Header_MultiplayerExtended::SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5) {
-  addMarkRow(engine(), IndicatorElement, RivalList, {elTy1, elTy2, elTy3, elTy4, elTy5});
+void UI_Header_MultiplayerExtended::SetRivalRow(const RowMarks& marks) {
+  addMarkRow(engine(), IndicatorElement, RivalList, marks);
 }
 
 void UI_Header_MultiplayerExtended::SetOwnMatrixRows() {
@@ -58,10 +59,11 @@ void UI_Header_MultiplayerExtended::fields(Fields& f) {
   rowAndClockFields(f, IndicatorElement, OwnList, RivalList, clock, TimeMask, Min, Sec);
 }
 
-void UI_Header_MultiplayerExtended::actions(Actions& a) {
-  a("setinfo", [this] { setinfo(); });
-  a("SetOwnMatrixRows", [this] { SetOwnMatrixRows(); });
-  a("setRivalMatrixRows", [this] { setRivalMatrixRows(); });
+void UI_Header_MultiplayerExtended::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setinfo", &UI_Header_MultiplayerExtended::setinfo);
+  a("SetOwnMatrixRows", &UI_Header_MultiplayerExtended::SetOwnMatrixRows);
+  a("setRivalMatrixRows", &UI_Header_MultiplayerExtended::setRivalMatrixRows);
 }
 
 }  // namespace wordgame::matchscreens

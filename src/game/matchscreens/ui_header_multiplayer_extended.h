@@ -19,8 +19,8 @@ class UI_Header_MultiplayerExtended : public MatchHeader {
   void update() override;
 
   void setinfo();
-  void SetOwnRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
-  void SetRivalRow(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
+  void SetOwnRow(const RowMarks& marks);
+  void SetRivalRow(const RowMarks& marks);
   void SetOwnMatrixRows();
   void setRivalMatrixRows();
 

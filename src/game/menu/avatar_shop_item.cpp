@@ -6,6 +6,8 @@
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -24,8 +26,8 @@ void Button_AvatarShopItem::fields(Fields& f) {
 void Button_AvatarShopItem::actions(Actions& a) { a("SelectBtn", [this] { SelectBtn(); }); }
 
 void Button_AvatarShopItem::start() {
-  const userInfo* profile = managerPart<userInfo>(engine());
-  if (profile != nullptr && profile->Avatar == AvatarID) {
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
+  if (profile && profile->Avatar == AvatarID) {
     setShown(ImageSelected, true);
     setShown(ImageSelect, false);
     setShown(AvatarPrice, false);
@@ -38,25 +40,26 @@ void Button_AvatarShopItem::start() {
 
 void Button_AvatarShopItem::SelectBtn() {
   if (Unlock || free) {
-    showSceneLoading(engine(), "MainMenu", true);
-    if (NetHandler* net = managerPart<NetHandler>(engine())) net->ChangeAvatar(AvatarID);
+    showSceneLoading(engine(), scenes::kMainMenu, true);
+    if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->ChangeAvatar(AvatarID);
     return;
   }
-  const userInfo* profile = managerPart<userInfo>(engine());
-  if (profile != nullptr && profile->Gold < price) callMainMenu(engine(), "OpenUI_PanelNoCoin");
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
+  if (profile && profile->Gold < price) callMainMenu(engine(), "OpenUI_PanelNoCoin");
   else callMainMenu(engine(), "OpenUI_PanelBuyAvatar", ActionArg(AvatarID));
 }
 
 void UI_PanelBuyAvatar::fields(Fields& f) { f("id", id); }
 
-void UI_PanelBuyAvatar::actions(Actions& a) {
-  a("SetId", [this](const ActionArg& x) { SetId(x.asInt()); });
-  a("SetAvatar", [this] { SetAvatar(); });
+void UI_PanelBuyAvatar::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetId", &UI_PanelBuyAvatar::SetId);
+  a("SetAvatar", &UI_PanelBuyAvatar::SetAvatar);
 }
 
 void UI_PanelBuyAvatar::SetAvatar() {
-  showSceneLoading(engine(), "MainMenu", true);
-  if (NetHandler* net = managerPart<NetHandler>(engine())) net->UnlockAvatar(id);
+  showSceneLoading(engine(), scenes::kMainMenu, true);
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->UnlockAvatar(id);
 }
 
 }  // namespace wordgame

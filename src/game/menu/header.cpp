@@ -4,7 +4,9 @@
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -23,16 +25,16 @@ void Header::fields(Fields& f) {
   f("Level", Level);
 }
 
-void Header::actions(Actions& a) {
-  a("setTextsValue", [this] { setTextsValue(); });
-  a("DisableShop", [this] { DisableShop(); });
-  a("EnableShop", [this] { EnableShop(); });
-  a("SetAvatar", [this](const ActionArg& x) { SetAvatar(x.asInt()); });
+void Header::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setTextsValue", &Header::setTextsValue);
+  a("DisableShop", &Header::DisableShop);
+  a("EnableShop", &Header::EnableShop);
+  a("SetAvatar", &Header::SetAvatar);
 }
 
 userInfo* Header::profile() const {
-  ObjectRef manager = engine().find("Gamemanager");
-  return manager ? manager->get<userInfo>() : nullptr;
+  return findOnGameManager<userInfo>(engine()).get();
 }
 
 void Header::onEnable() {

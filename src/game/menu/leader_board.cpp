@@ -12,6 +12,8 @@
 #include "game/menu/leaderboard_btn.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -19,11 +21,11 @@ void LeaderBoard::fields(Fields& f) {
   f("ListEndNum", ListEndNum);
   f("BestScoreUserLeaderboardParent", BestScoreUserLeaderboardParent);
   f("BestScoreUserList", BestScoreUserList);
-  f("BetScoreUserBtn", BetScoreUserBtn);
+  f("BetScoreUserBtn", BestScoreUserBtn);
   f("ButtonPlayersScore", ButtonPlayersScore);
   f("BestWeeklyScoreUserLeaderboardParent", BestWeeklyScoreUserLeaderboardParent);
   f("BestWeeklyScoreUserList", BestWeeklyScoreUserList);
-  f("BetWeekyScoreUserBtn", BetWeekyScoreUserBtn);
+  f("BetWeekyScoreUserBtn", BestWeeklyScoreUserBtn);
   f("ButtonWeeklyPlayersScore", ButtonWeeklyPlayersScore);
   f("Tbs", Tbs);
   f("DeTbs", DeTbs);
@@ -31,24 +33,25 @@ void LeaderBoard::fields(Fields& f) {
   f("Player", Player);
 }
 
-void LeaderBoard::actions(Actions& a) {
-  a("ChangeTabs", [this](const ActionArg& x) { ChangeTabs(x.asInt()); });
-  a("showTab", [this](const ActionArg& x) { showTab(x.asInt()); });
-  a("createBestScoreUserLeaderboard", [this] { createBestScoreUserLeaderboard(); });
-  a("createWeeklyBestScoreUserLeaderboard", [this] { createWeeklyBestScoreUserLeaderboard(); });
-  a("checkBestScoreUserListPos", [this] { checkBestScoreUserListPos(); });
-  a("checkWeeklyBestScoreUserListPos", [this] { checkWeeklyBestScoreUserListPos(); });
-  a("PlayerBestscoreRank", [this] { PlayerBestscoreRank(); });
-  a("PlayerWeeklyBestscoreRank", [this] { PlayerWeeklyBestscoreRank(); });
+void LeaderBoard::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("ChangeTabs", &LeaderBoard::ChangeTabs);
+  a("showTab", &LeaderBoard::showTab);
+  a("createBestScoreUserLeaderboard", &LeaderBoard::createBestScoreUserLeaderboard);
+  a("createWeeklyBestScoreUserLeaderboard", &LeaderBoard::createWeeklyBestScoreUserLeaderboard);
+  a("checkBestScoreUserListPos", &LeaderBoard::checkBestScoreUserListPos);
+  a("checkWeeklyBestScoreUserListPos", &LeaderBoard::checkWeeklyBestScoreUserListPos);
+  a("PlayerBestscoreRank", &LeaderBoard::PlayerBestscoreRank);
+  a("PlayerWeeklyBestscoreRank", &LeaderBoard::PlayerWeeklyBestscoreRank);
 }
 
 LeaderBoard::Tab LeaderBoard::allTime() const {
-  return Tab{BestScoreUserLeaderboardParent, BestScoreUserList, BetScoreUserBtn, ButtonPlayersScore,
+  return Tab{BestScoreUserLeaderboardParent, BestScoreUserList, BestScoreUserBtn, ButtonPlayersScore,
              &leaderboards::BestAllUserList, &leaderboards::PlayerAllScore};
 }
 
 LeaderBoard::Tab LeaderBoard::weekly() const {
-  return Tab{BestWeeklyScoreUserLeaderboardParent, BestWeeklyScoreUserList, BetWeekyScoreUserBtn,
+  return Tab{BestWeeklyScoreUserLeaderboardParent, BestWeeklyScoreUserList, BestWeeklyScoreUserBtn,
              ButtonWeeklyPlayersScore, &leaderboards::BestuserweeklyList, &leaderboards::PlayerWeeklyScore};
 }
 
@@ -69,10 +72,10 @@ void LeaderBoard::showTab(int index) {
 void LeaderBoard::ChangeTabs(int index) {
   showTab(index);
   if (index < 0 || index >= static_cast<int>(Tbs.size())) return;
-  NetHandler* net = managerPart<NetHandler>(engine());
+  Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
   if (index != 0 && index != 1) return;
-  showSceneLoading(engine(), "MainMenu", true);
-  if (net == nullptr) {
+  showSceneLoading(engine(), scenes::kMainMenu, true);
+  if (!net) {
     engine().log().line("LeaderBoard: no NetHandler to ask for the board");
     return;
   }
@@ -91,18 +94,18 @@ void LeaderBoard::PlayerWeeklyBestscoreRank() { fillOwnRow(weekly()); }
 
 void LeaderBoard::build(const Tab& tab) {
   ListEndNum = 0;
-  const leaderboards* boards = managerPart<leaderboards>(engine());
+  const Handle<leaderboards> boards = findOnGameManager<leaderboards>(engine());
   clearRows(tab.content);
-  const int n = boards != nullptr ? static_cast<int>((boards->*tab.rows).size()) : 0;
+  const int n = boards ? static_cast<int>((boards.get()->*tab.rows).size()) : 0;
   ListEndNum = firstWindow(n, kList.rows);
   addRows(tab, 0, ListEndNum);
 }
 
 void LeaderBoard::addRows(const Tab& tab, int start, int end) {
   setContentHeight(tab.content, kList.contentHeight(end));
-  const leaderboards* boards = managerPart<leaderboards>(engine());
-  if (boards != nullptr) {
-    const auto& rows = boards->*tab.rows;
+  const Handle<leaderboards> boards = findOnGameManager<leaderboards>(engine());
+  if (boards) {
+    const auto& rows = boards.get()->*tab.rows;
     for (int i = start; i < end && i < static_cast<int>(rows.size()); ++i) {
       LeaderboardBtn* row = copyRow<LeaderboardBtn>(engine(), tab.rowTemplate, tab.content, i, kList.rowHeight, "LeaderBoard");
       if (row == nullptr) break;
@@ -114,8 +117,8 @@ void LeaderBoard::addRows(const Tab& tab, int start, int end) {
 }
 
 void LeaderBoard::checkPosition(const Tab& tab) {
-  const leaderboards* boards = managerPart<leaderboards>(engine());
-  const int n = boards != nullptr ? static_cast<int>((boards->*tab.rows).size()) : 0;
+  const Handle<leaderboards> boards = findOnGameManager<leaderboards>(engine());
+  const int n = boards ? static_cast<int>((boards.get()->*tab.rows).size()) : 0;
   if (const std::optional<int> end = nextWindowAtBottom(tab.list, ListEndNum, n, kList.rows)) {
     const int start = ListEndNum;
     ListEndNum = *end;
@@ -126,15 +129,15 @@ void LeaderBoard::checkPosition(const Tab& tab) {
 }
 
 void LeaderBoard::fillOwnRow(const Tab& tab) {
-  const leaderboards* boards = managerPart<leaderboards>(engine());
-  const userInfo* profile = managerPart<userInfo>(engine());
+  const Handle<leaderboards> boards = findOnGameManager<leaderboards>(engine());
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
   LeaderboardBtn* row = tab.ownRow ? tab.ownRow->get<LeaderboardBtn>() : nullptr;
-  if (boards != nullptr && profile != nullptr && row != nullptr) {
-    const userleaderboardsList& own = boards->*tab.own;
+  if (boards && profile && row) {
+    const userleaderboardsList& own = boards.get()->*tab.own;
     row->BestScoreSetinfo(own.Rank, profile->Displayname, profile->level, parseScore(own.score), profile->Id,
                           profile->Avatar);
   }
-  showSceneLoading(engine(), "MainMenu", false);
+  showSceneLoading(engine(), scenes::kMainMenu, false);
 }
 
 }  // namespace wordgame

@@ -21,13 +21,11 @@ class LeaderBoard : public Component {
   int ListEndNum = 0;
   ObjectRef BestScoreUserLeaderboardParent;
   ObjectRef BestScoreUserList;  // ScrollView
-  // BetScoreUserBtn and BetWeekyScoreUserBtn: spelled as the scenes bind them; kept for
-  // compatibility.
-  ObjectRef BetScoreUserBtn;    // row template
+  ObjectRef BestScoreUserBtn;    // row template
   ObjectRef ButtonPlayersScore;
   ObjectRef BestWeeklyScoreUserLeaderboardParent;
   ObjectRef BestWeeklyScoreUserList;
-  ObjectRef BetWeekyScoreUserBtn;
+  ObjectRef BestWeeklyScoreUserBtn;
   ObjectRef ButtonWeeklyPlayersScore;
   std::vector<ObjectRef> Tbs;
   std::vector<ObjectRef> DeTbs;

@@ -5,9 +5,11 @@
 #include "game/backend/net_handler.h"
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -26,9 +28,10 @@ void LeaderboardBtn::fields(Fields& f) {
   f("ChampionRewardText3", ChampionRewardText3);
 }
 
-void LeaderboardBtn::actions(Actions& a) {
-  a("getuserprofile", [this] { getuserprofile(); });
-  a("Clear", [this] { Clear(); });
+void LeaderboardBtn::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("getuserprofile", &LeaderboardBtn::getuserprofile);
+  a("Clear", &LeaderboardBtn::Clear);
 }
 
 void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int level, float score,
@@ -45,10 +48,10 @@ void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int lev
   setShown(ImageBack2nd, rank == 2);
   setShown(ImageBack3rd, rank == 3);
   if (rank >= 1 && rank <= 3) {
-    const userInfo* profile = managerPart<userInfo>(engine());
+    const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
     const std::size_t k = static_cast<std::size_t>(rank - 1);
     // A prize the settings do not cover shows as 0 rather than a stale figure.
-    const int prize = profile != nullptr && k < profile->weeklyChampions.size() ? profile->weeklyChampions[k] : 0;
+    const int prize = profile && k < profile->weeklyChampions.size() ? profile->weeklyChampions[k] : 0;
     const ObjectRef* texts[] = {&ChampionRewardText1, &ChampionRewardText2, &ChampionRewardText3};
     setTextOf(*texts[k], std::to_string(prize));
   }
@@ -56,9 +59,9 @@ void LeaderboardBtn::BestScoreSetinfo(int rank, const std::string& name, int lev
 }
 
 void LeaderboardBtn::getuserprofile() {
-  showSceneLoading(engine(), "MainMenu", true);
-  NetHandler* net = managerPart<NetHandler>(engine());
-  if (net == nullptr) {
+  showSceneLoading(engine(), scenes::kMainMenu, true);
+  Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
+  if (!net) {
     engine().log().line("LeaderboardBtn: no NetHandler for the profile of " + Userid);
     return;
   }

@@ -1,5 +1,8 @@
 #include "game/menu/main_menu_handler.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
@@ -11,6 +14,9 @@
 #include "game/common/preference_keys.h"
 #include "game/menu/match_link.h"
 #include "platform/os_services.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -73,63 +79,67 @@ void MainMenuHandler::fields(Fields& f) {
   f("OpenPanelStack", OpenPanelStack);
 }
 
-void MainMenuHandler::actions(Actions& a) {
-  a("OpenUI_Matchmaking", [this] { OpenUI_Matchmaking(); });
-  a("OpenUI_Shop", [this] { OpenUI_Shop(); });
-  a("OpenUI_PanelExit", [this] { OpenUI_PanelExit(); });
-  a("OpenUI_Results", [this] { OpenUI_Results(); });
-  a("OpenUI_PanelBuyAvatar", [this](const ActionArg& x) { OpenUI_PanelBuyAvatar(x.asInt()); });
-  a("OpenUI_PanelNoCoin", [this] { OpenUI_PanelNoCoin(); });
-  a("OpenUI_PlayerStats", [this] { OpenUI_PlayerStats(); });
-  a("OpenUI_OtherPlayerStats", [this] { OpenUI_OtherPlayerStats(); });
-  a("OpenUI_PanelRating", [this] { OpenUI_PanelRating(); });
-  a("OpenUI_PanelNews", [this] { OpenUI_PanelNews(); });
-  a("OpenUI_Leaderboards", [this](const ActionArg& x) { OpenUI_Leaderboards(x.asInt()); });
-  a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
-  a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
-  a("OpenUI_AccountRecover", [this] { OpenUI_AccountRecover(); });
-  a("OpentPanelStackPush", [this](const ActionArg& x) { OpentPanelStackPush(x.asObject()); });
-  a("OpentPanelStackPop", [this](const ActionArg& x) { OpentPanelStackPop(static_cast<std::size_t>(x.asInt())); });
-  a("BackBtn", [this] { BackBtn(); });
-  a("Back", [this] { Back(); });
-  a("CloseUI_Header", [this] { CloseUI_Header(); });
-  a("OpenUI_MatchNotification", [this](const ActionArg& x) { OpenUI_MatchNotification(x.asInt()); });
-  a("CloseUI_MatchNotification", [this] { CloseUI_MatchNotification(); });
-  a("ChangeImageNotificationStatus", [this](const ActionArg& x) { ChangeImageNotificationStatus(x.asInt()); });
-  a("StartMatchReq", [this](const ActionArg& x) { StartMatchReq(x.asInt()); });
-  a("StartSingle", [this] { StartSingle(); });
-  a("Cancel", [this] { Cancel(); });
-  a("OpenMultiPlayScene", [this] { OpenMultiPlayScene(); });
-  a("OpenSingleplayer", [this] { OpenSingleplayer(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("QuitGame", [this] { QuitGame(); });
-  a("mute", [this] { mute(); });
-  a("unmute", [this] { unmute(); });
-  a("ChangeSoundStatus", [this](const ActionArg& x) { ChangeSoundStatus(x.asInt()); });
-  a("reqLeaderBoard", [this] { reqLeaderBoard(); });
-  a("HistoriReq", [this] { HistoriReq(); });
-  a("CheckNews", [this] { CheckNews(); });
-  a("CheckRate", [this] { CheckRate(); });
-  a("DisableEnterAnim", [this] { DisableEnterAnim(); });
+const MainMenuHandler::PlainOpener MainMenuHandler::kPlainOpeners[] = {
+    // which                       action                       panel                                    hides  flags  header
+    {PlainPanel::Matchmaking,      "OpenUI_Matchmaking",        &MainMenuHandler::UI_Matchmaking,        false, false, false},
+    {PlainPanel::PanelExit,        "OpenUI_PanelExit",          &MainMenuHandler::UI_PanelExit,          false, true,  false},
+    {PlainPanel::Results,          "OpenUI_Results",            &MainMenuHandler::UI_Results,            false, true,  false},
+    {PlainPanel::PanelNoCoin,      "OpenUI_PanelNoCoin",        &MainMenuHandler::UI_PanelNoCoin,        false, true,  false},
+    {PlainPanel::PlayerStats,      "OpenUI_PlayerStats",        &MainMenuHandler::UI_PlayerStats,        false, true,  true},
+    {PlainPanel::OtherPlayerStats, "OpenUI_OtherPlayerStats",   &MainMenuHandler::UI_OtherPlayerStats,   true,  true,  true},
+    {PlainPanel::PanelRating,      "OpenUI_PanelRating",        &MainMenuHandler::UI_PanelRating,        false, true,  true},
+    {PlainPanel::NoConnection,     "OpenUI_Panel_NoConnection", &MainMenuHandler::UI_Panel_NoConnection, true,  false, false},
+    {PlainPanel::GeneralError,     "OpenUI_Panel_GeneralError", &MainMenuHandler::UI_Panel_GeneralError, true,  false, false},
+    {PlainPanel::AccountRecover,   "OpenUI_AccountRecover",     &MainMenuHandler::UI_AccountRecover,     false, true,  false},
+};
+
+void MainMenuHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  for (const PlainOpener& opener : kPlainOpeners) a(opener.action, [this, which = opener.which] { openPlain(which); });
+  a("OpenUI_Shop", &MainMenuHandler::OpenUI_Shop);
+  a("OpenUI_PanelBuyAvatar", &MainMenuHandler::OpenUI_PanelBuyAvatar);
+  a("OpenUI_PanelNews", &MainMenuHandler::OpenUI_PanelNews);
+  a("OpenUI_Leaderboards", &MainMenuHandler::OpenUI_Leaderboards);
+  a("OpentPanelStackPush", &MainMenuHandler::OpenPanelStackPush);
+  a("OpentPanelStackPop", [this](const ActionArg& x) { OpenPanelStackPop(static_cast<std::size_t>(x.asInt())); });
+  a("BackBtn", &MainMenuHandler::BackBtn);
+  a("Back", &MainMenuHandler::Back);
+  a("CloseUI_Header", &MainMenuHandler::CloseUI_Header);
+  a("OpenUI_MatchNotification", &MainMenuHandler::OpenUI_MatchNotification);
+  a("CloseUI_MatchNotification", &MainMenuHandler::CloseUI_MatchNotification);
+  a("ChangeImageNotificationStatus", &MainMenuHandler::ChangeImageNotificationStatus);
+  a("StartMatchReq", &MainMenuHandler::StartMatchReq);
+  a("StartSingle", &MainMenuHandler::StartSingle);
+  a("Cancel", &MainMenuHandler::Cancel);
+  a("OpenMultiPlayScene", &MainMenuHandler::OpenMultiPlayScene);
+  a("OpenSingleplayer", &MainMenuHandler::OpenSingleplayer);
+  a("OpenLoading", &MainMenuHandler::OpenLoading);
+  a("QuitGame", &MainMenuHandler::QuitGame);
+  a("mute", &MainMenuHandler::mute);
+  a("unmute", &MainMenuHandler::unmute);
+  a("ChangeSoundStatus", &MainMenuHandler::ChangeSoundStatus);
+  a("reqLeaderBoard", &MainMenuHandler::reqLeaderBoard);
+  a("HistoriReq", &MainMenuHandler::HistoryReq);
+  a("CheckNews", &MainMenuHandler::CheckNews);
+  a("CheckRate", &MainMenuHandler::CheckRate);
+  a("DisableEnterAnim", &MainMenuHandler::DisableEnterAnim);
 }
 
 void MainMenuHandler::start() {
-  if (!engine().find("socket")) {
+  if (!engine().find(persistent::kSocket)) {
     if (socketObject.empty()) {
       engine().log().line("MainMenuHandler: no socket template in the scene");
     } else if (auto made = engine().instantiate(socketObject); made.ok()) {
-      made.value()->setName("socket");
+      made.value()->setName(persistent::kSocket);
     } else {
       engine().log().line("MainMenuHandler: socket: " + made.error().message);
     }
   }
-  engine().setTargetFrameRate(300);
+  engine().setTargetFrameRate(kTargetFrameRate);
   invoke([this] { DisableEnterAnim(); }, 1.0);
   Preferences& prefs = engine().prefs();
   if (prefs.has(prefkeys::kMute)) ChangeSoundStatus(prefs.getInt(prefkeys::kMute));
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->NotifHistory();
-  }
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->NotifHistory();
   invoke([this] { CheckNews(); }, 2.0);
   invoke([this] { CheckRate(); }, 1.0);
 }
@@ -143,7 +153,7 @@ void MainMenuHandler::update() {
 
 // --- The panel stack -------------------------------------------------------------------------
 
-void MainMenuHandler::OpentPanelStackPush(ObjectRef obj) {
+void MainMenuHandler::OpenPanelStackPush(ObjectRef obj) {
   if (!obj) return;
   AllowOpenMenu = false;
   if (!OpenPanelStack.empty() && OpenPanelStack.back() == obj) {
@@ -179,7 +189,7 @@ Routine MainMenuHandler::CloseMainPanel(ObjectRef obj) {
   AllowOpenMenu = true;
 }
 
-void MainMenuHandler::OpentPanelStackPop(std::size_t index) {
+void MainMenuHandler::OpenPanelStackPop(std::size_t index) {
   if (index >= OpenPanelStack.size()) return;
   setShown(OpenPanelStack[index], false);
   OpenPanelStack.erase(OpenPanelStack.begin() + static_cast<std::ptrdiff_t>(index));
@@ -217,7 +227,7 @@ void MainMenuHandler::BackBtn() {
 
 void MainMenuHandler::Back() {
   if (OpenPanelStack.empty()) return;
-  OpentPanelStackPop(OpenPanelStack.size() - 1);
+  OpenPanelStackPop(OpenPanelStack.size() - 1);
 }
 
 void MainMenuHandler::headerOut() {
@@ -232,72 +242,49 @@ void MainMenuHandler::hideLoading() { setShown(UI_Loading, false); }
 
 // --- Opening panels --------------------------------------------------------------------------
 
-void MainMenuHandler::OpenUI_Matchmaking() {
+
+void MainMenuHandler::openPlain(PlainPanel which) {
+  const PlainOpener& opener =
+      *std::find_if(std::begin(kPlainOpeners), std::end(kPlainOpeners), [&](const PlainOpener& row) { return row.which == which; });
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_Matchmaking);
+  const ObjectRef& panel = this->*opener.panel;
+  if (opener.hidesLoading) hideLoading();
+  OpenPanelStackPush(panel);
+  if (opener.setsFlags) flags(panel, true);
+  if (opener.takesHeader) headerOut();
 }
+
+void MainMenuHandler::OpenUI_Matchmaking() { openPlain(PlainPanel::Matchmaking); }
+void MainMenuHandler::OpenUI_PanelExit() { openPlain(PlainPanel::PanelExit); }
+void MainMenuHandler::OpenUI_Results() { openPlain(PlainPanel::Results); }
+void MainMenuHandler::OpenUI_PanelNoCoin() { openPlain(PlainPanel::PanelNoCoin); }
+void MainMenuHandler::OpenUI_PlayerStats() { openPlain(PlainPanel::PlayerStats); }
+void MainMenuHandler::OpenUI_OtherPlayerStats() { openPlain(PlainPanel::OtherPlayerStats); }
+void MainMenuHandler::OpenUI_PanelRating() { openPlain(PlainPanel::PanelRating); }
+void MainMenuHandler::OpenUI_Panel_NoConnection() { openPlain(PlainPanel::NoConnection); }
+void MainMenuHandler::OpenUI_Panel_GeneralError() { openPlain(PlainPanel::GeneralError); }
+void MainMenuHandler::OpenUI_AccountRecover() { openPlain(PlainPanel::AccountRecover); }
 
 void MainMenuHandler::OpenUI_Shop() {
   if (!mayOpen()) return;
-  OpentPanelStackPush(UI_Shop);
+  OpenPanelStackPush(UI_Shop);
   callOn(engine(), UI_Shop, "Shop", "EnablePanel", ActionArg(0));
   flags(UI_Shop, true);
-}
-
-void MainMenuHandler::OpenUI_PanelExit() {
-  if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PanelExit);
-  flags(UI_PanelExit, true);
-}
-
-void MainMenuHandler::OpenUI_Results() {
-  if (!mayOpen()) return;
-  OpentPanelStackPush(UI_Results);
-  flags(UI_Results, true);
 }
 
 void MainMenuHandler::OpenUI_PanelBuyAvatar(int id) {
   if (!mayOpen()) return;
   buyAvatarId_ = id;
   callOn(engine(), UI_PanelBuyAvatar, "UI_PanelBuyAvatar", "SetId", ActionArg(id));
-  OpentPanelStackPush(UI_PanelBuyAvatar);
+  OpenPanelStackPush(UI_PanelBuyAvatar);
   flags(UI_PanelBuyAvatar, true);
-}
-
-void MainMenuHandler::OpenUI_PanelNoCoin() {
-  if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PanelNoCoin);
-  flags(UI_PanelNoCoin, true);
-}
-
-void MainMenuHandler::OpenUI_PlayerStats() {
-  if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PlayerStats);
-  flags(UI_PlayerStats, true);
-  headerOut();
-}
-
-void MainMenuHandler::OpenUI_OtherPlayerStats() {
-  if (!mayOpen()) return;
-  hideLoading();
-  OpentPanelStackPush(UI_OtherPlayerStats);
-  flags(UI_OtherPlayerStats, true);
-  headerOut();
-}
-
-void MainMenuHandler::OpenUI_PanelRating() {
-  if (!mayOpen()) return;
-  OpentPanelStackPush(UI_PanelRating);
-  flags(UI_PanelRating, true);
-  headerOut();
 }
 
 void MainMenuHandler::OpenUI_PanelNews() {
   if (!mayOpen()) return;
-  ObjectRef manager = engine().find("Gamemanager");
-  const News* news = manager ? manager->get<News>() : nullptr;
-  if (news == nullptr || news->id.empty()) return;
-  OpentPanelStackPush(UI_PanelNews);
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (!news || news->id.empty()) return;
+  OpenPanelStackPush(UI_PanelNews);
   flags(UI_PanelNews, true);
   headerOut();
 }
@@ -305,28 +292,10 @@ void MainMenuHandler::OpenUI_PanelNews() {
 void MainMenuHandler::OpenUI_Leaderboards(int LeaderBoardIndex) {
   if (!mayOpen()) return;
   hideLoading();
-  OpentPanelStackPush(UI_Leaderboards);
+  OpenPanelStackPush(UI_Leaderboards);
   callOn(engine(), UI_Leaderboards, "LeaderBoard", "showTab", ActionArg(LeaderBoardIndex));
   if (LeaderBoardIndex == 1) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createWeeklyBestScoreUserLeaderboard");
   else if (LeaderBoardIndex == 0) callOn(engine(), UI_Leaderboards, "LeaderBoard", "createBestScoreUserLeaderboard");
-}
-
-void MainMenuHandler::OpenUI_Panel_NoConnection() {
-  if (!mayOpen()) return;
-  hideLoading();
-  OpentPanelStackPush(UI_Panel_NoConnection);
-}
-
-void MainMenuHandler::OpenUI_Panel_GeneralError() {
-  if (!mayOpen()) return;
-  hideLoading();
-  OpentPanelStackPush(UI_Panel_GeneralError);
-}
-
-void MainMenuHandler::OpenUI_AccountRecover() {
-  if (!mayOpen()) return;
-  OpentPanelStackPush(UI_AccountRecover);
-  flags(UI_AccountRecover, true);
 }
 
 // --- Matches and scenes ----------------------------------------------------------------------
@@ -342,26 +311,25 @@ void MainMenuHandler::CloseUI_MatchNotification() { setShown(UI_MatchNotificatio
 void MainMenuHandler::ChangeImageNotificationStatus(int num) { setShown(ImageNotification, num > 0); }
 
 void MainMenuHandler::StartMatchReq(int type) {
-  ObjectRef manager = engine().find("Gamemanager");
-  const userInfo* info = manager ? manager->get<userInfo>() : nullptr;
-  if (info == nullptr || type < 0 || static_cast<std::size_t>(type) >= info->LeaguesEnteryGold.size()) {
+  const Handle<userInfo> info = findOnGameManager<userInfo>(engine());
+  if (!info || type < 0 || static_cast<std::size_t>(type) >= info->LeaguesEntryGold.size()) {
     // Without the league's fee there is nothing to check the gold against: no request.
     engine().log().line("MainMenuHandler: no entry fee for league " + std::to_string(type));
     return;
   }
-  const int fee = info->LeaguesEnteryGold[static_cast<std::size_t>(type)];
+  const int fee = info->LeaguesEntryGold[static_cast<std::size_t>(type)];
   if (info->Gold < fee) {
     OpenUI_PanelNoCoin();
     return;
   }
-  if (AllowOpenMenu) OpentPanelStackPush(UI_Matchmaking);
+  if (AllowOpenMenu) OpenPanelStackPush(UI_Matchmaking);
   sendOrHoldStart(type);
   for (std::size_t i = 0; i < MatchMakingPanels.size(); ++i) setShown(MatchMakingPanels[i], static_cast<int>(i) == type);
 }
 
 void MainMenuHandler::StartSingle() {
   setShown(UI_Loading, true);
-  sendOrHoldStart(3);
+  sendOrHoldStart(kSoloLeague);
 }
 
 void MainMenuHandler::Cancel() {
@@ -370,11 +338,11 @@ void MainMenuHandler::Cancel() {
     engine().log().line("MainMenuHandler: " + cancelled.error().message);
 }
 
-void MainMenuHandler::OpenMultiPlayScene() { startChangeScene("Multiplayer"); }
+void MainMenuHandler::OpenMultiPlayScene() { startChangeScene(scenes::kMultiplayer); }
 
-void MainMenuHandler::OpenSingleplayer() { startChangeScene("Singleplayer"); }
+void MainMenuHandler::OpenSingleplayer() { startChangeScene(scenes::kSingleplayer); }
 
-void MainMenuHandler::OpenLoading() { startChangeScene("Loading"); }
+void MainMenuHandler::OpenLoading() { startChangeScene(scenes::kLoading); }
 
 void MainMenuHandler::QuitGame() {
   if (auto* os = engine().service<OsServices>()) os->quit();
@@ -421,24 +389,19 @@ void MainMenuHandler::ChangeSoundStatus(int status) { showSound(status != 0); }
 
 void MainMenuHandler::reqLeaderBoard() {
   setShown(UI_Loading, true);
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->Bestuserweekly();
-  }
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->Bestuserweekly();
 }
 
-void MainMenuHandler::HistoriReq() {
+void MainMenuHandler::HistoryReq() {
   setShown(UI_Loading, true);
-  if (ObjectRef manager = engine().find("Gamemanager")) {
-    if (auto* net = manager->get<NetHandler>()) net->History();
-  }
+  if (Handle<NetHandler> net = findOnGameManager<NetHandler>(engine())) net->History();
 }
 
 void MainMenuHandler::CheckRate() {
   Preferences& prefs = engine().prefs();
   if (prefs.getInt(prefkeys::kRate, 0) != 0) return;
-  ObjectRef manager = engine().find("Gamemanager");
-  const userInfo* info = manager ? manager->get<userInfo>() : nullptr;
-  if (info == nullptr) return;
+  const Handle<userInfo> info = findOnGameManager<userInfo>(engine());
+  if (!info) return;
   const int games = info->win + info->loss;
   const bool due = prefs.has(prefkeys::kLastSeenRatePanel)
                        ? games - prefs.getInt(prefkeys::kLastSeenRatePanel) >= 10
@@ -451,9 +414,8 @@ void MainMenuHandler::CheckRate() {
 void MainMenuHandler::CheckNews() {
   Preferences& prefs = engine().prefs();
   const std::string last = prefs.getString(prefkeys::kNewsLastId);
-  ObjectRef manager = engine().find("Gamemanager");
-  const News* news = manager ? manager->get<News>() : nullptr;
-  if (news == nullptr || news->id.empty() || news->id == last) return;
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (!news || news->id.empty() || news->id == last) return;
   engine().log().line("News: last offered id \"" + last + "\"");
   engine().log().line("News: new id \"" + news->id + "\"");
   prefs.setString(prefkeys::kNewsLastId, news->id);

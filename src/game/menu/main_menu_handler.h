@@ -80,10 +80,8 @@ class MainMenuHandler : public Component {
   void OpenUI_Panel_NoConnection();
   void OpenUI_Panel_GeneralError();
   void OpenUI_AccountRecover();
-  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  void OpentPanelStackPush(ObjectRef obj);
-  void OpentPanelStackPop(std::size_t index);
+  void OpenPanelStackPush(ObjectRef obj);
+  void OpenPanelStackPop(std::size_t index);
   void BackBtn();
   void Back();
   void CloseUI_Header();
@@ -111,8 +109,7 @@ class MainMenuHandler : public Component {
 
   // Requests and prompts.
   void reqLeaderBoard();
-  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
-  void HistoriReq();
+  void HistoryReq();
   void CheckNews();
   void CheckRate();
   void DisableEnterAnim();
@@ -121,6 +118,23 @@ class MainMenuHandler : public Component {
   int buyAvatarId() const { return buyAvatarId_; }
 
  private:
+  // The openers that only push their panel and then, as their row says, hide the busy overlay
+  // first, start the panel's open tween and slide the header out (main_menu_handler.cpp).
+  enum class PlainPanel {
+    Matchmaking, PanelExit, Results, PanelNoCoin, PlayerStats, OtherPlayerStats, PanelRating,
+    NoConnection, GeneralError, AccountRecover,
+  };
+  struct PlainOpener {
+    PlainPanel which;
+    const char* action;  // the opener's bound name, which is also its C++ name
+    ObjectRef MainMenuHandler::*panel;
+    bool hidesLoading;
+    bool setsFlags;
+    bool takesHeader;
+  };
+  static const PlainOpener kPlainOpeners[];
+  void openPlain(PlainPanel which);
+
   // The guard shared by the OpenUI_... operations: false while a transition runs.
   bool mayOpen() const { return AllowOpenMenu; }
   // Sets the exit flags of UI_Header and hides it after AnimTime.

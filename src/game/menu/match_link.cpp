@@ -1,48 +1,40 @@
 #include "game/menu/match_link.h"
 
 #include "engine/engine.h"
-#include "game/matchlink/socket_handler.h"
+#include "game/common/match_link.h"
 #include "platform/reachability.h"
 
 namespace wordgame {
-namespace {
-
-SocketHandler* link(Engine& engine) {
-  ObjectRef socket = engine.find("socket");
-  return socket ? socket->get<SocketHandler>() : nullptr;
-}
-
-}  // namespace
 
 Result<void> startMatchOnLink(Engine& engine, int league) {
-  SocketHandler* socket = link(engine);
-  if (socket == nullptr) return fail("no \"socket\" to start a match");
-  return socket->start(league);
+  Handle<MatchLink> link = findMatchLink(engine);
+  if (!link) return fail("no \"socket\" to start a match");
+  return link->startMatch(league);
 }
 
 Result<void> startDailyOnLink(Engine& engine) {
-  SocketHandler* socket = link(engine);
-  if (socket == nullptr) return fail("no \"socket\" to start the daily word");
-  return socket->startDaily();
+  Handle<MatchLink> link = findMatchLink(engine);
+  if (!link) return fail("no \"socket\" to start the daily word");
+  return link->startDailyMatch();
 }
 
 Result<void> cancelMatchOnLink(Engine& engine) {
-  SocketHandler* socket = link(engine);
-  if (socket == nullptr) return fail("no \"socket\" to cancel matchmaking");
-  return socket->CancelMatch();
+  Handle<MatchLink> link = findMatchLink(engine);
+  if (!link) return fail("no \"socket\" to cancel matchmaking");
+  return link->cancelMatch();
 }
 
 MenuLinkState menuLinkState(Engine& engine) {
   auto* reachability = engine.service<Reachability>();
   if (reachability != nullptr && !reachability->reachable()) return MenuLinkState::NoNetwork;
-  SocketHandler* socket = link(engine);
-  if (socket == nullptr) return MenuLinkState::Connecting;  // made by the menu as it starts
-  if (socket->sessionOpen()) return MenuLinkState::Open;
-  const WebSocketClient* client = socket->websocket.get();
-  if (client == nullptr) return MenuLinkState::Connecting;  // made when the link starts
-  const WebSocketState state = client->state();
-  if (state == WebSocketState::Connecting || state == WebSocketState::Open) return MenuLinkState::Connecting;
-  // Closed or closing: an attempt failed, and the connectivity watch retries after its back-off.
+  const Handle<MatchLink> link = findMatchLink(engine);
+  if (!link) return MenuLinkState::Connecting;  // made by the menu as it starts
+  switch (link->linkState()) {
+    case LinkState::SessionOpen: return MenuLinkState::Open;
+    case LinkState::Connecting: return MenuLinkState::Connecting;
+    // An attempt failed, and the connectivity watch retries after the link's back-off.
+    case LinkState::Closed: return MenuLinkState::NoServer;
+  }
   return MenuLinkState::NoServer;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The menu's reach into the realtime match link: the persistent object "socket" and its
-// SocketHandler. Kept in one place so the menu's controller does not depend on how the link
-// object is found.
+// The menu's reach into the realtime match link, through the MatchLink interface
+// (game/common/match_link.h): matchmaking and what the menu shows of the connection.
 #include <string>
 
 #include "common/result.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ui.h"
 #include "game/backend/scene_controllers.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -20,7 +21,7 @@ void callMainMenu(Engine& engine, std::string_view method, const ActionArg& arg)
 }
 
 void showSceneLoading(Engine& engine, std::string_view sceneName, bool shown) {
-  if (sceneName != "MainMenu" && sceneName != "Multiplayer" && sceneName != "Singleplayer") return;
+  if (sceneName != scenes::kMainMenu && sceneName != scenes::kMultiplayer && sceneName != scenes::kSingleplayer) return;
   if (Object* overlay = controllerPanel(engine, sceneName, "UI_Loading")) overlay->setActive(shown);
 }
 

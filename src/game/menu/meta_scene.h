@@ -7,15 +7,9 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/handle.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
-
-// The component T on "Gamemanager", or null.
-template <class T>
-T* managerPart(Engine& engine) {
-  ObjectRef manager = engine.find("Gamemanager");
-  return manager ? manager->get<T>() : nullptr;
-}
 
 void setTextOf(const ObjectRef& target, const std::string& value);
 

@@ -9,6 +9,7 @@
 #include "game/menu/meta_scene.h"
 #include "platform/app_settings.h"
 #include "platform/os_services.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -18,24 +19,25 @@ void NewsPanel::fields(Fields& f) {
   f("Okbtn", Okbtn);
 }
 
-void NewsPanel::actions(Actions& a) {
-  a("SetInfo", [this] { SetInfo(); });
-  a("LinkBtnClick", [this] { LinkBtnClick(); });
-  a("OkBtnClick", [this] { OkBtnClick(); });
+void NewsPanel::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &NewsPanel::SetInfo);
+  a("LinkBtnClick", &NewsPanel::LinkBtnClick);
+  a("OkBtnClick", &NewsPanel::OkBtnClick);
 }
 
 void NewsPanel::onEnable() { SetInfo(); }
 
 void NewsPanel::SetInfo() {
-  const News* news = managerPart<News>(engine());
-  if (news == nullptr) return;
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (!news) return;
   setShown(LinkBtn, !news->Link.empty());
   setTextOf(Body, news->Body);
 }
 
 void NewsPanel::LinkBtnClick() {
-  const News* news = managerPart<News>(engine());
-  if (news != nullptr && !news->Link.empty()) {
+  const Handle<News> news = findOnGameManager<News>(engine());
+  if (news && !news->Link.empty()) {
     // Anything but an http(s) address is refused: the link comes from the network.
     if (auto checked = checkBrowserUrl(news->Link); !checked.ok())
       engine().log().line("NewsPanel: link not opened: " + checked.error().message);
@@ -47,9 +49,10 @@ void NewsPanel::LinkBtnClick() {
 
 void NewsPanel::OkBtnClick() { callMainMenu(engine(), "BackBtn"); }
 
-void RateSystem::actions(Actions& a) {
-  a("RateBtn", [this](const ActionArg& x) { RateBtn(x.asInt()); });
-  a("intent", [this] { intent(); });
+void RateSystem::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("RateBtn", &RateSystem::RateBtn);
+  a("intent", &RateSystem::intent);
 }
 
 void RateSystem::RateBtn(int Value) {

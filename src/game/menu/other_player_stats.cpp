@@ -4,9 +4,11 @@
 #include "engine/fields.h"
 #include "engine/json.h"
 #include "game/common/match_link.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -18,19 +20,20 @@ void UI_OtherPlayerStats::fields(Fields& f) {
   f("Avatar", Avatar);
 }
 
-void UI_OtherPlayerStats::actions(Actions& a) {
-  a("SetInfo", [this](const ActionArg& x) { SetInfoFromText(x.asString()); });
-  a("setinfo", [this] { setinfo(); });
+void UI_OtherPlayerStats::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &UI_OtherPlayerStats::SetInfoFromText);
+  a("setinfo", &UI_OtherPlayerStats::setinfo);
 }
 
 void UI_OtherPlayerStats::onEnable() {
   // In a match the panel shows the rival of the match record, read each time it opens.
-  if (engine().activeSceneName() != "MainMenu") setinfo();
+  if (!inScene(engine(), scenes::kMainMenu)) setinfo();
 }
 
 void UI_OtherPlayerStats::setinfo() {
-  const MatchLink* link = findMatchLink(engine());
-  if (link == nullptr) {
+  const Handle<MatchLink> link = findMatchLink(engine());
+  if (!link) {
     engine().log().line("UI_OtherPlayerStats: no match link for the opponent");
     return;
   }

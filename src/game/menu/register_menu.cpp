@@ -1,7 +1,7 @@
 #include "game/menu/register_menu.h"
 
 #include "engine/registry.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/avatar_shop_item.h"
 #include "game/menu/control_list.h"
 #include "game/menu/leader_board.h"
@@ -20,7 +20,7 @@ namespace wordgame {
 void registerMenuComponents(ComponentRegistry& registry) {
   registry.add<MainMenuHandler>("MainMenuHandler");
   registry.add<Header>("Header");
-  registry.add<SwipMenu>("SwipMenu");
+  registry.add<SwipeMenu>("SwipMenu");
   registry.add<Avatar>("Avatar");
   registry.add<LeaderBoard>("LeaderBoard");
   registry.add<LeaderboardBtn>("LeaderboardBtn");

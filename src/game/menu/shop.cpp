@@ -11,6 +11,8 @@
 #include "game/menu/avatar_shop_item.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -28,7 +30,7 @@ void ShopItems::fields(Fields& f) {
 }
 
 void Shop::fields(Fields& f) {
-  f("protect_index", protect_index);
+  f("protect_index", product_index);
   f("DailyLimitNotice", DailyLimitNotice);
   f("sceneName", sceneName);
   f("Button_AvatarShopItem", Button_AvatarShopItem);
@@ -39,23 +41,24 @@ void Shop::fields(Fields& f) {
   f("ShopItems", ShopItems);
 }
 
-void Shop::actions(Actions& a) {
-  a("EnablePanel", [this](const ActionArg& x) { EnablePanel(x.asInt()); });
-  a("SetShopItems", [this] { SetShopItems(); });
-  a("protecut", [this](const ActionArg& x) { protecut(x.asInt(-1)); });
-  a("pay", [this] { pay(); });
-  a("purchasedSuccessful", [this] { purchasedSuccessful(); });
+void Shop::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("EnablePanel", &Shop::EnablePanel);
+  a("SetShopItems", &Shop::SetShopItems);
+  a("protecut", [this](const ActionArg& x) { Product(x.asInt(-1)); });
+  a("pay", &Shop::pay);
+  a("purchasedSuccessful", &Shop::purchasedSuccessful);
   // The claim's answer names the package row it was for (the row shown may have changed).
   a("GetReward", [this](const ActionArg& row) {
-    if (row.asInt(-1) >= 0) protect_index = row.asInt();
+    if (row.asInt(-1) >= 0) product_index = row.asInt();
     GetReward();
   });
-  a("DeactiveLoading", [this] { DeactiveLoading(); });
+  a("DeactiveLoading", &Shop::DeactiveLoading);
   a("DailyLimitReached", [this](const ActionArg& row) {
-    if (row.asInt(-1) >= 0) protect_index = row.asInt();
+    if (row.asInt(-1) >= 0) product_index = row.asInt();
     DailyLimitReached();
   });
-  a("SetAvatarList", [this] { SetAvatarList(); });
+  a("SetAvatarList", &Shop::SetAvatarList);
 }
 
 void Shop::start() {
@@ -89,15 +92,15 @@ void Shop::SetShopItems() {
   }
 }
 
-void Shop::protecut(int id) {
+void Shop::Product(int id) {
   showLoading(true);
   if (id < 0 || id >= kPackages) return;
-  protect_index = id;
+  product_index = id;
   pay();
 }
 
 void Shop::pay() {
-  ObjectRef admin = engine().find("AdAdmin");
+  ObjectRef admin = engine().find(persistent::kAdAdmin);
   if (!admin) {
     engine().log().line("Shop: no \"AdAdmin\" to show an advert");
     showLoading(false);
@@ -110,14 +113,14 @@ void Shop::pay() {
 }
 
 void Shop::purchasedSuccessful() {
-  const int i = protect_index;
+  const int i = product_index;
   if (i < 0 || i >= kPackages) return;
   const int count = counter(i) + 1;
   engine().prefs().setInt(counterKey(i), count);
   if (count >= kAdvertPackages[i].advertsNeeded) {
-    const products* offered = managerPart<products>(engine());
-    NetHandler* net = managerPart<NetHandler>(engine());
-    if (offered == nullptr || net == nullptr || static_cast<int>(offered->productsList.size()) <= i) {
+    const Handle<products> offered = findOnGameManager<products>(engine());
+    Handle<NetHandler> net = findOnGameManager<NetHandler>(engine());
+    if (!offered || !net || static_cast<int>(offered->productsList.size()) <= i) {
       // Without the server's package the claim waits; the counter keeps its value.
       engine().log().line("Shop: no server package for row " + std::to_string(i) + " to claim");
     } else {
@@ -128,9 +131,9 @@ void Shop::purchasedSuccessful() {
 }
 
 void Shop::GetReward() {
-  const int i = protect_index;
+  const int i = product_index;
   if (i >= 0 && i < kPackages && counter(i) >= kAdvertPackages[i].advertsNeeded) {
-    if (userInfo* profile = managerPart<userInfo>(engine())) profile->startCountGold(kAdvertPackages[i].gold);
+    if (Handle<userInfo> profile = findOnGameManager<userInfo>(engine())) profile->startCountGold(kAdvertPackages[i].gold);
     engine().prefs().setInt(counterKey(i), 0);
   }
   SetShopItems();
@@ -142,7 +145,7 @@ void Shop::DeactiveLoading() { showLoading(false); }
 // The server refused the claim for its daily limit: the package starts again from 0 (its
 // adverts were watched, but the gold will not come today), and the player is told why.
 void Shop::DailyLimitReached() {
-  const int i = protect_index;
+  const int i = product_index;
   if (i >= 0 && i < kPackages) engine().prefs().setInt(counterKey(i), 0);
   SetShopItems();
   DeactiveLoading();
@@ -157,8 +160,8 @@ void Shop::SetAvatarList() {
   // The match screens' shop has the packages only: no avatar tab to build.
   if (!list && !Button_AvatarShopItem) return;
   clearRows(list);
-  const AvatarsStatus* catalogue = managerPart<AvatarsStatus>(engine());
-  const int entries = catalogue != nullptr ? static_cast<int>(catalogue->avatars.size()) : 0;
+  const Handle<AvatarsStatus> catalogue = findOnGameManager<AvatarsStatus>(engine());
+  const int entries = catalogue ? static_cast<int>(catalogue->avatars.size()) : 0;
   setContentHeight(list, static_cast<float>(entries / 2) * kItemPitch + kExtraHeight);
   for (int k = 1; k < entries; ++k) {
     const AvatarsInfo& entry = catalogue->avatars[static_cast<std::size_t>(k)];

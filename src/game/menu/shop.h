@@ -31,7 +31,7 @@ class Shop : public Component {
   static constexpr float kItemPitch = 450;
   static constexpr float kExtraHeight = 300;
 
-  int protect_index = 0;
+  int product_index = 0;
   std::string sceneName;
   ObjectRef Button_AvatarShopItem;  // item template
   ObjectRef list;
@@ -47,8 +47,7 @@ class Shop : public Component {
 
   void EnablePanel(int index);
   void SetShopItems();
-  // Spelled as the scenes and the control protocol bind it; kept for compatibility.
-  void protecut(int id);
+  void Product(int id);
   void pay();
   void purchasedSuccessful();
   void GetReward();

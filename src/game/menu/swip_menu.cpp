@@ -6,6 +6,8 @@
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 namespace {
@@ -43,7 +45,7 @@ void setNumber(const ObjectRef& target, const std::vector<int>& values, std::siz
 
 }  // namespace
 
-void SwipMenu::fields(Fields& f) {
+void SwipeMenu::fields(Fields& f) {
   f("LeagueCards", cards_);
   f("LeagueEffects", effects_);
   f("Rewards", rewards_);
@@ -51,69 +53,69 @@ void SwipMenu::fields(Fields& f) {
   f("RewardScoreNumbers", scores_);
   f("Times", times_);
   f("HintPrices", hintPrices_);
-  f("scalDown", scalDown);
-  f("scalup", scalup);
+  f("scalDown", scaleDown);
+  f("scalup", scaleUp);
   f("speed", speed);
   f("index", index);
   f("ChangeFlag", ChangeFlag);
 }
 
-void SwipMenu::actions(Actions& a) {
-  a("setInfo", [this] { setInfo(); });
-  a("DisableChange", [this] { DisableChange(); });
+void SwipeMenu::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("setInfo", &SwipeMenu::setInfo);
+  a("DisableChange", &SwipeMenu::DisableChange);
 }
 
-void SwipMenu::awake() {
+void SwipeMenu::awake() {
   Leagues.clear();
   auto at = [](const std::vector<ObjectRef>& list, std::size_t i) { return i < list.size() ? list[i] : ObjectRef(); };
   for (std::size_t i = 0; i < cards_.size(); ++i)
     Leagues.push_back(LeaguesItems{cards_[i], at(effects_, i), at(rewards_, i), at(entrances_, i), at(scores_, i)});
 }
 
-void SwipMenu::start() {
-  ObjectRef manager = engine().find("Gamemanager");
-  userInfo_ = manager ? manager->get<userInfo>() : nullptr;
+void SwipeMenu::start() {
+  userInfo_ = findOnGameManager<userInfo>(engine());
   scroll = object().get<ScrollView>();
   if (scroll != nullptr) y = scroll->normalizedPosition.y;
   setInfo();
 }
 
-void SwipMenu::setInfo() {
-  if (userInfo_ == nullptr) return;
+void SwipeMenu::setInfo() {
+  if (!userInfo_) return;
   for (std::size_t i = 0; i < Leagues.size(); ++i) {
     setNumber(Leagues[i].Reward, userInfo_->LeaguesWinnerGold, i);
     setNumber(Leagues[i].RewardScoreNumber, userInfo_->LeaguesGrail, i);
-    setNumber(Leagues[i].Entrance, userInfo_->LeaguesEnteryGold, i);
+    setNumber(Leagues[i].Entrance, userInfo_->LeaguesEntryGold, i);
     if (i < times_.size()) setText(times_[i], i < userInfo_->LeaguesTime.size() ? clockText(userInfo_->LeaguesTime[i]) : "-");
     if (i < hintPrices_.size()) setText(hintPrices_[i], i < userInfo_->HintCost.size() ? pricesText(userInfo_->HintCost[i]) : "-");
   }
 }
 
-void SwipMenu::DisableChange() {
+void SwipeMenu::DisableChange() {
   ChangeFlag = false;
   // The glide's later calls would otherwise cut short the next glide that starts within 0.2 s.
   for (InvokeId id : pendingStops_) cancelInvoke(id);
   pendingStops_.clear();
 }
 
-std::optional<int> SwipMenu::bandOf(float x) {
+std::optional<int> SwipeMenu::bandOf(float x) {
   if (x <= 0.33f) return 0;
   if (x >= 0.34f && x <= 0.66f) return 1;
   if (x >= 0.67f) return 2;
   return std::nullopt;
 }
 
-float SwipMenu::targetOf(int league) { return league <= 0 ? 0.0f : (league == 1 ? 0.5f : 1.0f); }
+float SwipeMenu::targetOf(int league) { return league <= 0 ? 0.0f : (league == 1 ? 0.5f : 1.0f); }
 
-void SwipMenu::focus(int league, float t) {
+void SwipeMenu::focus(int league, float t) {
   if (static_cast<std::size_t>(league) >= Leagues.size()) return;
   auto scaleToward = [t](const ObjectRef& card, float target) {
     if (!card) return;
     card->scale = Vec2{glide(card->scale.x, target, t), glide(card->scale.y, target, t)};
   };
-  scaleToward(Leagues[static_cast<std::size_t>(league)].leagues, scalup);
+  scaleToward(Leagues[static_cast<std::size_t>(league)].leagues, scaleUp);
   for (std::size_t i = 0; i < Leagues.size(); ++i) {
-    if (static_cast<int>(i) != league) scaleToward(Leagues[i].leagues, scalDown);
+    if (static_cast<int>(i) != league) scaleToward(Leagues[i].leagues, scaleDown);
   }
   for (std::size_t i = 0; i < Leagues.size(); ++i) {
     if (Leagues[i].LeagueEffects) Leagues[i].LeagueEffects->setActive(static_cast<int>(i) == league);
@@ -121,7 +123,7 @@ void SwipMenu::focus(int league, float t) {
   if (const ObjectRef& card = Leagues[static_cast<std::size_t>(league)].leagues) card->setSiblingIndex(2);
 }
 
-void SwipMenu::update() {
+void SwipeMenu::update() {
   if (scroll == nullptr || Leagues.size() < 3) return;
   const float t = std::clamp(speed * static_cast<float>(engine().time().deltaTime()), 0.0f, 1.0f);
   const float x = scroll->normalizedPosition.x;

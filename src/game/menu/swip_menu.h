@@ -1,5 +1,5 @@
 #pragma once
-// SwipMenu: the league selector, on the main menu's horizontal scroll view of three league
+// SwipeMenu: the league selector, on the main menu's horizontal scroll view of three league
 // cards. The card nearest the scroll position stands out (full size, drawn on top, its effect
 // shown); when the player lets go (pointer, end of a drag, a wheel notch) or presses an arrow
 // key, the view glides onto the chosen card. It also writes each league's prize, score and fee
@@ -26,16 +26,13 @@ struct LeaguesItems {
   ObjectRef RewardScoreNumber;  // Text: score won
 };
 
-// The type name is spelled as the scenes bind it; kept for compatibility.
-class SwipMenu : public Component {
+class SwipeMenu : public Component {
  public:
   std::vector<LeaguesItems> Leagues;
-  userInfo* userInfo_ = nullptr;  // the profile holder, taken at start
+  Handle<userInfo> userInfo_;  // the profile holder, taken at start
   ScrollView* scroll = nullptr;
-  // scalDown and scalup are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  float scalDown = 0.85f;
-  float scalup = 1.0f;
+  float scaleDown = 0.85f;
+  float scaleUp = 1.0f;
   float speed = 10.0f;
   int index = 0;
   bool ChangeFlag = true;

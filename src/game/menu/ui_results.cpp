@@ -7,9 +7,10 @@
 #include "engine/ui.h"
 #include "game/backend/record_holders.h"
 #include "game/common/panel.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/meta_list.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -60,9 +61,10 @@ void UI_Results::fields(Fields& f) {
   f("ResultBtn", ResultBtn);
 }
 
-void UI_Results::actions(Actions& a) {
-  a("createBestScoreUserLeaderboard", [this] { createBestScoreUserLeaderboard(); });
-  a("checkBestScoreUserListPos", [this] { checkBestScoreUserListPos(); });
+void UI_Results::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("createBestScoreUserLeaderboard", &UI_Results::createBestScoreUserLeaderboard);
+  a("checkBestScoreUserListPos", &UI_Results::checkBestScoreUserListPos);
 }
 
 void UI_Results::onEnable() { createBestScoreUserLeaderboard(); }
@@ -74,16 +76,16 @@ void UI_Results::update() {
 void UI_Results::createBestScoreUserLeaderboard() {
   ListEndNum = 0;
   clearRows(ResultParent);
-  const HistoryLists* holder = managerPart<HistoryLists>(engine());
-  const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
+  const Handle<HistoryLists> holder = findOnGameManager<HistoryLists>(engine());
+  const int n = holder ? static_cast<int>(holder->histories.size()) : 0;
   ListEndNum = firstWindow(n, kList.rows);
   AdduserleaderboardList(0, ListEndNum);
 }
 
 void UI_Results::AdduserleaderboardList(int start, int end) {
   setContentHeight(ResultParent, kList.contentHeight(end));
-  const HistoryLists* holder = managerPart<HistoryLists>(engine());
-  if (holder == nullptr) return;
+  const Handle<HistoryLists> holder = findOnGameManager<HistoryLists>(engine());
+  if (!holder) return;
   for (int i = start; i < end && i < static_cast<int>(holder->histories.size()); ++i) {
     ResultElement* row = copyRow<ResultElement>(engine(), ResultBtn, ResultParent, i, kList.rowHeight, "UI_Results");
     if (row == nullptr) return;
@@ -93,8 +95,8 @@ void UI_Results::AdduserleaderboardList(int start, int end) {
 }
 
 void UI_Results::checkBestScoreUserListPos() {
-  const HistoryLists* holder = managerPart<HistoryLists>(engine());
-  const int n = holder != nullptr ? static_cast<int>(holder->histories.size()) : 0;
+  const Handle<HistoryLists> holder = findOnGameManager<HistoryLists>(engine());
+  const int n = holder ? static_cast<int>(holder->histories.size()) : 0;
   const std::optional<int> end = nextWindowAtBottom(ResultList, ListEndNum, n, kList.rows);
   if (!end) return;
   const int start = ListEndNum;

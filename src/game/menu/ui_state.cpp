@@ -5,10 +5,13 @@
 #include "engine/ui.h"
 #include "game/backend/user_info.h"
 #include "game/common/panel.h"
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/menu/meta_format.h"
 #include "game/menu/meta_scene.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame {
 
@@ -32,19 +35,20 @@ void UI_State::fields(Fields& f) {
   f("RtlText_FriendCode", RtlText_FriendCode);
 }
 
-void UI_State::actions(Actions& a) {
-  a("SetInfo", [this] { SetInfo(); });
-  a("ChangeInput", [this] { ChangeInput(); });
-  a("ChangeDisplayName", [this] { ChangeDisplayName(); });
-  a("LoginBtn", [this] { LoginBtn(); });
-  a("OpenAvatarShop", [this] { OpenAvatarShop(); });
+void UI_State::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetInfo", &UI_State::SetInfo);
+  a("ChangeInput", &UI_State::ChangeInput);
+  a("ChangeDisplayName", &UI_State::ChangeDisplayName);
+  a("LoginBtn", &UI_State::LoginBtn);
+  a("OpenAvatarShop", &UI_State::OpenAvatarShop);
 }
 
 void UI_State::onEnable() { SetInfo(); }
 
 void UI_State::SetInfo() {
-  const userInfo* profile = managerPart<userInfo>(engine());
-  if (profile == nullptr) return;
+  const Handle<userInfo> profile = findOnGameManager<userInfo>(engine());
+  if (!profile) return;
   if (InputField* name = PlayerName ? PlayerName->get<InputField>() : nullptr) {
     name->text = profile->Displayname;  // set directly: filling is no edit
   }
@@ -65,9 +69,9 @@ void UI_State::SetInfo() {
 void UI_State::ChangeInput() { setShown(Button_Registername, true); }
 
 void UI_State::ChangeDisplayName() {
-  showSceneLoading(engine(), "MainMenu", true);
+  showSceneLoading(engine(), scenes::kMainMenu, true);
   const InputField* name = PlayerName ? PlayerName->get<InputField>() : nullptr;
-  ObjectRef manager = engine().find("Gamemanager");
+  ObjectRef manager = engine().find(persistent::kGameManager);
   if (name != nullptr && manager) {
     if (auto sent = invokeAction(*manager, "NetHandler", "SetUserDisplayName", ActionArg(name->text)); !sent.ok())
       engine().log().line("UI_State: " + sent.error().message);

@@ -7,6 +7,8 @@
 #include "platform/analytics.h"
 #include "platform/app_settings.h"
 #include "platform/os_services.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
@@ -28,21 +30,22 @@ void Canvas_Loading::fields(Fields& f) {
   f("TransitionSeconds", TransitionSeconds);
 }
 
-void Canvas_Loading::actions(Actions& a) {
-  a("OpenTut", [this] { OpenTut(); });
-  a("OpenUI_Panel_NoConnection", [this] { OpenUI_Panel_NoConnection(); });
-  a("OpenUI_Panel_GeneralError", [this] { OpenUI_Panel_GeneralError(); });
-  a("OpenUI_Panel_Update", [this] { OpenUI_Panel_Update(); });
-  a("OpenUI_Panel_ServerDown", [this] { OpenUI_Panel_ServerDown(); });
-  a("ResetScene", [this] { ResetScene(); });
-  a("UpdateBtn", [this] { UpdateBtn(); });
-  a("ExitGame", [this] { ExitGame(); });
-  a("ChangeScene", [this](const ActionArg& x) { StartChangeScene(x.asString()); });
+void Canvas_Loading::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("OpenTut", &Canvas_Loading::OpenTut);
+  a("OpenUI_Panel_NoConnection", &Canvas_Loading::OpenUI_Panel_NoConnection);
+  a("OpenUI_Panel_GeneralError", &Canvas_Loading::OpenUI_Panel_GeneralError);
+  a("OpenUI_Panel_Update", &Canvas_Loading::OpenUI_Panel_Update);
+  a("OpenUI_Panel_ServerDown", &Canvas_Loading::OpenUI_Panel_ServerDown);
+  a("ResetScene", &Canvas_Loading::ResetScene);
+  a("UpdateBtn", &Canvas_Loading::UpdateBtn);
+  a("ExitGame", &Canvas_Loading::ExitGame);
+  a("ChangeScene", &Canvas_Loading::StartChangeScene);
 }
 
 void Canvas_Loading::start() {
   if (auto* analytics = engine().service<Analytics>()) analytics->initialize();
-  engine().setTargetFrameRate(300);
+  engine().setTargetFrameRate(kTargetFrameRate);
   if (engine().prefs().has(prefkeys::kTutorialPassed)) {
     if (GameManager) GameManager->setActive(true);
     else engine().log().line("Canvas_Loading: no GameManager object");
@@ -51,14 +54,14 @@ void Canvas_Loading::start() {
   }
 }
 
-void Canvas_Loading::OpenTut() { StartChangeScene("Tutorial"); }
+void Canvas_Loading::OpenTut() { StartChangeScene(scenes::kTutorial); }
 
 void Canvas_Loading::OpenUI_Panel_NoConnection() { open(UI_Panel_NoConnection); }
 void Canvas_Loading::OpenUI_Panel_GeneralError() { open(UI_Panel_GeneralError); }
 void Canvas_Loading::OpenUI_Panel_Update() { open(UI_Panel_Update); }
 void Canvas_Loading::OpenUI_Panel_ServerDown() { open(UI_Panel_ServerDown); }
 
-void Canvas_Loading::ResetScene() { StartChangeScene("Loading"); }
+void Canvas_Loading::ResetScene() { StartChangeScene(scenes::kLoading); }
 
 void Canvas_Loading::UpdateBtn() {
   auto* os = engine().service<OsServices>();

@@ -4,8 +4,9 @@
 #include "engine/fields.h"
 #include "game/backend/net_handler.h"
 #include "game/backend/scene_controllers.h"
-#include "game/matchlink/socket_handler.h"
 #include "platform/reachability.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
@@ -14,10 +15,11 @@ void CheckInternetConnection::fields(Fields& f) {
   f("time", time);
 }
 
-void CheckInternetConnection::actions(Actions& a) {
-  a("ShowPanel", [this] { ShowPanel(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("CloseLoading", [this] { CloseLoading(); });
+void CheckInternetConnection::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("ShowPanel", &CheckInternetConnection::ShowPanel);
+  a("OpenLoading", &CheckInternetConnection::OpenLoading);
+  a("CloseLoading", &CheckInternetConnection::CloseLoading);
 }
 
 bool CheckInternetConnection::reachable() {
@@ -34,31 +36,30 @@ void CheckInternetConnection::start() {
 }
 
 // Outside the loading screen the watch also closes the match link while the network is gone and
-// brings it back when it returns (LinkWatch says when).
+// brings it back when it returns (the link's reconnect policy says when).
 void CheckInternetConnection::lateUpdate() {
   const bool up = reachable();
   if (sceneName != engine().activeSceneName()) sceneName = engine().activeSceneName();
-  SocketHandler* link = sceneName != "Loading" ? matchLink() : nullptr;
+  MatchLink* link = sceneName != scenes::kLoading ? matchLink() : nullptr;
   if (up) {
-    if (link) linkWatch_.networkUp(engine(), *link);
+    if (link) link->connect();
     time = 5.0f;
     return;
   }
-  if (link) linkWatch_.networkDown(*link);
+  if (link) link->close();
   time -= static_cast<float>(engine().time().deltaTime());
   if (time < 0) ShowPanel();
 }
 
-SocketHandler* CheckInternetConnection::matchLink() {
+MatchLink* CheckInternetConnection::matchLink() {
   // The link lives on a persistent object: once found it is kept. Until it exists it is looked
   // for again on a new scene and once a second, not by name every frame.
-  if (SocketHandler* kept = link_.get()) return kept;
+  if (MatchLink* kept = link_.get()) return kept;
   const double now = engine().time().realtime();
   if (linkLookedUpIn_ == sceneName && now < nextLinkLookup_) return nullptr;
   linkLookedUpIn_ = sceneName;
   nextLinkLookup_ = now + 1.0;
-  ObjectRef socket = engine().find("socket");
-  if (socket) link_ = socket->getHandle<SocketHandler>();
+  link_ = findMatchLink(engine());
   return link_.get();
 }
 
@@ -74,7 +75,7 @@ void CheckInternetConnection::CloseLoading() { setLoadingOverlay(false); }
 // none.
 void CheckInternetConnection::setLoadingOverlay(bool shown) {
   const std::string& scene = engine().activeSceneName();
-  if (scene == "Loading") return;
+  if (scene == scenes::kLoading) return;
   auto controller = controllerForScene(scene);
   if (!controller) return;
   ObjectRef canvas = engine().find(controller->objectName);

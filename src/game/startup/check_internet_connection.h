@@ -7,11 +7,9 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "game/backend/scene_controllers.h"
-#include "game/startup/link_watch.h"
+#include "game/common/match_link.h"
 
 namespace wordgame {
-
-class SocketHandler;
 
 class CheckInternetConnection : public Component {
  public:
@@ -27,14 +25,11 @@ class CheckInternetConnection : public Component {
   void OpenLoading();
   void CloseLoading();
 
-  const LinkWatch& linkWatch() const { return linkWatch_; }
-
  private:
   OnceLogger panelFailures_;
-  LinkWatch linkWatch_;
   bool reachable();
-  SocketHandler* matchLink();
-  Handle<SocketHandler> link_;
+  MatchLink* matchLink();
+  Handle<MatchLink> link_;
   std::string linkLookedUpIn_;
   double nextLinkLookup_ = 0;
   void setLoadingOverlay(bool shown);

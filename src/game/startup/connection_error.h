@@ -2,6 +2,7 @@
 // ConnectionError: on an error panel, its OK control tears down the persistent objects (adverts,
 // manager, banner, match link) and starts again at the loading scene.
 #include "engine/component.h"
+#include "game/common/game_constants.h"
 
 namespace wordgame {
 
@@ -12,6 +13,6 @@ class ConnectionError : public Component {
 };
 
 // The scene the restart loads.
-inline constexpr const char* kRestartScene = "Loading";
+inline constexpr const char* kRestartScene = scenes::kLoading;
 
 }  // namespace wordgame

@@ -5,6 +5,7 @@
 #include "game/common/panel.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/menu/main_menu_handler.h"
+#include "game/common/persistent_objects.h"
 
 namespace wordgame::stats {
 namespace {
@@ -29,12 +30,12 @@ bool openOnScreenStack(Engine& engine, const ObjectRef& panel) {
   if (!panel) return false;
   if (MainMenuHandler* menu = mainMenu(engine)) {
     if (!menu->AllowOpenMenu) return false;
-    menu->OpentPanelStackPush(panel);
+    menu->OpenPanelStackPush(panel);
     setPanelFlags(*panel, true);
     return true;
   }
   if (auto* screen = matchScreen(engine)) {
-    screen->OpentPanelStackPush(panel);
+    screen->OpenPanelStackPush(panel);
     showPanelOpening(*panel);
     return true;
   }
@@ -49,9 +50,8 @@ void hideScreenLoading(Engine& engine) {
 
 bool serverRequest(Engine& engine, HttpMethod method, std::string_view path, std::string body,
                    std::function<void(const HttpResponse&)> done) {
-  ObjectRef manager = engine.find("Gamemanager");
-  NetHandler* net = manager ? manager->get<NetHandler>() : nullptr;
-  if (net == nullptr) {
+  Handle<NetHandler> net = findOnGameManager<NetHandler>(engine);
+  if (!net) {
     engine.log().line("no NetHandler on \"Gamemanager\" for " + std::string(path));
     return false;
   }

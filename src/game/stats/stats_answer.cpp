@@ -69,11 +69,9 @@ Result<KindStats> readKind(const Json& body, std::string_view kind) {
 
 Result<PlayerStats> parsePlayerStats(const Json& body) {
   if (!body.is_object()) return fail("the statistics are not an object");
-  auto league = readKind(body, "league");
-  if (!league.ok()) return league.error();
-  auto solo = readKind(body, "solo");
-  if (!solo.ok()) return solo.error();
-  return PlayerStats{league.value(), solo.value()};
+  WORDGAME_TRY_VALUE(league, readKind(body, "league"));
+  WORDGAME_TRY_VALUE(solo, readKind(body, "solo"));
+  return PlayerStats{league, solo};
 }
 
 int lastMatchBar(const KindStats& stats) {

@@ -7,6 +7,7 @@
 #include "game/menu/meta_scene.h"
 #include "game/stats/screen_panel.h"
 #include "platform/json_read.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame::stats {
 
@@ -18,10 +19,11 @@ void StatsPanel::fields(Fields& f) {
   f("BarWidth", BarWidth)("BarMinWidth", BarMinWidth);
 }
 
-void StatsPanel::actions(Actions& a) {
-  a("Open", [this](const ActionArg& x) { Open(x.asInt()); });
-  a("ShowKind", [this](const ActionArg& x) { ShowKind(x.asInt()); });
-  a("Reload", [this] { Reload(); });
+void StatsPanel::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Open", &StatsPanel::Open);
+  a("ShowKind", &StatsPanel::ShowKind);
+  a("Reload", &StatsPanel::Reload);
 }
 
 void StatsPanel::Open(int kind) {

@@ -91,7 +91,7 @@ class MatchWindowTest : public ::testing::Test {
   void type(const std::vector<std::string>& letters) {
     for (const auto& letter : letters) {
       for (KeyboardKey* key : board().keys()) {
-        if (key->KeyWOrd == letter) engine().input().tap(key->object().ref());
+        if (key->KeyLetter == letter) engine().input().tap(key->object().ref());
       }
       step(0.04);
     }
@@ -101,8 +101,8 @@ class MatchWindowTest : public ::testing::Test {
     type(letters);
     engine().input().tap(at(kCanvas + "/Keyboard/Controls/Submit")->ref());
     step(0.04);
-    header().SetOwnRow(m[0], m[1], m[2], m[3], m[4]);
-    board().SetWordsStatus(m[0], m[1], m[2], m[3], m[4]);
+    header().SetOwnRow({m[0], m[1], m[2], m[3], m[4]});
+    board().SetWordsStatus({m[0], m[1], m[2], m[3], m[4]});
     step(0.04);
   }
   // Every visible look under `root` (cells and marks) is drawn in its own colour.
@@ -138,8 +138,8 @@ TEST_F(MatchWindowTest, RuledOutKeysStandApartFromUnusedKeysInBothPalettes) {
   KeyboardKey* ruledOut = nullptr;
   KeyboardKey* unused = nullptr;
   for (KeyboardKey* key : board().keys()) {
-    if (key->KeyWOrd == "م") ruledOut = key;
-    if (key->KeyWOrd == "ق") unused = key;
+    if (key->KeyLetter == "م") ruledOut = key;
+    if (key->KeyLetter == "ق") unused = key;
   }
   ASSERT_TRUE(ruledOut && unused);
   ASSERT_TRUE(ruledOut->Button_Wrong->activeSelf());
@@ -171,9 +171,9 @@ TEST_F(MatchWindowTest, TheResultPanelAppearsAfterTheLastTileHasTurned) {
   engine().input().tap(at(kCanvas + "/Keyboard/Controls/Submit")->ref());
   step(0.04);
   link->answer = "سلامت";
-  link->own = {Rows{{2, 2, 2, 2, 2}}};
-  header().SetOwnRow(2, 2, 2, 2, 2);
-  board().SetWordsStatus(2, 2, 2, 2, 2);
+  link->own = {RowMarks{2, 2, 2, 2, 2}};
+  header().SetOwnRow({2, 2, 2, 2, 2});
+  board().SetWordsStatus({2, 2, 2, 2, 2});
   at(kCanvas)->get<matchscreens::Canvas_MultiPlayer>()->OpenUI_ResultWin();
   const std::string card = kCanvas + "/UI_ResultWin/Card";
   const Rect r = worldRect(*at(card));
@@ -223,9 +223,9 @@ TEST_F(MatchWindowTest, TheRivalsProfileAndTheShopOpenOverTheMatch) {
 TEST_F(MatchWindowTest, LeagueMatchInProgressThenTheWinPanel) {
   step(1.2);  // the entry cover goes after a second
   ownRow({"س", "ل", "ا", "م", "ت"}, {2, 1, 0, 0, 2});
-  header().SetRivalRow(0, 1, 0, 0, 0);
+  header().SetRivalRow({0, 1, 0, 0, 0});
   ownRow({"ک", "ت", "ا", "ب", "ه"}, {0, 2, 1, 0, 0});
-  header().SetRivalRow(2, 2, 1, 0, 0);
+  header().SetRivalRow({2, 2, 1, 0, 0});
   type({"ن", "ا"});
   step(1.0);
 
@@ -254,8 +254,8 @@ TEST_F(MatchWindowTest, LeagueMatchInProgressThenTheWinPanel) {
 
   // The win panel: answer, gold won and the experience bar after its fill.
   link->answer = "نامه";
-  link->own = {Rows{{2, 1, 0, 0, 2}}, Rows{{0, 2, 1, 0, 0}}};
-  link->rivals = {Rows{{0, 1, 0, 0, 0}}, Rows{{2, 2, 1, 0, 0}}};
+  link->own = {RowMarks{2, 1, 0, 0, 2}, RowMarks{0, 2, 1, 0, 0}};
+  link->rivals = {RowMarks{0, 1, 0, 0, 0}, RowMarks{2, 2, 1, 0, 0}};
   link->progress = {6, 6, 300, 900};  // need(6) = 1100
   at(kCanvas)->get<matchscreens::Canvas_MultiPlayer>()->OpenUI_ResultWin();
   step(1.6);
@@ -301,8 +301,8 @@ TEST_F(SoloWindowTest, SoloMatchShowsThePlayersGoldLevelAndClock) {
   type({"س", "ل", "ا", "م", "ت"});
   engine().input().tap(at("Canvas_Singleplayer/Keyboard/Controls/Submit")->ref());
   step(0.04);
-  board().SetWordsStatus(2, 1, 0, 0, 2);
-  solo->SetOwnRow(2, 1, 0, 0, 2);  // the solo header keeps no rows
+  board().SetWordsStatus({2, 1, 0, 0, 2});
+  solo->SetOwnRow({2, 1, 0, 0, 2});  // the solo header keeps no rows
   step(1.0);
   EXPECT_EQ(at(header + "/Coin")->get<Text>()->text, "740");
   EXPECT_EQ(at(header + "/PlayerLevel")->get<Text>()->text, "6");

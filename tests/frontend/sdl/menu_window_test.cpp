@@ -48,7 +48,7 @@ class MenuWindowTest : public MenuWindowRig {
       profile.Avatar = 3;
       profile.LeaguesWinnerGold = {100, 250, 600, 40};
       profile.LeaguesGrail = {10, 25, 60, 0};
-      profile.LeaguesEnteryGold = {50, 120, 300, 0};
+      profile.LeaguesEntryGold = {50, 120, 300, 0};
       profile.LeaguesTime = {180, 240, 300, 240};
       profile.HintCost = {{5, 10, 20}, {8, 16, 32}, {12, 24, 48}, {5, 10, 20}};
       auto& catalogue = manager.add<AvatarsStatus>();

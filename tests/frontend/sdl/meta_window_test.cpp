@@ -52,7 +52,7 @@ class MetaWindowTest : public MenuWindowRig {
       profile.Avatar = 2;
       profile.FriendCode = "QX7K2M";
       profile.weeklyChampions = {3000, 2000, 1000};
-      profile.LeaguesEnteryGold = {50, 120, 300, 0};
+      profile.LeaguesEntryGold = {50, 120, 300, 0};
       auto& catalogue = manager.add<AvatarsStatus>();
       for (int i = 0; i < 16; ++i)
         catalogue.avatars.push_back(AvatarsInfo{i, SpriteRef{"avatar_" + std::string(i < 10 ? "0" : "") + std::to_string(i)},

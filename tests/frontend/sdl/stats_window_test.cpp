@@ -43,7 +43,7 @@ class StatsWindowTest : public MenuWindowRig {
       profile.level = 4;
       profile.win = 9;
       profile.loss = 4;
-      profile.LeaguesEnteryGold = {50, 120, 300, 0};
+      profile.LeaguesEntryGold = {50, 120, 300, 0};
     });
     if (HasFatalFailure()) return;
     step(1.4);  // the enter cover goes after 1 s

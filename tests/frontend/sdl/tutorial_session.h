@@ -11,7 +11,7 @@
 #include "frontend/sdl/sdl_frontend.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/tutorials_handler.h"
 #include "game/common/utf8_letters.h"
 #include "support/manual_app_context.h"
 
@@ -61,7 +61,7 @@ class TutorialSession {
   GameHandler& board() { return *at("GameHandler")->get<GameHandler>(); }
   std::string keyPath(const std::string& letter) {
     for (KeyboardKey* key : board().keys()) {
-      if (key->KeyWOrd == letter) return key->object().path();
+      if (key->KeyLetter == letter) return key->object().path();
     }
     return "";
   }
@@ -80,7 +80,7 @@ class TutorialSession {
     step(1.2);
   }
   std::vector<std::string> answer() {
-    auto letters = splitLetters(at(kCanvas)->get<TotorialsHandler>()->ActiveWord);
+    auto letters = splitLetters(at(kCanvas)->get<TutorialsHandler>()->ActiveWord);
     return letters.ok() ? letters.value() : std::vector<std::string>{};
   }
   // Letters on the keyboard that the answer lacks.
@@ -88,7 +88,7 @@ class TutorialSession {
     const auto a = answer();
     std::vector<std::string> absent;
     for (KeyboardKey* key : board().keys()) {
-      if (std::find(a.begin(), a.end(), key->KeyWOrd) == a.end()) absent.push_back(key->KeyWOrd);
+      if (std::find(a.begin(), a.end(), key->KeyLetter) == a.end()) absent.push_back(key->KeyLetter);
     }
     return absent;
   }

@@ -196,7 +196,7 @@ TEST_F(TutorialWindowTest, LettersOnTilesAndKeysAreLegibleAndInstructionsNameThe
       for (const ObjectRef& l : {key->Button_General, key->Button_Correct, key->Button_Included, key->Button_Wrong}) {
         if (l && l->activeSelf()) look = l->name();
       }
-      EXPECT_GE(letterContrast(image, inner(key->object())), c.minimum) << "key " << key->KeyWOrd << " " << look;
+      EXPECT_GE(letterContrast(image, inner(key->object())), c.minimum) << "key " << key->KeyLetter << " " << look;
       looks.insert(look);
     }
     EXPECT_EQ(looks, (std::set<std::string>{"General", "Correct", "Included", "Wrong"}));

@@ -229,7 +229,7 @@ TEST_F(CatalogueTest, AFailedSelectionKeepsTheAvatar) {
 TEST_F(CatalogueTest, AClaimFromTheSoloScreenUsesThatScreensOverlayAndShop) {
   startToMenu();
   ASSERT_TRUE(rig.engine.loadSceneNow("Singleplayer").ok());
-  net()->CheckAdPackag("pkg-2");
+  net()->CheckAdPackage("pkg-2");
   EXPECT_TRUE(live("Canvas_Singleplayer/UI_Loading"));
   ASSERT_TRUE(rig.answer("api/products/pkg-2/claim", 200, "{}"));
   EXPECT_EQ(screenCalls("Canvas_Singleplayer/UI_Shop"), std::vector<std::string>{"GetReward"});

@@ -87,7 +87,7 @@ TEST_F(BackendTest, TheSettingsFillTheLeaguesAndLoadTheMainMenu) {
   userInfo* holder = info();
   EXPECT_EQ(holder->LeaguesGrail, (std::vector<int>{10, 20, 30, 0}));
   EXPECT_EQ(holder->LeaguesWinnerGold, (std::vector<int>{100, 200, 400, 50}));
-  EXPECT_EQ(holder->LeaguesEnteryGold, (std::vector<int>{50, 100, 200, 0}));
+  EXPECT_EQ(holder->LeaguesEntryGold, (std::vector<int>{50, 100, 200, 0}));
   EXPECT_EQ(holder->LeaguesTime, (std::vector<int>{180, 240, 300, 200}));
   EXPECT_EQ(holder->formulaX, 77);  // absent: unchanged
   EXPECT_EQ(holder->formulaY, 100);
@@ -117,7 +117,7 @@ TEST_P(SettingsFailure, StopsThereAndKeepsTheLoadingScreen) {
   startToSettings();
   ASSERT_TRUE(rig.answer("api/settings/list", 200, GetParam().body));
   if (GetParam().firstListKept) {
-    EXPECT_EQ(info()->LeaguesEnteryGold, (std::vector<int>{1, 2}));
+    EXPECT_EQ(info()->LeaguesEntryGold, (std::vector<int>{1, 2}));
   }
   EXPECT_TRUE(info()->LeaguesWinnerGold.empty());
   EXPECT_TRUE(info()->HintCost.empty());
@@ -145,11 +145,11 @@ TEST_F(BackendTest, AFailedSettingsRequestShowsTheGeneralErrorPanel) {
   for (long status : {500L, 408L, 404L}) {
     SCOPED_TRACE(status);
     startToSettings();
-    info()->LeaguesEnteryGold = {9};
+    info()->LeaguesEntryGold = {9};
     // A body that reads as settings must not be taken from a failed answer either.
     ASSERT_TRUE(rig.answer("api/settings/list", status, R"([{"id":"match.entry.gold","value":"[1]"}])"));
     EXPECT_EQ(panelCalls(), std::vector<std::string>{"OpenUI_Panel_GeneralError"});
-    EXPECT_EQ(info()->LeaguesEnteryGold, std::vector<int>{9});
+    EXPECT_EQ(info()->LeaguesEntryGold, std::vector<int>{9});
     rig.run(1.0);
     EXPECT_EQ(rig.engine.activeSceneName(), "Loading");
   }
@@ -157,13 +157,13 @@ TEST_F(BackendTest, AFailedSettingsRequestShowsTheGeneralErrorPanel) {
 
 TEST_F(BackendTest, TheSettingsListsAreEmptiedButTimesAndPrizesOnlyGrow) {
   startToSettings();
-  info()->LeaguesEnteryGold = {9, 9};
+  info()->LeaguesEntryGold = {9, 9};
   info()->LeaguesTime = {1};
   info()->weeklyChampions = {2};
   ASSERT_TRUE(rig.answer("api/settings/list", 200, R"([
       {"id":"match.duration.seconds","value":"[180]"},
       {"id":"leaderboard.user.weekly.prize.gold","value":"[7]"}])"));
-  EXPECT_TRUE(info()->LeaguesEnteryGold.empty());
+  EXPECT_TRUE(info()->LeaguesEntryGold.empty());
   EXPECT_EQ(info()->LeaguesTime, (std::vector<int>{1, 180}));
   EXPECT_EQ(info()->weeklyChampions, (std::vector<int>{2, 7}));
 }
@@ -192,7 +192,7 @@ TEST_F(BackendTest, TheGeneralErrorPanelIsTheCurrentScreens) {
     SCOPED_TRACE(c.scene);
     startToLaunch();
     ASSERT_TRUE(rig.engine.loadSceneNow(c.scene).ok());
-    net()->OpenErrorconnection();
+    net()->OpenErrorConnection();
     EXPECT_EQ(net()->sceneName, c.scene);
     if (c.controller != nullptr) {
       EXPECT_EQ(panelCalls(c.controller), std::vector<std::string>{"OpenUI_Panel_GeneralError"});

@@ -12,7 +12,7 @@
 #include "app/game_components.h"
 #include "game/board/game_handler.h"
 #include "game/board/keyboard_key.h"
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/tutorials_handler.h"
 #include "game/board/ui_keyboard.h"
 #include "game/board/word_element.h"
 #include "game/common/utf8_letters.h"
@@ -76,7 +76,7 @@ class TutorialFixture : public ::testing::Test {
   }
   bool live(const std::string& path) { return at(path) && at(path)->activeInHierarchy(); }
 
-  TotorialsHandler& tutorial() { return *at(kCanvas)->get<TotorialsHandler>(); }
+  TutorialsHandler& tutorial() { return *at(kCanvas)->get<TutorialsHandler>(); }
   GameHandler& board() { return *at("GameHandler")->get<GameHandler>(); }
   WordElement& row(int i) {
     return *at(std::string(kCanvas) + "/Board/WordList/Content/Row" + std::to_string(i))->get<WordElement>();
@@ -88,7 +88,7 @@ class TutorialFixture : public ::testing::Test {
   }
   KeyboardKey* key(const std::string& letter) {
     for (KeyboardKey* k : board().keys()) {
-      if (k->KeyWOrd == letter) return k;
+      if (k->KeyLetter == letter) return k;
     }
     ADD_FAILURE() << "no key " << letter;
     return nullptr;

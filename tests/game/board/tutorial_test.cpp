@@ -35,7 +35,7 @@ TEST_F(Tutorial, SceneHoldsTheBoardTheKeyboardAndAValidAnswerList) {
   std::vector<std::string> sceneLetters;
   for (std::size_t r = 0; r < board().KeyBoardRows.size(); ++r) {
     std::vector<std::string> letters;
-    for (const auto& child : board().KeyBoardRows[r]->children()) letters.push_back(child->get<KeyboardKey>()->KeyWOrd);
+    for (const auto& child : board().KeyBoardRows[r]->children()) letters.push_back(child->get<KeyboardKey>()->KeyLetter);
     EXPECT_EQ(letters, persianKeyboardRows()[r]);
     sceneLetters.insert(sceneLetters.end(), letters.begin(), letters.end());
   }
@@ -395,7 +395,7 @@ TEST_F(Tutorial, IndicatorShowsOnlyKnownMarks) {
   auto& indicator = holder.add<IndicatorElement>();
   for (int c = 0; c < 5; ++c) indicator.elements.push_back(row(9).WordFrames[static_cast<std::size_t>(c)]);
   row(9).SetImageEnter(4);
-  indicator.SetElementsStatus(2, 1, 0, 2, 9);
+  indicator.SetElementsStatus({2, 1, 0, 2, 9});
   const char* looks[] = {"ImageCorrect", "ImageIncluded", "ImageWrong", "ImageCorrect", "ImageEnter"};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(cellLook(9, c), looks[c]) << c;
 }
@@ -403,7 +403,7 @@ TEST_F(Tutorial, IndicatorShowsOnlyKnownMarks) {
 TEST_F(Tutorial, UnknownMarkCodesLeaveCellAndKeyButTheRowAdvances) {
   loadTutorial();
   typeWord("تاریک");
-  board().SetWordsStatus(7, 1, -1, 0, 3);
+  board().SetWordsStatus({7, 1, -1, 0, 3});
   EXPECT_EQ(cellLook(0, 0), "ImageEnter");
   EXPECT_EQ(keyLook("ت"), "General");
   EXPECT_EQ(cellLook(0, 1), "ImageIncluded");
@@ -430,7 +430,7 @@ TEST_F(Tutorial, AKeyThatIsNotOneLetterIsRefusedAndTheRowStaysInStep) {
 TEST_F(Tutorial, WatingModeRefusesTypingAndDeletingButStillClicks) {
   loadTutorial();
   typeWord("تا");
-  board().WatingMode = true;
+  board().WaitingMode = true;
   typeWord("ر");
   tap(kCanvasPath + "/Keyboard/Controls/Delete");
   EXPECT_EQ(board().Words, "تا");

@@ -1,6 +1,6 @@
-// WebsocktResposeAction: the order of the steps within a frame, the targets by scene, the loss
+// WebsocketResponseAction: the order of the steps within a frame, the targets by scene, the loss
 // decision, and flags consumed even where a step has no target.
-#include "game/matchlink/loss_decision.h"
+#include "game/matchdispatch/loss_decision.h"
 #include "game/menu/main_menu_handler.h"
 #include "link_rig.h"
 
@@ -29,7 +29,7 @@ TEST_F(LinkTest, AMatchStartLoadsItsSceneAndResetsAMatrixRaisedInTheSameFrame) {
     openAndConnect();
     const std::size_t before = profileRequests();
     socket()->ActiveLeagueIndex.store(league);
-    socket()->RivalPlayerRows.set({Rows{{1, 1, 1, 1, 1}}});
+    socket()->RivalPlayerRows.set({RowMarks{1, 1, 1, 1, 1}});
     socket()->LoadRivalMatrix.store(true);
     socket()->StartedFlag.store(true);
     rig.step(0.0);
@@ -172,7 +172,7 @@ TEST_F(LinkTest, ARivalRowOutsideTheMultiplayerSceneIsConsumedAndShowsNothing) {
 TEST_F(LinkTest, ACancelConfirmedByTheServerClosesTheMatchmakingPanel) {
   openAndConnect();
   auto* menu = rig.engine.find("Canvas_MainMenu")->get<MainMenuHandler>();
-  rig.engine.find("Gamemanager")->get<userInfo>()->LeaguesEnteryGold = {0, 0, 0, 0};  // the fee check passes
+  rig.engine.find("Gamemanager")->get<userInfo>()->LeaguesEntryGold = {0, 0, 0, 0};  // the fee check passes
   menu->StartMatchReq(0);
   rig.run(menu->AnimTime + 0.05, 0.05);  // the panel opens after the menu's transition
   ASSERT_TRUE(rig.engine.find("Canvas_MainMenu/SafeArea/UI_Matchmaking"));

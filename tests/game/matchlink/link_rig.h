@@ -17,7 +17,7 @@
 #include "game/common/preference_keys.h"
 #include "game/matchlink/link_frame.h"
 #include "game/matchlink/socket_handler.h"
-#include "game/matchlink/websockt_respose_action.h"
+#include "game/matchdispatch/websocket_response_action.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "platform/recording_websocket.h"
 
@@ -101,7 +101,7 @@ class LinkTest : public ::testing::Test {
     ObjectRef holder = rig.engine.find("socket");
     return holder ? holder->get<SocketHandler>() : nullptr;
   }
-  WebsocktResposeAction* dispatcher() { return rig.engine.find("socket")->get<WebsocktResposeAction>(); }
+  WebsocketResponseAction* dispatcher() { return rig.engine.find("socket")->get<WebsocketResponseAction>(); }
   RecordingWebSocket* ws() { return webSockets.last(); }
 
   // The server accepts the connection and answers CONNECT; returns after the subscriptions.
@@ -123,7 +123,7 @@ class LinkTest : public ::testing::Test {
                   subscription + "\nmessage-id:m-1\ncontent-length:" + std::to_string(body.size()) + "\n\n" +
                   body + std::string(1, '\0'));
   }
-  void errorMessage(const std::string& body) { message(body, socket()->ErrorRecipte.get()); }
+  void errorMessage(const std::string& body) { message(body, socket()->ErrorReceipt.get()); }
 
   std::vector<LinkFrame> sentFrames() {
     std::vector<LinkFrame> frames;

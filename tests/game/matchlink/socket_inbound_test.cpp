@@ -31,9 +31,9 @@ std::set<std::string> takeRaised(SocketHandler& s) {
   return raised;
 }
 
-std::vector<std::vector<int>> rowsOf(const SharedValue<std::vector<Rows>>& rows) {
+std::vector<std::vector<int>> rowsOf(const SharedValue<std::vector<RowMarks>>& rows) {
   std::vector<std::vector<int>> out;
-  for (const Rows& row : rows.get()) out.push_back(row.Row);
+  for (const RowMarks& row : rows.get()) out.push_back(row.codes());
   return out;
 }
 
@@ -81,13 +81,13 @@ TEST_F(LinkTest, EveryEventBodyBecomesMatchState) {
          EXPECT_FALSE(s.Done.load());
        }},
       {"validated all 2 with ten rows wins after the loss",
-       [](SocketHandler& s) { s.OwnPlayerRows.set(std::vector<Rows>(9, Rows{{0, 0, 0, 0, 0}})); },
+       [](SocketHandler& s) { s.OwnPlayerRows.set(std::vector<RowMarks>(9, RowMarks{0, 0, 0, 0, 0})); },
        R"({"event":"validated","entity":[2,"2",2,2,2]})", {"OwnsubmittedFlag", "winafterloss"},
        [](SocketHandler& s) { EXPECT_EQ(s.OwnPlayerRows.get().size(), 10u); }},
       {"validated reaching ten rows without the word",
-       [](SocketHandler& s) { s.OwnPlayerRows.set(std::vector<Rows>(9, Rows{{0, 0, 0, 0, 0}})); },
+       [](SocketHandler& s) { s.OwnPlayerRows.set(std::vector<RowMarks>(9, RowMarks{0, 0, 0, 0, 0})); },
        R"({"event":"validated","entity":[2,1,2,2,2]})", {"OwnsubmittedFlag", "NoMoreTryLose"}, {}},
-      {"validated below ten rows", [](SocketHandler& s) { s.OwnPlayerRows.set(std::vector<Rows>(8, Rows{})); },
+      {"validated below ten rows", [](SocketHandler& s) { s.OwnPlayerRows.set(std::vector<RowMarks>(8, RowMarks())); },
        R"({"event":"validated","entity":[2,1,2,2,2]})", {"OwnsubmittedFlag"}, {}},
       {"validated with an empty row", {}, R"({"event":"validated","entity":[]})", {"OwnsubmittedFlag", "winafterloss"},
        [](SocketHandler& s) { EXPECT_EQ(rowsOf(s.OwnPlayerRows), (std::vector<std::vector<int>>{{}})); }},
@@ -245,13 +245,13 @@ TEST_F(LinkTest, TwoEventsOfOneKindBeforeAFrameCollapseButKeepBothRows) {
 
 TEST_F(LinkTest, ErrorQueueMessagesCountOnlyOnTheCurrentErrorSubscription) {
   openAndConnect();
-  const std::string before = socket()->ErrorRecipte.get();
+  const std::string before = socket()->ErrorReceipt.get();
   ws()->deliverError("reset by peer");
   ws()->deliverClose();
   rig.step(0.0);
   ws()->connect();
   connect();
-  const std::string after = socket()->ErrorRecipte.get();
+  const std::string after = socket()->ErrorReceipt.get();
   ASSERT_NE(before, after);
   message(R"({"entity":"match","type":"wrong_word"})", before);
   EXPECT_FALSE(socket()->wrong_wordFlag.load());

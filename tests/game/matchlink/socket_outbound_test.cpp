@@ -52,7 +52,7 @@ TEST_F(LinkTest, ConnectedBringsTheThreeSubscriptionsWithFreshIds) {
   EXPECT_TRUE(wireMatches(sent[3], sub + "/user/u-1/queue/error\n\n" + std::string(1, '\0')));
   const auto frames = sentFrames();
   EXPECT_EQ(s(frames[2].header("id")), socket()->RECEIPT1.get());
-  EXPECT_EQ(s(frames[3].header("id")), socket()->ErrorRecipte.get());
+  EXPECT_EQ(s(frames[3].header("id")), socket()->ErrorReceipt.get());
   EXPECT_NE(frames[1].header("id"), frames[2].header("id"));
   EXPECT_EQ(socket()->username.get(), "u-1");
 }

@@ -47,14 +47,14 @@ TEST_F(LinkTest, StressRowsCrossThreadsWholeAndInOrder) {
   openAndConnect();
   const int frames = whileRowsArrive(*this, [this](int) {
     const auto own = socket()->OwnResult.get();
-    EXPECT_TRUE(own.empty() || uniform(own));
-    for (const Rows& row : socket()->RivalPlayerRows.get()) ASSERT_TRUE(uniform(row.Row));
+    EXPECT_TRUE(own.empty() || uniform(own.codes()));
+    for (const RowMarks& row : socket()->RivalPlayerRows.get()) ASSERT_TRUE(uniform(row.codes()));
   });
   rig.step(0.0);
   // Without resets every row is kept, in arrival order: own rows are the even messages.
   const auto own = socket()->OwnPlayerRows.get();
   ASSERT_EQ(own.size(), static_cast<std::size_t>(kRows / 2));
-  for (std::size_t i = 0; i < own.size(); ++i) ASSERT_EQ(own[i].Row, std::vector<int>(5, (2 * i) % 3)) << i;
+  for (std::size_t i = 0; i < own.size(); ++i) ASSERT_EQ(own[i].codes(), std::vector<int>(5, (2 * i) % 3)) << i;
   EXPECT_GT(frames, 0);
 }
 
@@ -62,9 +62,9 @@ TEST_F(LinkTest, StressResetsWhileRowsArriveTearNothing) {
   openAndConnect();
   whileRowsArrive(*this, [this](int frame) {
     if (frame % 3 == 0) socket()->ResetFlags();
-    for (const Rows& row : socket()->OwnPlayerRows.get()) ASSERT_TRUE(uniform(row.Row));
+    for (const RowMarks& row : socket()->OwnPlayerRows.get()) ASSERT_TRUE(uniform(row.codes()));
     const auto rival = socket()->RivalResult.get();
-    ASSERT_TRUE(rival.empty() || uniform(rival));
+    ASSERT_TRUE(rival.empty() || uniform(rival.codes()));
   });
   socket()->ResetFlags();
   EXPECT_TRUE(socket()->OwnPlayerRows.get().empty());

@@ -120,7 +120,7 @@ TEST_F(CanvasTest, OpeningTheTopPanelAgainDoesNotStackItTwice) {
 TEST_F(CanvasTest, WaitingAfterTheWordIsFoundClosesThePanelAndStopsTyping) {
   screen().OpenUI_ResultFindWord();
   engine.frame();
-  screen().WatingModeEnable();
+  screen().WaitingModeEnable();
   EXPECT_TRUE(panelStack().empty());
   EXPECT_TRUE(flag("UI_ResultFindWord", "Exit"));
   EXPECT_TRUE(live("UI_ResultFindWord"));  // animating out
@@ -142,7 +142,7 @@ TEST_F(CanvasTest, AWaitingPanelNeverHidesTheOutcome) {
 
 TEST_F(CanvasTest, LossWithTimeLeftLetsThePlayerGuessOn) {
   screen().OpenUI_ResultLose2();
-  EXPECT_TRUE(board().DefeatFalg);
+  EXPECT_TRUE(board().DefeatFlag);
   EXPECT_TRUE(live("UI_ResultLose2"));
   tap("UI_ResultLose2/Card/GuessOnButton");
   step(0.4);

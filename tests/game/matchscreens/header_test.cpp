@@ -1,6 +1,6 @@
 // The compact and expanded headers on the real match scenes: names, rows as colours, the clock
 // on server time, the cut-offs and the end of the clock.
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/tutorials_handler.h"
 #include "game/board/word_frame.h"
 #include "game/matchscreens/canvas_multiplayer.h"
 #include "game/matchscreens/ui_header_multiplayer_extended.h"
@@ -121,15 +121,15 @@ TEST_F(HeaderTest, TheClockStopsWhenAnOutcomeOpensAndRunsBehindAWaitingPanel) {
 TEST_F(HeaderTest, RowsShowMarksOnlyAndRebuildFromTheMatchState) {
   link->start = now();
   load("Multiplayer");
-  header().SetOwnRow(2, 1, 0, 2, 9);
-  header().SetRivalRow(0, 0, 1, 1, 2);
+  header().SetOwnRow({2, 1, 0, 2, 9});
+  header().SetRivalRow({0, 0, 1, 1, 2});
   engine.frame();
   EXPECT_EQ(marks("UI_Header_Multiplayer/OwnList", 0), "CIWC-");
   EXPECT_EQ(marks("UI_Header_Multiplayer/RivalList", 0), "WWIIC");
   EXPECT_EQ(textOf("UI_Header_Multiplayer/OwnPlayerTrys"), "1");
   EXPECT_EQ(textOf("UI_Header_Multiplayer/RivalPlayerTrys"), "1");
 
-  link->own = {Rows{{0, 0, 0, 0, 0}}, Rows{{1, 1, 1, 1, 1}}, Rows{{2, 2, 2, 2, 2}}};
+  link->own = {RowMarks{0, 0, 0, 0, 0}, RowMarks{1, 1, 1, 1, 1}, RowMarks{2, 2, 2, 2, 2}};
   header().SetOwnMatrixRows();
   extended().SetOwnMatrixRows();
   engine.frame();
@@ -147,12 +147,12 @@ TEST_F(HeaderTest, RowsShowMarksOnlyAndRebuildFromTheMatchState) {
 TEST_F(HeaderTest, RowsAfterRebuildsStackFromTheTopWithoutGaps) {
   link->start = now();
   load("Multiplayer");
-  link->own = {Rows{{0, 0, 0, 0, 0}}, Rows{{1, 1, 1, 1, 1}}, Rows{{2, 2, 2, 2, 2}}};
+  link->own = {RowMarks{0, 0, 0, 0, 0}, RowMarks{1, 1, 1, 1, 1}, RowMarks{2, 2, 2, 2, 2}};
   for (int rebuild = 0; rebuild < 3; ++rebuild) {
     header().SetOwnMatrixRows();
     extended().SetOwnMatrixRows();
   }
-  header().SetOwnRow(2, 1, 0, 0, 0);
+  header().SetOwnRow({2, 1, 0, 0, 0});
   engine.frame();
   EXPECT_EQ(textOf("UI_Header_Multiplayer/OwnPlayerTrys"), "4");
   for (const char* list : {"UI_Header_Multiplayer/OwnList", "UI_Header_MultiplayerExtended/Card/OwnList"}) {
@@ -175,8 +175,8 @@ TEST_F(HeaderTest, SoloHeaderShowsGoldAndLevelAndNoRivalRows) {
   EXPECT_EQ(textOf("UI_Header_Singleplayer/PlayerLevel"), "4");
   EXPECT_EQ(textOf("UI_Header_Singleplayer/Clock/Min"), "2");
   EXPECT_EQ(textOf("UI_Header_Singleplayer/Clock/Sec"), "0");
-  solo.SetRivalRow(2, 2, 2, 2, 2);
-  solo.SetOwnRow(2, 2, 2, 2, 2);  // the solo header keeps no row lists
+  solo.SetRivalRow({2, 2, 2, 2, 2});
+  solo.SetOwnRow({2, 2, 2, 2, 2});  // the solo header keeps no row lists
   EXPECT_EQ(textOf("UI_Header_Singleplayer/OwnPlayerName"), "من");
 }
 
@@ -217,7 +217,7 @@ TEST_F(HeaderTest, TutorialClockIsFiveMinutesAndEndsTheGameOnce) {
   engine.frame();
   EXPECT_EQ(textOf("Header/Clock/Min"), "5");
   EXPECT_EQ(textOf("Header/Clock/Sec"), "0");
-  auto& tutorial = *at("")->get<TotorialsHandler>();
+  auto& tutorial = *at("")->get<TutorialsHandler>();
   step(301, 0.5);
   EXPECT_TRUE(live("UI_ResultLoseSingleplayer"));
   ASSERT_TRUE(tutorial.panelStack().top());

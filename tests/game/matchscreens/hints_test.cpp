@@ -1,6 +1,6 @@
 // The hint buttons, their prices and panels, the requests and the three hint looks on the board
 // and the keys; submitting a row to the link.
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/tutorials_handler.h"
 #include "game/board/word_element.h"
 #include "game/common/utf8_letters.h"
 #include "match_fixture.h"
@@ -18,7 +18,7 @@ class HintsTest : public MatchFixture {
     return *at("Board/WordList/Content/Row" + std::to_string(i))->get<WordElement>();
   }
   Text* hintLetter(int rowIndex, int cell) {
-    return row(rowIndex).WordFrames[static_cast<std::size_t>(cell)]->RtlText_WordCurrectHint.get();
+    return row(rowIndex).WordFrames[static_cast<std::size_t>(cell)]->RtlText_WordCorrectHint.get();
   }
   std::string keyLook(const std::string& letter) {
     KeyboardKey* k = key(letter);
@@ -61,9 +61,9 @@ TEST_F(HintsTest, GoldMustExceedThePrice) {
 
 TEST_F(HintsTest, NoPanelWhileWaitingOrInTheLastSeconds) {
   load("Multiplayer");
-  board().WatingMode = true;
+  board().WaitingMode = true;
   tap("HintBar/Button_Ability_CorrectWords");
-  board().WatingMode = false;
+  board().WaitingMode = false;
   board().HintTimeEnd = true;
   tap("HintBar/Button_Ability_CorrectWords");
   board().Ability_CorrectWordsReq();
@@ -84,7 +84,7 @@ TEST_F(HintsTest, ConfirmingSendsTheRequestUnderTheBusyOverlayAndClosesThePanel)
 
 TEST_F(HintsTest, CorrectLetterEmptiesTheRowAndMarksItFromTheActiveRowDown) {
   load("Multiplayer");
-  board().SetWordsStatus(0, 0, 0, 0, 0);  // one row evaluated already
+  board().SetWordsStatus({0, 0, 0, 0, 0});  // one row evaluated already
   typeLetters({"س", "ل", "م"});
   screen().showLoading(true);
   board().Ability_CorrectWords("ت", 2);
@@ -126,7 +126,7 @@ TEST_F(HintsTest, SubmitUsesTheCommandForTheMatchPhase) {
   link->answer = "کتاب";  // disclosed: the player guesses on after a loss
   tap("Keyboard/Controls/Submit");
   EXPECT_EQ(link->sent, (std::vector<std::string>{"submit سلامت", "submitAfterLose سلامت"}));
-  board().SetWordsStatus(2, 1, 0, 0, 0);
+  board().SetWordsStatus({2, 1, 0, 0, 0});
   EXPECT_FALSE(live("UI_Loading"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(HintsTest, SubmitIsRefusedWhileWaitingAndInTheLastHalfSecond) {
   load("Multiplayer");
   board().Words = "سلامت";
   for (int blocked = 0; blocked < 2; ++blocked) {
-    board().WatingMode = blocked == 0;
+    board().WaitingMode = blocked == 0;
     board().SubmitTimeEnd = blocked == 1;
     board().submit();
     EXPECT_FALSE(live("UI_Loading"));
@@ -148,7 +148,7 @@ TEST_F(HintsTest, TutorialHintsAreFreeAndUsedOnce) {
   ASSERT_TRUE(loaded.ok()) << loaded.error().message;
   canvasName = "Canvas_Tutorial";
   engine.frame();
-  auto& tutorial = *at("")->get<TotorialsHandler>();
+  auto& tutorial = *at("")->get<TutorialsHandler>();
   tap("HintBar/Button_Ability_WrongWords");
   tap("HintBar/Button_Ability_IncludedWords");
   tap("HintBar/Button_Ability_CorrectWords");

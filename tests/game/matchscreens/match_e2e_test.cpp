@@ -16,6 +16,7 @@
 #include "game/board/answer_list.h"
 #include "game/board/keyboard_layout.h"
 #include "local_server.h"
+#include "played_match.h"
 #include "support/control_client.h"
 #include "words/curated_answers.h"
 #include "words/evaluation.h"
@@ -34,21 +35,14 @@ TEST(ServerAnswers, EveryAnswerIsWrittenWithTheKeyboardsLetters) {
   EXPECT_TRUE(checked.ok()) << checked.error().message;
 }
 
-class MatchEndToEnd : public ::testing::Test {
+// The played-match fixture's server, client, store reads and typing, with the paths of `text`
+// and `live` read inside the match's canvas.
+class MatchEndToEnd : public PlayedMatchTest {
  public:
-  std::unique_ptr<LocalServer> server;
-  std::unique_ptr<ControlClient> client;
-  std::string canvas;
-
   void startServer(const std::vector<std::string>& settings) {
     std::string error;
     server = LocalServer::start(settings, &error);
     ASSERT_NE(server, nullptr) << error;
-  }
-  Json ok(const std::string& command) {
-    Json reply = client->send(command);
-    EXPECT_TRUE(reply.value("ok", false)) << command << ": " << reply.dump() << "\n" << client->stderrText();
-    return reply;
   }
   // Up to the main menu as a registered guest with the link subscribed.
   void toMenu(const std::vector<std::string>& settings) {
@@ -66,68 +60,9 @@ class MatchEndToEnd : public ::testing::Test {
     const std::string id = userInfo()["Id"].get<std::string>();
     ok("wait value socket SocketHandler.username " + id + " 20 0.05");
   }
-  Json componentFields(const std::string& path, const std::string& type) {
-    Json shot = ok("snapshot " + path + " all")["snapshot"];
-    for (const auto& component : shot["components"])
-      if (component["type"] == type) return component["fields"];
-    ADD_FAILURE() << "no " << type << " on " << path;
-    return {};
-  }
-  Json userInfo() { return componentFields("Gamemanager", "userInfo"); }
-  std::string text(const std::string& path) {
-    return componentFields(canvas + "/" + path, "Text")["text"].get<std::string>();
-  }
-  bool live(const std::string& path) {
-    return client->send("expect " + canvas + "/" + path + " live true").value("ok", false);
-  }
-
-  // The answer of a match newer than `afterId`, from the server's store (it writes in WAL mode,
-  // so a reader never blocks it); waits a little for the row to be committed.
-  std::string newestAnswer() {
-    const auto db = server->caFile().parent_path() / "wordgame.db";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      sqlite3* handle = nullptr;
-      std::string answer;
-      long long id = 0;
-      if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT id, answer FROM matches ORDER BY id DESC LIMIT 1", -1, &statement,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-          id = sqlite3_column_int64(statement, 0);
-          answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        }
-        sqlite3_finalize(statement);
-      }
-      sqlite3_close(handle);
-      if (id > lastMatchId) {
-        lastMatchId = id;
-        return answer;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ADD_FAILURE() << "no new match in the server's store";
-    return {};
-  }
-  long long lastMatchId = 0;
-  // Curated words other than the answer, for rows that miss.
-  std::vector<std::string> missingWords(const std::string& answer, std::size_t count) {
-    std::vector<std::string> out;
-    for (const auto& word : server::CuratedAnswers()) {
-      if (word != answer && out.size() < count) out.push_back(word);
-    }
-    return out;
-  }
-  static std::vector<int> marks(const std::string& guess, const std::string& answer) {
-    return server::Evaluate(*utf8::decode(guess), *utf8::decode(answer));
-  }
-  // Types the word on the keyboard and sends it; waits for the row's verdict on the board.
-  void guess(const std::string& word, int rowsAfter) {
-    ok("type " + word);
-    ok("wait live " + canvas + "/Keyboard/Controls/Submit 5 0.002");
-    ok("tap " + canvas + "/Keyboard/Controls/Submit");
-    ok("wait value GameHandler GameHandler.rowscount " + std::to_string(rowsAfter) + " 30 0.002");
-  }
+  Json userInfo() { return fieldsOf("Gamemanager", "userInfo"); }
+  std::string text(const std::string& path) { return PlayedMatchTest::text(canvas + "/" + path); }
+  bool live(const std::string& path) { return PlayedMatchTest::live(canvas + "/" + path); }
   // Each cell of board row `row` shows the look of the server's mark.
   void expectBoardRow(int row, const std::vector<int>& expected) {
     for (int c = 0; c < 5; ++c) {
@@ -187,7 +122,7 @@ class MatchEndToEnd : public ::testing::Test {
     if (HasFatalFailure()) return;
     ok("tap " + submit());
     expectToldAndFree("NotSentGuess");
-    EXPECT_EQ(componentFields("GameHandler", "GameHandler")["rowscount"], rowsBefore);
+    EXPECT_EQ(fieldsOf("GameHandler", "GameHandler")["rowscount"], rowsBefore);
     if (HasFailure()) FAIL() << "the guess that was not sent left the player untold or stuck";
     back();
     if (HasFatalFailure()) return;
@@ -409,7 +344,7 @@ TEST_F(MatchEndToEnd, SoloWinOnTheSecondRow) {
   // Leaving for the main menu.
   ok("tap " + canvas + "/UI_ResultWin/Card/MenuButton");
   ok("wait scene MainMenu 20 0.002");
-  EXPECT_EQ(componentFields("socket", "SocketHandler")["AnswerWord"], "");
+  EXPECT_EQ(fieldsOf("socket", "SocketHandler")["AnswerWord"], "");
 }
 
 TEST_F(MatchEndToEnd, SoloLossByRows) {

@@ -98,7 +98,7 @@ class MatchFixture : public ::testing::Test {
   GameHandler& board() { return *engine.findPath("GameHandler")->get<GameHandler>(); }
   KeyboardKey* key(const std::string& letter) {
     for (KeyboardKey* k : board().keys()) {
-      if (k->KeyWOrd == letter) return k;
+      if (k->KeyLetter == letter) return k;
     }
     ADD_FAILURE() << "no key " << letter;
     return nullptr;

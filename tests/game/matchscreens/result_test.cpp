@@ -130,8 +130,8 @@ TEST_F(ResultTest, LossWhileGuessingOnHoldsTheAnswerBackAndTheFinalLossShowsIt) 
 }
 
 TEST_F(ResultTest, FirstShowingFillsPlayersAndTries) {
-  link->own = {Rows{{0, 0, 0, 0, 0}}, Rows{{2, 2, 2, 2, 2}}};
-  link->rivals = {Rows{{1, 1, 1, 1, 1}}};
+  link->own = {RowMarks{0, 0, 0, 0, 0}, RowMarks{2, 2, 2, 2, 2}};
+  link->rivals = {RowMarks{1, 1, 1, 1, 1}};
   load("Multiplayer");
   screen().OpenUI_ResultFindWord();
   EXPECT_EQ(textOf("UI_ResultFindWord/Card/RivalTryNumber"), "؟");

@@ -10,21 +10,21 @@ namespace wordgame::matchscreens {
 namespace {
 
 TEST(ShareText, NameKindCountThenTheOutcomeAndOneLineOfSquaresPerRow) {
-  const std::vector<Rows> rows{Rows{{0, 1, 0, 0, 2}}, Rows{{2, 2, 2, 2, 2}}};
+  const std::vector<RowMarks> rows{RowMarks{0, 1, 0, 0, 2}, RowMarks{2, 2, 2, 2, 2}};
   EXPECT_EQ(shareText({ShareOutcome::Win, true, false}, rows),
             "واژه‌یاب — مسابقهٔ لیگ — ۲/۱۰\n"
             "بردم، با ۲ حدس\n"
             "\u200F⬛🟨⬛⬛🟩\n"
             "\u200F🟩🟩🟩🟩🟩");
   EXPECT_EQ(shareText({ShareOutcome::Loss, false, false}, {}), "واژه‌یاب — بازی تک‌نفره — ۰/۱۰\nباختم");
-  EXPECT_EQ(shareText({ShareOutcome::Draw, true, false}, {Rows{{7, 1}}}),
+  EXPECT_EQ(shareText({ShareOutcome::Draw, true, false}, {RowMarks{7, 1}}),
             "واژه‌یاب — مسابقهٔ لیگ — ۱/۱۰\nمساوی شد\n\u200F⬛🟨");
   EXPECT_EQ(shareText({ShareOutcome::LossThenFound, true, false}, rows),
             "واژه‌یاب — مسابقهٔ لیگ — ۲/۱۰\nباختم، ولی بعد کلمه را با ۲ حدس پیدا کردم\n\u200F⬛🟨⬛⬛🟩\n\u200F🟩🟩🟩🟩🟩");
 }
 
 TEST(ShareText, HighContrastSharesTheColoursThePlayerSaw) {
-  EXPECT_EQ(shareText({ShareOutcome::Win, true, true}, {Rows{{0, 1, 2, 2, 2}}}),
+  EXPECT_EQ(shareText({ShareOutcome::Win, true, true}, {RowMarks{0, 1, 2, 2, 2}}),
             "واژه‌یاب — مسابقهٔ لیگ — ۱/۱۰\nبردم، با ۱ حدس\n\u200F⬛🟦🟧🟧🟧");
 }
 
@@ -40,7 +40,7 @@ TEST_F(ShareTest, TheShareButtonCopiesTheMatchWithoutItsLetters) {
   MemoryClipboard clipboard;
   engine.provide<Clipboard>(&clipboard);
   link->answer = "سلامت";
-  link->own = {Rows{{2, 1, 0, 0, 0}}, Rows{{2, 2, 2, 2, 2}}};
+  link->own = {RowMarks{2, 1, 0, 0, 0}, RowMarks{2, 2, 2, 2, 2}};
   load("Multiplayer");
   typeLetters({"س", "ل", "ا", "م", "ت"});
   screen().OpenUI_ResultWin();
@@ -60,7 +60,7 @@ TEST_F(ShareTest, TheShareButtonCopiesTheMatchWithoutItsLetters) {
 TEST_F(ShareTest, ALeagueLossStaysALossWhenThePlayerGuessesOnAndFindsTheWord) {
   MemoryClipboard clipboard;
   engine.provide<Clipboard>(&clipboard);
-  link->own = {Rows{{0, 0, 1, 0, 0}}, Rows{{2, 1, 0, 0, 0}}, Rows{{2, 2, 2, 2, 2}}};
+  link->own = {RowMarks{0, 0, 1, 0, 0}, RowMarks{2, 1, 0, 0, 0}, RowMarks{2, 2, 2, 2, 2}};
   load("Multiplayer");
   screen().OpenUI_ResultLose2();
   tap("UI_ResultLose2/Card/GuessOnButton");

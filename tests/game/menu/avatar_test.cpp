@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "menu_rig.h"
 
 namespace wordgame::testing {

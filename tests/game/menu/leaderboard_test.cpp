@@ -2,7 +2,7 @@
 // decorations and prizes, the own row, and the result rows' badges.
 #include <gtest/gtest.h>
 
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 #include "game/menu/leader_board.h"
 #include "game/menu/leaderboard_btn.h"
 #include "game/menu/meta_format.h"

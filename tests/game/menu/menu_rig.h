@@ -43,7 +43,7 @@ class MenuTest : public ::testing::Test {
     profile->loss = losses;
     profile->Displayname = "مهمان";
     profile->level = 4;
-    profile->LeaguesEnteryGold = {50, 100, 200, 0};
+    profile->LeaguesEntryGold = {50, 100, 200, 0};
     rig.step(0.0);  // the menu starts and makes "socket"
     rig.step(0.0);  // the link starts and connects
     if (RecordingWebSocket* link = webSockets.last()) openSession(*link);
@@ -57,7 +57,7 @@ class MenuTest : public ::testing::Test {
     auto loaded = rig.engine.loadSceneNow("MainMenu");
     ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     info()->Gold = gold;
-    info()->LeaguesEnteryGold = {50, 100, 200, 0};
+    info()->LeaguesEntryGold = {50, 100, 200, 0};
     rig.step(0.0);
     rig.step(0.0);
   }

@@ -35,12 +35,12 @@ TEST_F(ShopTest, TheLastAdvertOfAPackageClaimsItAndTheAcceptedClaimAddsItsGold) 
   EXPECT_EQ(progress(1), "0/10");
   EXPECT_EQ(progress(3), "23/25");
 
-  shop().protect_index = 3;
+  shop().product_index = 3;
   shop().purchasedSuccessful();
   EXPECT_EQ(progress(3), "24/25");
   EXPECT_EQ(sentTo("api/products/pkg-d/claim"), 0u);
 
-  shop().protect_index = 0;
+  shop().product_index = 0;
   shop().purchasedSuccessful();
   EXPECT_EQ(progress(0), "5/5");
   ASSERT_EQ(sentTo("api/products/pkg-a/claim"), 1u);
@@ -75,7 +75,7 @@ TEST_F(ShopTest, TheMatchScreensShopIsTheMenusAndCreditsItsAdvertsInTheMatch) {
     EXPECT_EQ(find("UI_Shop/Coins/Package0/RtlText_PriceNumber")->get<Text>()->text, "4/5");
     EXPECT_FALSE(find("UI_Shop/Avatars")) << "avatars are chosen in the menu";
 
-    matchShop->protect_index = 0;  // as the advert manager reports a completed advert
+    matchShop->product_index = 0;  // as the advert manager reports a completed advert
     matchShop->purchasedSuccessful();
     ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", 200, "{}"));
     rig.step(0.05, 120);
@@ -93,7 +93,7 @@ TEST_F(ShopTest, ARejectedClaimKeepsTheCounterSoTheNextAdvertClaimsAgain) {
   holder<products>().SetProductsValue("pkg-a", 1, 1);
   rig.prefs.setInt("Shop0", 4);
   openShop();
-  shop().protect_index = 0;
+  shop().product_index = 0;
   shop().purchasedSuccessful();
   ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", 500, "{}"));
   EXPECT_EQ(rig.prefs.getInt("Shop0", -1), 5);
@@ -109,7 +109,7 @@ TEST_F(ShopTest, AClaimOverTheDailyLimitResetsThePackageWithItsOwnNotice) {
   holder<products>().SetProductsValue("pkg-a", 1, 1);
   rig.prefs.setInt("Shop0", 4);
   openShop();
-  shop().protect_index = 0;
+  shop().product_index = 0;
   shop().purchasedSuccessful();
   ASSERT_TRUE(rig.answer("api/products/pkg-a/claim", 429, R"({"error":"daily-limit"})"));
   EXPECT_EQ(rig.prefs.getInt("Shop0", -1), 0);
@@ -137,7 +137,7 @@ TEST_F(ShopTest, AClaimAnsweredAfterTheScreenChangedStillResetsTheCounter) {
     rig.step(0.0);
     rig.prefs.setInt("Shop0", 4);
     openShop();
-    shop().protect_index = 0;
+    shop().product_index = 0;
     shop().purchasedSuccessful();
     ASSERT_TRUE(rig.engine.loadSceneNow("Tutorial").ok());
     rig.step(0.0);
@@ -150,7 +150,7 @@ TEST_F(ShopTest, APackageControlWithoutAnAdvertServiceLeavesNoOverlayBehind) {
   openShop();
   rig.engine.input().tap(at("UI_Shop/Coins/Package2/WatchButton"));
   rig.step(0.0);
-  EXPECT_EQ(shop().protect_index, 2);
+  EXPECT_EQ(shop().product_index, 2);
   EXPECT_FALSE(loadingShown());
 }
 

@@ -1,4 +1,4 @@
-// SwipMenu: the bands of the scroll position, the focus, the glide after a release and its
+// SwipeMenu: the bands of the scroll position, the focus, the glide after a release and its
 // retarget, and the league texts from the settings.
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ class SwipMenuTest : public MenuTest {
     userInfo* profile = rig.engine.findPath("Gamemanager")->get<userInfo>();
     profile->LeaguesWinnerGold = {100, 200, 400, 50};
     profile->LeaguesGrail = {10, 20, 30, 0};
-    profile->LeaguesEnteryGold = {50, 100};  // the third league not covered
+    profile->LeaguesEntryGold = {50, 100};  // the third league not covered
     rig.step(kFrame);
   }
-  SwipMenu& swip() { return *rig.engine.findPath("Leagues")->get<SwipMenu>(); }
+  SwipeMenu& swip() { return *rig.engine.findPath("Leagues")->get<SwipeMenu>(); }
   ScrollView& scroll() { return *rig.engine.findPath("Leagues")->get<ScrollView>(); }
   ObjectRef card(int i) { return rig.engine.findPath("Leagues/Content/Card" + std::to_string(i), IncludeInactive::Yes); }
   int focused() {
@@ -85,10 +85,10 @@ TEST_F(SwipMenuTest, AGlideMovesTowardTheChosenLeagueAndStopsAFifthOfASecondAfte
   EXPECT_FALSE(swip().ChangeFlag);
   const float stopped = scroll().normalizedPosition.x;
   EXPECT_LT(stopped, afterFirst);
-  EXPECT_EQ(SwipMenu::bandOf(stopped), 1);
+  EXPECT_EQ(SwipeMenu::bandOf(stopped), 1);
   rig.step(kFrame, 10);
   EXPECT_EQ(scroll().normalizedPosition.x, stopped);  // idle: the view stays where it is
-  // The focused card grows toward full size, the others shrink toward scalDown.
+  // The focused card grows toward full size, the others shrink toward scaleDown.
   EXPECT_GT(card(1)->scale.x, card(0)->scale.x);
   EXPECT_NEAR(card(0)->scale.x, 0.85f, 0.01f);
 }

@@ -38,7 +38,7 @@ TEST_F(StartupTest, WithTheTutorialPassedTheStartUpEndsInTheMainMenu) {
   ObjectRef manager = rig.engine.find("Gamemanager");
   ASSERT_TRUE(manager);
   EXPECT_EQ(manager->get<userInfo>()->FriendCode, "10");
-  EXPECT_EQ(manager->get<userInfo>()->LeaguesEnteryGold, (std::vector<int>{10, 20, 30, 0}));
+  EXPECT_EQ(manager->get<userInfo>()->LeaguesEntryGold, (std::vector<int>{10, 20, 30, 0}));
   EXPECT_NE(manager->get<FriendList>(), nullptr) << "the friends holder lives on the manager";
   EXPECT_EQ(rig.prefs.getString(prefkeys::kToken), "guest-1");
   EXPECT_TRUE(openPanels().empty());
@@ -115,7 +115,7 @@ TEST_F(StartupTest, AnUnknownSettingWithoutAValueIsSkipped) {
                          R"([{"id":"new.setting"},{"id":"match.entry.gold","value":"[10,20,30,0]"}])"));
   rig.run(0.3);
   EXPECT_EQ(rig.engine.activeSceneName(), "MainMenu");
-  EXPECT_EQ(rig.engine.find("Gamemanager")->get<userInfo>()->LeaguesEnteryGold, (std::vector<int>{10, 20, 30, 0}));
+  EXPECT_EQ(rig.engine.find("Gamemanager")->get<userInfo>()->LeaguesEntryGold, (std::vector<int>{10, 20, 30, 0}));
 }
 
 // Spending gold plays the game's gold sound (the manager of the loading screen binds it), and

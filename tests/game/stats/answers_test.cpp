@@ -187,7 +187,7 @@ TEST(HardMode, ThePreferenceIsABoolean) {
 }
 
 TEST(ShareText, HeadedWithTheDayAndSayingHardMode) {
-  const std::vector<Rows> rows = {Rows{{2, 2, 2, 2, 2}}};
+  const std::vector<RowMarks> rows = {RowMarks{2, 2, 2, 2, 2}};
   matchscreens::ShareFacts facts{matchscreens::ShareOutcome::Win, false, false};
   facts.dailyDay = 12;
   facts.hardMode = true;

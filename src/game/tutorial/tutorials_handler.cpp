@@ -1,4 +1,4 @@
-#include "game/board/totorials_handler.h"
+#include "game/tutorial/tutorials_handler.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,11 +16,12 @@
 #include "game/common/preference_keys.h"
 #include "game/common/utf8_letters.h"
 #include "game/matchscreens/result.h"
+#include "game/common/game_constants.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 namespace {
 
-constexpr int kFrameRate = 300;
 constexpr double kFirstPanelDelay = 1.0;     // game seconds after the start
 constexpr double kWrongWordSeconds = 5.0;    // the wrong-word notice stays this long
 constexpr double kPanelExitSeconds = 1.0;    // the closing tween before the panel is popped
@@ -31,18 +32,18 @@ constexpr std::streamsize kMaxAnswerFileBytes = 1 << 20;
 
 }  // namespace
 
-void TotorialsHandler::start() {
-  engine().setTargetFrameRate(kFrameRate);
+void TutorialsHandler::start() {
+  engine().setTargetFrameRate(kTargetFrameRate);
   loadAnswerFile();
   drawAnswer();
   invoke([this] { OpenUI_Tutorials01(); }, kFirstPanelDelay);
 }
 
-void TotorialsHandler::update() {
+void TutorialsHandler::update() {
   if (engine().input().backPressed() && !finished()) BackBtn();
 }
 
-void TotorialsHandler::loadAnswerFile() {
+void TutorialsHandler::loadAnswerFile() {
   if (AnswerWordsFile.empty()) return;
   const auto fail = [this](const std::string& why) {
     engine().log().line("TotorialsHandler: answer list \"" + AnswerWordsFile + "\": " + why);
@@ -56,15 +57,15 @@ void TotorialsHandler::loadAnswerFile() {
   if (static_cast<std::streamsize>(text.size()) > kMaxAnswerFileBytes) return fail("too large");
 
   std::vector<std::string> keyboard;
-  if (GameHandler) {
-    for (KeyboardKey* key : GameHandler->keys()) keyboard.push_back(key->KeyWOrd);
+  if (gameBoard) {
+    for (KeyboardKey* key : gameBoard->keys()) keyboard.push_back(key->KeyLetter);
   }
   auto words = parseAnswerList(text, keyboard);
   if (!words.ok()) return fail(words.error().message);
   AnswerWords = std::move(words.value());
 }
 
-void TotorialsHandler::drawAnswer() {
+void TutorialsHandler::drawAnswer() {
   if (AnswerWords.empty()) {
     engine().log().line("TotorialsHandler: no answer words; the tutorial cannot be played");
     return;
@@ -76,12 +77,12 @@ void TotorialsHandler::drawAnswer() {
   ActiveWord = AnswerWords[static_cast<std::size_t>(k)];
 }
 
-bool TotorialsHandler::finished() const {
+bool TutorialsHandler::finished() const {
   return stack_.contains(UI_ResultWinSingleplayer) || stack_.contains(UI_ResultLoseSingleplayer);
 }
 
-void TotorialsHandler::Submit() {
-  wordgame::GameHandler* board = GameHandler.get();
+void TutorialsHandler::Submit() {
+  wordgame::GameHandler* board = gameBoard.get();
   if (!board || finished()) return;
   auto guess = splitLetters(board->Words);
   auto answer = splitLetters(ActiveWord);
@@ -90,14 +91,13 @@ void TotorialsHandler::Submit() {
     return;  // the submit button shows only for five letters; an unplayable answer was logged
   }
   if (board->Words == ActiveWord) {
-    board->SetWordsStatus(2, 2, 2, 2, 2);
+    board->SetWordsStatus(RowMarks{2, 2, 2, 2, 2});
     OpenUI_ResultWin();
     return;
   }
   const GuessMarks marks = evaluateGuess(answer.value(), guess.value(), known_);
   statusWord.assign(marks.marks.begin(), marks.marks.end());
-  const auto& s = marks.marks;
-  board->SetWordsStatus(s[0], s[1], s[2], s[3], s[4]);
+  board->SetWordsStatus(RowMarks(statusWord));
 
   Rows += 1;
   if (Rows == 1) OpenUI_Tutorials02();
@@ -105,29 +105,29 @@ void TotorialsHandler::Submit() {
   if (Rows == kRowsInBoard) OpenUI_ResultLose();
 }
 
-std::vector<std::string> TotorialsHandler::answerLetters() const {
+std::vector<std::string> TutorialsHandler::answerLetters() const {
   auto letters = splitLetters(ActiveWord);
   if (!letters.ok() || letters.value().size() != kWordLength) return {};
   return letters.value();
 }
 
-void TotorialsHandler::HintGreen() {
-  wordgame::GameHandler* board = GameHandler.get();
+void TutorialsHandler::HintGreen() {
+  wordgame::GameHandler* board = gameBoard.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
   const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
   const auto position = drawCorrectHintPosition(range, known_.GreenWord);
   if (!position) {
     // Every place is known already: nothing to reveal, the hint is used up all the same.
-    if (wordgame::UI_Keyboard* keyboard = board->UI_Keyboard.get()) keyboard->DisableCorrectAbility();
+    if (wordgame::UI_Keyboard* keyboard = board->keyboardPanel.get()) keyboard->DisableCorrectAbility();
     return;
   }
   board->Ability_CorrectWords(answer[static_cast<std::size_t>(*position)], *position);
   known_.GreenWord.push_back(*position);
 }
 
-void TotorialsHandler::HintYellow() {
-  wordgame::GameHandler* board = GameHandler.get();
+void TutorialsHandler::HintYellow() {
+  wordgame::GameHandler* board = gameBoard.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
   const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
@@ -139,8 +139,8 @@ void TotorialsHandler::HintYellow() {
   board->Ability_IncludedWords(letters);
 }
 
-void TotorialsHandler::HintRed() {
-  wordgame::GameHandler* board = GameHandler.get();
+void TutorialsHandler::HintRed() {
+  wordgame::GameHandler* board = gameBoard.get();
   const auto answer = answerLetters();
   if (!board || answer.empty()) return;
   const RangeDraw range = [this](int min, int max) { return engine().random().range(min, max); };
@@ -149,7 +149,7 @@ void TotorialsHandler::HintRed() {
     std::vector<std::string> letters;
     if (row) {
       for (const auto& child : row->children()) {
-        if (auto* key = child->get<KeyboardKey>()) letters.push_back(key->KeyWOrd);
+        if (auto* key = child->get<KeyboardKey>()) letters.push_back(key->KeyLetter);
       }
     }
     rows.push_back(std::move(letters));
@@ -159,28 +159,28 @@ void TotorialsHandler::HintRed() {
   board->Ability_WrongWords(letters);
 }
 
-void TotorialsHandler::openPanel(const ObjectRef& panel) {
+void TutorialsHandler::openPanel(const ObjectRef& panel) {
   if (!panel) return;
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   showPanelOpening(*panel);
 }
 
-void TotorialsHandler::OpenUI_Tutorials01() {
+void TutorialsHandler::OpenUI_Tutorials01() {
   if (UI_Tutorials) UI_Tutorials->setActive(true);
   openPanel(UI_Tutorials01);
 }
-void TotorialsHandler::OpenUI_Tutorials02() { openPanel(UI_Tutorials02); }
-void TotorialsHandler::OpenUI_Tutorials03() { openPanel(UI_Tutorials03); }
-void TotorialsHandler::OpenUI_Panel_ability() { openPanel(UI_Panel_ability); }
-void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_abilityNoCoin); }
+void TutorialsHandler::OpenUI_Tutorials02() { openPanel(UI_Tutorials02); }
+void TutorialsHandler::OpenUI_Tutorials03() { openPanel(UI_Tutorials03); }
+void TutorialsHandler::OpenUI_Panel_ability() { openPanel(UI_Panel_ability); }
+void TutorialsHandler::OpenUI_Panel_abilityNoCoin() { openPanel(UI_Panel_abilityNoCoin); }
 
 // The first outcome stands: a clock that runs out after a win (or after the loss panel was
 // closed) decides nothing.
-void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
+void TutorialsHandler::openResult(const ObjectRef& panel, bool won) {
   if (!panel || decided_) return;
   decided_ = true;
   matchscreens::stopMatchClocks(engine());
-  OpentPanelStackPush(panel);
+  OpenPanelStackPush(panel);
   panel->setActive(true);
   if (auto* result = panel->get<matchscreens::Result>()) {
     if (won) {
@@ -193,24 +193,24 @@ void TotorialsHandler::openResult(const ObjectRef& panel, bool won) {
   engine().prefs().setInt(prefkeys::kTutorialPassed, 1);
 }
 
-void TotorialsHandler::OpenUI_ResultWin() { openResult(UI_ResultWinSingleplayer, true); }
-void TotorialsHandler::OpenUI_ResultLose() { openResult(UI_ResultLoseSingleplayer, false); }
+void TutorialsHandler::OpenUI_ResultWin() { openResult(UI_ResultWinSingleplayer, true); }
+void TutorialsHandler::OpenUI_ResultLose() { openResult(UI_ResultLoseSingleplayer, false); }
 
-void TotorialsHandler::OpenUI_WrongWord() {
+void TutorialsHandler::OpenUI_WrongWord() {
   if (!UI_WrongWord) return;
   UI_WrongWord->setActive(true);
   invoke([this] { CloseUI_WrongWord(); }, kWrongWordSeconds);
 }
 
-void TotorialsHandler::CloseUI_WrongWord() {
+void TutorialsHandler::CloseUI_WrongWord() {
   if (UI_WrongWord) UI_WrongWord->setActive(false);
 }
 
-void TotorialsHandler::OpentPanelStackPush(ObjectRef panel) { stack_.push(std::move(panel)); }
-void TotorialsHandler::OpentPanelStackPop(std::size_t index) { stack_.pop(index); }
-void TotorialsHandler::Back() { stack_.popTop(); }
+void TutorialsHandler::OpenPanelStackPush(ObjectRef panel) { stack_.push(std::move(panel)); }
+void TutorialsHandler::OpenPanelStackPop(std::size_t index) { stack_.pop(index); }
+void TutorialsHandler::Back() { stack_.popTop(); }
 
-void TotorialsHandler::BackBtn() {
+void TutorialsHandler::BackBtn() {
   if (stack_.empty()) return;
   ObjectRef top = stack_.top();
   Animator* animator = top ? top->get<Animator>() : nullptr;
@@ -225,10 +225,10 @@ void TotorialsHandler::BackBtn() {
   invoke([this, top] { stack_.popPanel(top); }, kPanelExitSeconds);
 }
 
-void TotorialsHandler::OpenLoading() { ChangeScene("Loading"); }
-void TotorialsHandler::ResetScene() { ChangeScene("Tutorial"); }
+void TutorialsHandler::OpenLoading() { ChangeScene(scenes::kLoading); }
+void TutorialsHandler::ResetScene() { ChangeScene(scenes::kTutorial); }
 
-void TotorialsHandler::ChangeScene(std::string sceneName) {
+void TutorialsHandler::ChangeScene(std::string sceneName) {
   startRoutine([this, sceneName = std::move(sceneName)]() -> Routine {
     if (UI_SceneChange) UI_SceneChange->setActive(true);
     if (ExitAnim) ExitAnim->setActive(true);
@@ -238,7 +238,7 @@ void TotorialsHandler::ChangeScene(std::string sceneName) {
   });
 }
 
-void TotorialsHandler::fields(Fields& f) {
+void TutorialsHandler::fields(Fields& f) {
   f("AnswerWords", AnswerWords);
   f("AnswerWordsFile", AnswerWordsFile);
   f("UI_ResultWinSingleplayer", UI_ResultWinSingleplayer);
@@ -256,7 +256,7 @@ void TotorialsHandler::fields(Fields& f) {
   f("EnterAnim", EnterAnim);
   f("ImageBackEnter", ImageBackEnter);
   f("ActiveWord", ActiveWord);
-  f("GameHandler", GameHandler);
+  f("GameHandler", gameBoard);
   f("Rows", Rows);
   f("statusWord", statusWord);
   f("GreenWord", known_.GreenWord);
@@ -265,24 +265,25 @@ void TotorialsHandler::fields(Fields& f) {
   f("OpenPanelStack", stack_.entries());
 }
 
-void TotorialsHandler::actions(Actions& a) {
-  a("Submit", [this] { Submit(); });
-  a("HintGreen", [this] { HintGreen(); });
-  a("HintYellow", [this] { HintYellow(); });
-  a("HintRed", [this] { HintRed(); });
-  a("OpenUI_Tutorials01", [this] { OpenUI_Tutorials01(); });
-  a("OpenUI_Tutorials02", [this] { OpenUI_Tutorials02(); });
-  a("OpenUI_Tutorials03", [this] { OpenUI_Tutorials03(); });
-  a("OpenUI_Panel_ability", [this] { OpenUI_Panel_ability(); });
-  a("OpenUI_Panel_abilityNoCoin", [this] { OpenUI_Panel_abilityNoCoin(); });
-  a("OpenUI_ResultWin", [this] { OpenUI_ResultWin(); });
-  a("OpenUI_ResultLose", [this] { OpenUI_ResultLose(); });
-  a("OpenUI_WrongWord", [this] { OpenUI_WrongWord(); });
-  a("CloseUI_WrongWord", [this] { CloseUI_WrongWord(); });
-  a("Back", [this] { Back(); });
-  a("BackBtn", [this] { BackBtn(); });
-  a("OpenLoading", [this] { OpenLoading(); });
-  a("ResetScene", [this] { ResetScene(); });
+void TutorialsHandler::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("Submit", &TutorialsHandler::Submit);
+  a("HintGreen", &TutorialsHandler::HintGreen);
+  a("HintYellow", &TutorialsHandler::HintYellow);
+  a("HintRed", &TutorialsHandler::HintRed);
+  a("OpenUI_Tutorials01", &TutorialsHandler::OpenUI_Tutorials01);
+  a("OpenUI_Tutorials02", &TutorialsHandler::OpenUI_Tutorials02);
+  a("OpenUI_Tutorials03", &TutorialsHandler::OpenUI_Tutorials03);
+  a("OpenUI_Panel_ability", &TutorialsHandler::OpenUI_Panel_ability);
+  a("OpenUI_Panel_abilityNoCoin", &TutorialsHandler::OpenUI_Panel_abilityNoCoin);
+  a("OpenUI_ResultWin", &TutorialsHandler::OpenUI_ResultWin);
+  a("OpenUI_ResultLose", &TutorialsHandler::OpenUI_ResultLose);
+  a("OpenUI_WrongWord", &TutorialsHandler::OpenUI_WrongWord);
+  a("CloseUI_WrongWord", &TutorialsHandler::CloseUI_WrongWord);
+  a("Back", &TutorialsHandler::Back);
+  a("BackBtn", &TutorialsHandler::BackBtn);
+  a("OpenLoading", &TutorialsHandler::OpenLoading);
+  a("ResetScene", &TutorialsHandler::ResetScene);
 }
 
 }  // namespace wordgame

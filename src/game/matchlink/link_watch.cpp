@@ -1,18 +1,16 @@
-#include "game/startup/link_watch.h"
+#include "game/matchlink/link_watch.h"
 
 #include <algorithm>
 
-#include "game/matchlink/socket_handler.h"
-
 namespace wordgame {
 
-void LinkWatch::networkUp(Engine& engine, SocketHandler& socket) {
-  WebSocketClient* client = socket.websocket.get();
+void LinkWatch::networkUp(Engine& engine, const Link& link) {
+  WebSocketClient* client = link.client;
   if (client == nullptr) return;
   const WebSocketState state = client->state();
   if (state == WebSocketState::Open) {
     // Only a STOMP session counts as a success: a server that refuses CONNECT keeps the back-off.
-    if (socket.sessionOpen()) {
+    if (link.sessionOpen) {
       attempting_ = false;
       delay_ = 0;
     }
@@ -23,7 +21,7 @@ void LinkWatch::networkUp(Engine& engine, SocketHandler& socket) {
   const double now = engine.time().realtime();
   if (attempting_) {
     attempting_ = false;
-    if (socket.opens() == opensAtAttempt_) {
+    if (link.opens == opensAtAttempt_) {
       delay_ = delay_ == 0 ? kFirstDelay : std::min(delay_ * 2, kMaxDelay);
       const double share = 0.5 + 0.5 * engine.random().range(0, 1001) / 1000.0;
       notBefore_ = now + delay_ * share;
@@ -34,16 +32,16 @@ void LinkWatch::networkUp(Engine& engine, SocketHandler& socket) {
   }
   if (now < notBefore_) return;
   attempting_ = true;
-  opensAtAttempt_ = socket.opens();
+  opensAtAttempt_ = link.opens;
   client->connect();
 }
 
 // A connection that comes back after an outage starts with no back-off.
-void LinkWatch::networkDown(SocketHandler& socket) {
+void LinkWatch::networkDown(const Link& link) {
   attempting_ = false;
   delay_ = 0;
   notBefore_ = 0;
-  WebSocketClient* client = socket.websocket.get();
+  WebSocketClient* client = link.client;
   if (client == nullptr) return;
   const WebSocketState state = client->state();
   if (state == WebSocketState::Open || state == WebSocketState::Connecting) client->close();

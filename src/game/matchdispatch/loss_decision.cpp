@@ -1,4 +1,4 @@
-#include "game/matchlink/loss_decision.h"
+#include "game/matchdispatch/loss_decision.h"
 
 namespace wordgame {
 

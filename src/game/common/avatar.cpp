@@ -1,46 +1,43 @@
-#include "game/menu/avatar.h"
+#include "game/common/avatar.h"
 
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
-#include "game/backend/record_holders.h"
+#include "game/common/avatar_catalogue.h"
 #include "game/common/panel.h"
+#include "game/common/member_actions.h"
 
 namespace wordgame {
 
 void Avatar::fields(Fields& f) {
   f("ImageAvatar", ImageAvatar);
   f("ImageFrame1st", ImageFrame1st);
-  f("ImageFrame2st", ImageFrame2st);
-  f("ImageFrame3st", ImageFrame3st);
+  f("ImageFrame2st", ImageFrame2nd);
+  f("ImageFrame3st", ImageFrame3rd);
   f("ImageFrameWin", ImageFrameWin);
   f("ImageFrameLose", ImageFrameLose);
   f("ImageFrameGeneral", ImageFrameGeneral);
 }
 
-void Avatar::actions(Actions& a) {
-  a("SetAvatar", [this](const ActionArg& x) { SetAvatar(x.asInt()); });
-  a("setwin", [this](const ActionArg& x) { setwin(x.asInt()); });
-  a("setLose", [this](const ActionArg& x) { setLose(x.asInt()); });
-  a("SetBag", [this](const ActionArg& x) { SetBag(x.asInt()); });
-}
-
-AvatarsStatus* Avatar::catalogue() const {
-  ObjectRef manager = engine().find("Gamemanager");
-  return manager ? manager->get<AvatarsStatus>() : nullptr;
+void Avatar::actions(Actions& actions) {
+  MemberActions a(actions, this);
+  a("SetAvatar", &Avatar::SetAvatar);
+  a("setwin", &Avatar::setwin);
+  a("setLose", &Avatar::setLose);
+  a("SetBag", &Avatar::SetBag);
 }
 
 void Avatar::SetAvatar(int index) {
   Image* picture = ImageAvatar ? ImageAvatar->get<Image>() : nullptr;
-  const AvatarsStatus* status = catalogue();
-  if (picture == nullptr || status == nullptr) return;
-  const AvatarsInfo* entry = status->at(index);
+  const Handle<AvatarCatalogue> catalogue = findAvatarCatalogue(engine());
+  if (picture == nullptr || !catalogue) return;
+  const SpriteRef* entry = catalogue->picture(index);
   if (entry == nullptr) {
     engine().log().line("Avatar: number " + std::to_string(index) + " is outside the catalogue");
-    entry = status->at(0);
+    entry = catalogue->picture(0);
     if (entry == nullptr) return;
   }
-  picture->sprite = entry->avatarsprite;
+  picture->sprite = *entry;
 }
 
 void Avatar::setwin(int index) {
@@ -58,7 +55,7 @@ void Avatar::setLose(int index) {
 }
 
 void Avatar::SetBag(int Rank) {
-  const ObjectRef frames[] = {ImageFrame1st, ImageFrame2st, ImageFrame3st};
+  const ObjectRef frames[] = {ImageFrame1st, ImageFrame2nd, ImageFrame3rd};
   if (Rank >= 1 && Rank <= 3) {
     setShown(frames[Rank - 1], true);
     setShown(ImageFrameGeneral, false);

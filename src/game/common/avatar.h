@@ -1,22 +1,18 @@
 #pragma once
 // Avatar: one player picture, an avatar of the catalogue with one of its frames around it (the
 // rank 1-3 frames of the leaderboards, a win frame, a lose frame or the general frame). The
-// catalogue is read afresh from "Gamemanager" at every call.
+// catalogue (AvatarCatalogue) is looked up afresh at every call.
 #include "engine/component.h"
 #include "engine/handle.h"
 
 namespace wordgame {
 
-class AvatarsStatus;
-
 class Avatar : public Component {
  public:
   ObjectRef ImageAvatar;  // carries the Image that shows the picture
   ObjectRef ImageFrame1st;
-  // ImageFrame2st and ImageFrame3st are spelled as the scenes and the control protocol bind them;
-  // kept for compatibility.
-  ObjectRef ImageFrame2st;
-  ObjectRef ImageFrame3st;
+  ObjectRef ImageFrame2nd;
+  ObjectRef ImageFrame3rd;
   ObjectRef ImageFrameWin;
   ObjectRef ImageFrameLose;
   ObjectRef ImageFrameGeneral;
@@ -31,9 +27,6 @@ class Avatar : public Component {
   void setLose(int index);
   // 1, 2, 3: that rank's frame, general frame hidden; anything else: only the general frame.
   void SetBag(int Rank);
-
- private:
-  AvatarsStatus* catalogue() const;
 };
 
 }  // namespace wordgame

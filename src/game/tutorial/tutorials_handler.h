@@ -1,5 +1,5 @@
 #pragma once
-// TotorialsHandler: the tutorial's controller, on "Canvas_Tutorial". It draws the answer from
+// TutorialsHandler: the tutorial's controller, on "Canvas_Tutorial". It draws the answer from
 // the scene's list, evaluates each guess on the phone, opens the instruction panels after the
 // first and third guesses and the win or loss result at the end, and stores "TotPas" then.
 #include <string>
@@ -14,8 +14,7 @@ namespace wordgame {
 
 class GameHandler;
 
-// The type name is spelled as the scenes bind it; kept for compatibility.
-class TotorialsHandler : public Component, public TutorialAnswer {
+class TutorialsHandler : public Component, public TutorialAnswer {
  public:
   std::vector<std::string> AnswerWords;  // candidate answers
   // A file in assets/words whose lines become AnswerWords when the tutorial starts.
@@ -35,7 +34,7 @@ class TotorialsHandler : public Component, public TutorialAnswer {
   ObjectRef EnterAnim;
   ObjectRef ImageBackEnter;
   std::string ActiveWord;  // this game's answer
-  Handle<wordgame::GameHandler> GameHandler;
+  Handle<wordgame::GameHandler> gameBoard;
   int Rows = 0;  // unsuccessful guesses so far
   std::vector<int> statusWord;
 
@@ -60,10 +59,8 @@ class TotorialsHandler : public Component, public TutorialAnswer {
   void OpenUI_ResultLose();
   void OpenUI_WrongWord();
   void CloseUI_WrongWord();
-  // OpentPanelStack* are spelled as the scenes and the control protocol bind them; kept for
-  // compatibility.
-  void OpentPanelStackPush(ObjectRef panel);
-  void OpentPanelStackPop(std::size_t index);
+  void OpenPanelStackPush(ObjectRef panel);
+  void OpenPanelStackPop(std::size_t index);
   void Back();
   void BackBtn();
 
