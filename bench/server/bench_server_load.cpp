@@ -15,11 +15,16 @@
 // threads, row writer and bus links), read from /proc; the rest of the process is the clients.
 //   bench_server_load [--clients 1000] [--seconds 10] [--think-ms 250] [--server-threads N] [--idle 5000] [--idle-tls 1000]
 //                     [--database URL] [--database-pool N] [--nodes 1] [--bus URL] [--client-threads 4]
+//                     [--load-processes K]
+// With --load-processes K the clients play from K processes of their own (each with
+// --client-threads threads), so 10,000 of them fit the descriptor limit: this process then holds
+// only the servers' ends.
 #include <algorithm>
 #include <charconv>
 #include <set>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -158,7 +163,131 @@ Helper StartHelper(unsigned short port, const std::string& ca, int count) {
 }
 }  // namespace
 
+namespace {
+// What the clients of one process measured in the window.
+struct ClientResults {
+  long connected = 0, won = 0, ended = 0, errors = 0, failures = 0;
+  double connect_s = 0;
+  std::vector<double> samples;  // submit -> "submitted", ms
+};
+
+// Plays TOKENS' clients from this process against PORTS (in turn): connects them all, calls
+// WINDOW once they are (it sets totals.measuring around the window and returns after it), then
+// closes them.
+ClientResults PlayClients(const std::vector<unsigned short>& ports, const std::string& ca,
+                          const std::vector<std::string>& tokens, int think_ms, int client_threads,
+                          const std::function<void(bench::LoadTotals&)>& window) {
+  std::vector<bench::LoadPlan> plans;
+  for (unsigned short port : ports)
+    plans.push_back({port, {"ستاره", "آسمان", "مدرسه", "پنجره"}, "پرنده", std::chrono::milliseconds(think_ms)});
+  bench::LoadTotals totals;
+  boost::asio::ssl::context tls(boost::asio::ssl::context::tls_client);
+  auto client_io = std::make_unique<boost::asio::io_context>();
+  auto& io = *client_io;
+  tls.load_verify_file(ca);
+  tls.set_verify_mode(boost::asio::ssl::verify_peer);
+  std::vector<std::shared_ptr<bench::LoadClient>> players;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    players.push_back(std::make_shared<bench::LoadClient>(io, tls, plans[i % plans.size()], tokens[i], totals));
+  auto guard = boost::asio::make_work_guard(io);
+  std::vector<std::thread> io_threads;
+  for (int t = 0; t < client_threads; ++t) io_threads.emplace_back([&] { io.run(); });
+  auto connect_start = std::chrono::steady_clock::now();
+  // A few hundred handshakes under way at a time: thousands at once overflow the listen backlog,
+  // and the dropped SYNs and the server's queue of handshakes time some connections out.
+  constexpr long kConnectingAtOnce = 256;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    while (static_cast<long>(i) - totals.connected - totals.failures >= kConnectingAtOnce &&
+           std::chrono::steady_clock::now() - connect_start < std::chrono::seconds(60))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    players[i]->Run();
+  }
+  while (totals.connected < static_cast<long>(tokens.size()) && totals.failures == 0 &&
+         std::chrono::steady_clock::now() - connect_start < std::chrono::seconds(60))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ClientResults results;
+  results.connect_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - connect_start).count();
+  results.connected = totals.connected;
+  window(totals);
+  totals.stop = true;
+  for (auto& p : players) p->Close();
+  guard.reset();
+  io.stop();
+  for (auto& t : io_threads) t.join();
+  for (auto& p : players) results.samples.insert(results.samples.end(), p->latencies_ms().begin(), p->latencies_ms().end());
+  results.won = totals.matches_won;
+  results.ended = totals.matches_ended;
+  results.errors = totals.errors;
+  results.failures = totals.failures;
+  return results;
+}
+
+// A client process (--play-clients PORTS CA TOKENS THINK_MS THREADS): tells "connected N" on
+// stdout once its clients are connected, measures between "go" and "stop" read on stdin, then
+// writes its results and every latency, one a line.
+int PlayClientsHere(int argc, char** argv) {
+  std::vector<unsigned short> ports;
+  std::stringstream port_list(argv[2]);
+  for (std::string port; std::getline(port_list, port, ',');) ports.push_back(static_cast<unsigned short>(std::stoi(port)));
+  std::vector<std::string> tokens;
+  std::ifstream token_file(argv[4]);
+  for (std::string token; std::getline(token_file, token);)
+    if (!token.empty()) tokens.push_back(token);
+  (void)argc;
+  auto results = PlayClients(ports, argv[3], tokens, std::stoi(argv[5]), std::stoi(argv[6]), [](bench::LoadTotals& totals) {
+    std::cout << "connected " << totals.connected << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line) && line != "go") {
+    }
+    totals.measuring = true;
+    while (std::getline(std::cin, line) && line != "stop") {
+    }
+    totals.measuring = false;
+  });
+  std::cout << "results " << results.connected << " " << results.won << " " << results.ended << " " << results.errors
+            << " " << results.failures << " " << results.connect_s << " " << results.samples.size() << "\n";
+  for (double ms : results.samples) std::cout << ms << "\n";
+  std::cout.flush();
+  return 0;
+}
+
+// A client process started from here: its stdin and stdout as streams.
+struct ClientProcess {
+  pid_t pid = -1;
+  FILE* to = nullptr;
+  FILE* from = nullptr;
+};
+ClientProcess StartClientProcess(const std::string& ports, const std::string& ca, const std::string& tokens,
+                                 int think_ms, int threads) {
+  int down[2], up[2];
+  if (pipe(down) != 0 || pipe(up) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(down[0], 0);
+    dup2(up[1], 1);
+    for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
+    std::string think = std::to_string(think_ms), thread_count = std::to_string(threads);
+    execl("/proc/self/exe", "bench_server_load", "--play-clients", ports.c_str(), ca.c_str(), tokens.c_str(),
+          think.c_str(), thread_count.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(down[0]);
+  close(up[1]);
+  return {pid, fdopen(down[1], "w"), fdopen(up[0], "r")};
+}
+
+bool ReadLine(FILE* from, std::string& line) {
+  line.clear();
+  for (int c; (c = std::fgetc(from)) != EOF;) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+  }
+  return !line.empty();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 7 && std::string(argv[1]) == "--play-clients") return PlayClientsHere(argc, argv);
   if (argc == 5 && std::string(argv[1]) == "--hold-idle-tls")
     return HoldIdleTls(static_cast<unsigned short>(std::stoi(argv[2])), argv[3], std::stoi(argv[4]));
   // Two descriptors per client (its end and the server's): lift the soft limit to the hard one.
@@ -173,14 +302,18 @@ int main(int argc, char** argv) {
   const int server_threads = Flag(argc, argv, "--server-threads", 0, 0, 64);
   const int idle = Flag(argc, argv, "--idle", 5000, 0, 8000);
   const int idle_tls = Flag(argc, argv, "--idle-tls", 1000, 0, 8000);
+  // With --load-processes the clients play from processes of their own; else both ends of every
+  // connection are in this one.
+  const int load_processes = Flag(argc, argv, "--load-processes", 0, 0, 16);
+  const int ends = load_processes > 0 ? 1 : 2;
   // 10,000 clients and the server's ends of them need more than a usual hard limit; a root
   // process may raise it.
-  const auto needed = static_cast<rlim_t>(2 * (clients + idle) + 1024);
+  const auto needed = static_cast<rlim_t>(ends * (clients + idle) + 1024);
   if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_max < needed) {
     rlimit raised{needed, needed};
     setrlimit(RLIMIT_NOFILE, &raised);
   }
-  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(2 * (clients + idle) + 64))
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < static_cast<rlim_t>(ends * (clients + idle) + 64))
     std::cerr << "warning: the open-file limit " << files.rlim_cur << " is too low for " << clients
               << " clients; raise it (ulimit -n) or pass --clients\n";
   const int node_count = Flag(argc, argv, "--nodes", 1, 1, 4);
@@ -311,58 +444,94 @@ int main(int argc, char** argv) {
     WaitUntil([&] { return srv.connections().Open() == 0; }, std::chrono::seconds(30));
   }
 
-  std::vector<bench::LoadPlan> plans;
-  for (auto& node : nodes)
-    plans.push_back({node->port(), {"ستاره", "آسمان", "مدرسه", "پنجره"}, "پرنده", std::chrono::milliseconds(think_ms)});
-  bench::LoadTotals totals;
-  boost::asio::ssl::context tls(boost::asio::ssl::context::tls_client);
-  auto client_io = std::make_unique<boost::asio::io_context>();
-  auto& io = *client_io;
-  tls.load_verify_file(ca);
-  tls.set_verify_mode(boost::asio::ssl::verify_peer);
-  std::vector<std::shared_ptr<bench::LoadClient>> players;
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-    players.push_back(std::make_shared<bench::LoadClient>(io, tls, plans[i % plans.size()], tokens[i], totals));
-  auto guard = boost::asio::make_work_guard(io);
-  std::vector<std::thread> io_threads;
-  for (int t = 0; t < client_threads; ++t) io_threads.emplace_back([&] { io.run(); });
-  auto connect_start = std::chrono::steady_clock::now();
-  for (auto& p : players) p->Run();
-  while (totals.connected < clients && totals.failures == 0 &&
-         std::chrono::steady_clock::now() - connect_start < std::chrono::seconds(60))
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  double connect_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - connect_start).count();
-
-  // Let matchmaking settle, then measure a fixed window.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::vector<unsigned short> ports;
+  for (auto& node : nodes) ports.push_back(node->port());
   std::vector<double> node_cpu;
-  for (const auto& tasks : node_tasks) node_cpu.push_back(CpuSeconds(tasks));
-  rusage usage_before{};
-  getrusage(RUSAGE_SELF, &usage_before);
-  totals.measuring = true;
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  totals.measuring = false;
-  for (std::size_t n = 0; n < node_tasks.size(); ++n) node_cpu[n] = CpuSeconds(node_tasks[n]) - node_cpu[n];
-  rusage usage_after{};
-  getrusage(RUSAGE_SELF, &usage_after);
-  auto rusage_seconds = [](const rusage& u) {
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  double process_cpu = 0;
+  long rss = 0;
+  // Let matchmaking settle, then measure a fixed window.
+  auto measure = [&](const std::function<void()>& begin, const std::function<void()>& end) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    node_cpu.clear();
+    for (const auto& tasks : node_tasks) node_cpu.push_back(CpuSeconds(tasks));
+    rusage usage_before{};
+    getrusage(RUSAGE_SELF, &usage_before);
+    begin();
+    // For whoever takes stack samples of the window (gdb -p): it starts now.
+    std::cerr << "window starts" << std::endl;
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    end();
+    for (std::size_t n = 0; n < node_tasks.size(); ++n) node_cpu[n] = CpuSeconds(node_tasks[n]) - node_cpu[n];
+    rusage usage_after{};
+    getrusage(RUSAGE_SELF, &usage_after);
+    auto rusage_seconds = [](const rusage& u) {
+      return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+             static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    process_cpu = rusage_seconds(usage_after) - rusage_seconds(usage_before);
+    rss = ResidentKiB();
   };
-  double process_cpu = rusage_seconds(usage_after) - rusage_seconds(usage_before);
-  long rss = ResidentKiB();
-  totals.stop = true;
-  for (auto& p : players) p->Close();
-  guard.reset();
-  io.stop();
-  for (auto& t : io_threads) t.join();
-
-  std::vector<double> samples;
-  for (auto& p : players) samples.insert(samples.end(), p->latencies_ms().begin(), p->latencies_ms().end());
+  ClientResults totals;
+  if (load_processes == 0) {
+    totals = PlayClients(ports, ca, tokens, think_ms, client_threads, [&](bench::LoadTotals& live) {
+      measure([&] { live.measuring = true; }, [&] { live.measuring = false; });
+    });
+  } else {
+    // The clients in processes of their own, each with its share of the tokens: the descriptors
+    // of 10,000 clients and of the server's ends do not fit one process.
+    std::string port_list;
+    for (unsigned short port : ports) port_list += (port_list.empty() ? "" : ",") + std::to_string(port);
+    std::vector<ClientProcess> processes;
+    for (int k = 0; k < load_processes; ++k) {
+      auto token_file = dir / ("tokens-" + std::to_string(k));
+      std::ofstream out(token_file);
+      for (std::size_t i = static_cast<std::size_t>(k); i < tokens.size(); i += static_cast<std::size_t>(load_processes))
+        out << tokens[i] << "\n";
+      out.close();
+      processes.push_back(StartClientProcess(port_list, ca, token_file.string(), think_ms, client_threads));
+      if (processes.back().pid < 0) {
+        std::cerr << "cannot start a client process\n";
+        return 1;
+      }
+    }
+    auto connect_start = std::chrono::steady_clock::now();
+    std::string line;
+    for (auto& process : processes)
+      if (ReadLine(process.from, line) && line.rfind("connected ", 0) == 0) totals.connected += std::stol(line.substr(10));
+    totals.connect_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - connect_start).count();
+    auto tell = [&](const char* word) {
+      for (auto& process : processes) {
+        std::fputs(word, process.to);
+        std::fflush(process.to);
+      }
+    };
+    measure([&] { tell("go\n"); }, [&] { tell("stop\n"); });
+    for (auto& process : processes) {
+      if (!ReadLine(process.from, line) || line.rfind("results ", 0) != 0) {
+        std::cerr << "a client process gave no results\n";
+        ++totals.failures;
+        continue;
+      }
+      std::istringstream fields(line.substr(8));
+      long connected = 0, won = 0, ended = 0, errors = 0, failures = 0;
+      double connect_s = 0;
+      std::size_t count = 0;
+      fields >> connected >> won >> ended >> errors >> failures >> connect_s >> count;
+      totals.won += won;
+      totals.ended += ended;
+      totals.errors += errors;
+      totals.failures += failures;
+      for (std::size_t i = 0; i < count && ReadLine(process.from, line); ++i) totals.samples.push_back(std::stod(line));
+    }
+    for (auto& process : processes) {
+      std::fclose(process.to);
+      std::fclose(process.from);
+      waitpid(process.pid, nullptr, 0);
+    }
+  }
+  std::vector<double>& samples = totals.samples;
   std::sort(samples.begin(), samples.end());
   // Memory once every client has gone (the client side's too) and a server tick has run.
-  players.clear();
-  client_io.reset();
   for (auto& node : nodes) WaitUntil([&] { return node->connections().Open() == 0; }, std::chrono::seconds(30));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   long rss_after_clients = ResidentKiB();
@@ -372,10 +541,12 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir, ec);
 
   std::cout << "nodes " << node_count << (options.bus.empty() ? "" : " on one bus") << ", clients " << clients
-            << " (connected " << totals.connected << " in " << connect_s << " s), think "
+            << " (connected " << totals.connected << " in " << totals.connect_s << " s"
+            << (load_processes > 0 ? ", from " + std::to_string(load_processes) + " client processes" : std::string())
+            << "), think "
             << think_ms << " ms, window " << seconds << " s\n"
-            << "matches/s " << static_cast<double>(totals.matches_won) / seconds << "  (ended "
-            << totals.matches_ended << ")\n"
+            << "matches/s " << static_cast<double>(totals.won) / seconds << "  (ended "
+            << totals.ended << ")\n"
             << "submits/s " << static_cast<double>(samples.size()) / seconds << "\n"
             << "submit->submitted ms: p50 " << Percentile(samples, 0.50) << "  p90 " << Percentile(samples, 0.90)
             << "  p99 " << Percentile(samples, 0.99) << "  max " << (samples.empty() ? 0 : samples.back()) << "\n"
@@ -386,7 +557,8 @@ int main(int argc, char** argv) {
     servers_cpu += node_cpu[n];
     std::cout << "node " << n << " CPU " << node_cpu[n] / seconds << " cores\n";
   }
-  std::cout << "clients CPU " << (process_cpu - servers_cpu) / seconds << " cores (process " << process_cpu / seconds
-            << ", " << std::thread::hardware_concurrency() << " cores in the machine)\n";
+  if (load_processes == 0)
+    std::cout << "clients CPU " << (process_cpu - servers_cpu) / seconds << " cores (process " << process_cpu / seconds
+              << ", " << std::thread::hardware_concurrency() << " cores in the machine)\n";
   return totals.connected == clients && totals.failures == 0 ? 0 : 1;
 }

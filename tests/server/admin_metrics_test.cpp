@@ -113,12 +113,12 @@ TEST_F(AdminPortTest, HealthAndReadinessAnswerWithoutATokenAndOnlyThere) {
 
 TEST_F(AdminPortTest, ReadinessFailsWhileTheDatabaseRefuses) {
   // A statement that cannot run is what a store that does not answer looks like to the node.
-  sqlite3* handle = server_.server().database().native_handle();
-  if (!handle) GTEST_SKIP() << "SQLite only: the outage test covers PostgreSQL going away";
-  sqlite3_set_authorizer(
-      handle, [](void*, int, const char*, const char*, const char*, const char*) { return SQLITE_DENY; }, nullptr);
+  Database& db = server_.server().database();
+  if (!db.SetSqliteAuthorizer([](void*, int, const char*, const char*, const char*, const char*) { return SQLITE_DENY; },
+                              nullptr))
+    GTEST_SKIP() << "SQLite only: the outage test covers PostgreSQL going away";
   auto refused = PlainGet(server_.server().admin_port(), "/readyz");
-  sqlite3_set_authorizer(handle, nullptr, nullptr);
+  db.SetSqliteAuthorizer(nullptr, nullptr);
   EXPECT_EQ(refused.status, 503);
   EXPECT_EQ(refused.body.rfind("database: ", 0), 0u) << refused.body;
   EXPECT_EQ(PlainGet(server_.server().admin_port(), "/readyz").status, 200);

@@ -263,6 +263,29 @@ TEST_F(MatchTest, BotTakesTheSeatAfterTheWaitAndPlays) {
   EXPECT_EQ(http_.Get("/api/users/" + bot_id, a_.token).status, 200) << "the bot has a public profile";
 }
 
+// A tick advances only the matches that are due: the bot's every next guess, the clock and the
+// time the finished match is let go each come in their turn.
+TEST_F(MatchTest, ABotGuessesAtItsPaceUntilItsMatchIsLetGo) {
+  a_.Start(0);
+  a_.link->Sync();
+  server_.Advance(10.5);
+  a_.link->Event("started");
+  bool bot_found = false;
+  for (int turn = 0; turn < 3 && !bot_found; ++turn) {
+    server_.Advance(7.1);  // the bot guesses every 3 to 7 s
+    auto row = a_.link->Event("submitted");
+    EXPECT_EQ(row["me"], false) << "turn " << turn;
+    bot_found = row["entity"] == json::array({2, 2, 2, 2, 2});
+  }
+  if (!bot_found) server_.Advance(300);  // past the clock
+  EXPECT_EQ(a_.link->Event(bot_found ? "defeat" : "draw")["current"], true);
+  a_.link->Send("/topic/match/fetch");
+  EXPECT_EQ(a_.link->Event("provideMatch")["match"]["players"].size(), 2u) << "kept a while after its end";
+  server_.Advance(bot_found ? 361 : 61);
+  a_.link->Send("/topic/match/fetch");
+  EXPECT_EQ(a_.link->NextError()["type"], "notready") << "let go a minute after the clock";
+}
+
 TEST_F(MatchTest, ReconnectingPlayerResumesWithBothMatrices) {
   StartLeagueMatch();
   a_.Submit("ستاره");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -127,7 +129,6 @@ TEST(Store, AStatementOfADatabaseThatHangsFailsPastTheTimeOut) {
 
 TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
   TestDatabase where;
-  if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
   auto pool = PoolWithTable(where, 2);
   ASSERT_TRUE(pool);
   Database& db = *pool;
@@ -151,7 +152,6 @@ TEST(Store, APooledConnectionIsHeldByOneThreadAndSharedByItsNestedLocks) {
 
 TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
   TestDatabase where;
-  if (!where.postgres()) GTEST_SKIP() << "SQLite keeps one connection";
   auto pool = PoolWithTable(where, 3);
   ASSERT_TRUE(pool);
   Database& db = *pool;
@@ -171,6 +171,58 @@ TEST(Store, ThePoolNeverOpensMoreConnectionsThanItsSize) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(CountRows(db), kThreads * kRowsEach) << "every unit ran on a connection of its own";
   EXPECT_LE(db.connections_open(), 3);
+}
+
+// SQLite connections of one pool take turns to write. A turn ends with its unit of work, also one
+// whose BEGIN was refused, and with the last step of a statement that writes outside a unit or
+// with its end when it is left unfinished: a writer on another connection then goes ahead.
+TEST(Store, SqliteWritersOfOnePoolTakeTurnsAndEveryTurnEnds) {
+  TestDatabase where;
+  if (where.postgres()) GTEST_SKIP() << "the write gate is SQLite's";
+  auto pool = PoolWithTable(where, 2);
+  ASSERT_TRUE(pool);
+  Database& db = *pool;
+  auto write_elsewhere = [&db] {
+    auto written = std::async(std::launch::async, [&db] {
+      Transaction tx(db);
+      return db.Prepare(tx.lock(), "INSERT INTO t VALUES (7)").Run() && tx.Commit();
+    });
+    return written.wait_for(std::chrono::seconds(60)) == std::future_status::ready && written.get();
+  };
+  auto lock = db.Lock();  // this thread keeps one connection throughout; the writes go to the other
+  db.SetSqliteAuthorizer(
+      [](void*, int action, const char* what, const char*, const char*, const char*) {
+        return action == SQLITE_TRANSACTION && what && std::string_view(what) == "BEGIN" ? SQLITE_DENY : SQLITE_OK;
+      },
+      nullptr);
+  {
+    Transaction refused(db);
+    EXPECT_FALSE(refused.ok());
+  }
+  db.SetSqliteAuthorizer(nullptr, nullptr);
+  EXPECT_TRUE(write_elsewhere()) << "a refused BEGIN ends its turn";
+  EXPECT_TRUE(db.Prepare(lock, "INSERT INTO t VALUES (1)").Run());
+  EXPECT_TRUE(write_elsewhere()) << "a write outside a unit ends its turn with its last step";
+  {
+    auto returning = db.Prepare(lock, "INSERT INTO t VALUES (2), (3) RETURNING x");
+    EXPECT_TRUE(returning.Step());
+  }
+  EXPECT_TRUE(write_elsewhere()) << "a write left unfinished ends its turn when it ends";
+  EXPECT_EQ(CountRows(db), 6);
+  {
+    const int kThreads = 4, kUnitsEach = 30;
+    std::vector<std::thread> threads;
+    std::atomic<int> committed{0};
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&] {
+        for (int unit = 0; unit < kUnitsEach; ++unit) {
+          Transaction tx(db);
+          if (db.Prepare(tx.lock(), "INSERT INTO t VALUES (?1)").Bind(1, unit).Run() && tx.Commit()) ++committed;
+        }
+      });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(committed, kThreads * kUnitsEach) << "no writer met a busy database";
+  }
 }
 
 // A thread whose try to open one more connection failed takes the one given back meanwhile,

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 #include "store/database.h"
 #include "support/test_database.h"
 #include "support/match_players.h"
@@ -22,7 +24,7 @@ int RefuseBegin(void*, int action, const char* what, const char*, const char*, c
 // the way a disk that fills during that unit does; the rows' own commits before it go through.
 int RefuseOutcomeCommit(void* outcome_written, int action, const char* what, const char* column, const char*,
                         const char*) {
-  auto& written = *static_cast<bool*>(outcome_written);
+  auto& written = *static_cast<std::atomic<bool>*>(outcome_written);
   if (action == SQLITE_UPDATE && what && column && std::string_view(what) == "match_players" &&
       std::string_view(column) == "outcome")
     written = true;
@@ -37,8 +39,7 @@ void SetBeginRefused(Database& db, TestDatabase& where, bool refused) {
     where.SetReachable(!refused);
     return;
   }
-  auto lock = db.Lock();
-  sqlite3_set_authorizer(db.native_handle(), refused ? RefuseBegin : nullptr, nullptr);
+  db.SetSqliteAuthorizer(refused ? RefuseBegin : nullptr, nullptr);
 }
 
 std::int64_t Count(Database& db, const std::string& table) {
@@ -136,17 +137,11 @@ TEST(Transaction, AnOutcomeWhoseCommitFailsIsToldWithoutItsPrize) {
   auto& [server, http, a, b] = started;
   if (server.test_database().postgres()) GTEST_SKIP() << "COMMIT is refused through a SQLite hook";
   Database& db = server.server().database();
-  bool outcome_written = false;  // read and written by the authorizer, under the connection's lock
-  {
-    auto lock = db.Lock();
-    sqlite3_set_authorizer(db.native_handle(), RefuseOutcomeCommit, &outcome_written);
-  }
+  std::atomic<bool> outcome_written{false};  // read and written by the authorizer, on any connection
+  db.SetSqliteAuthorizer(RefuseOutcomeCommit, &outcome_written);
   a.Submit(kAnswer);
   ASSERT_TRUE(Eventually([&] { return server.log().Contains("cannot commit an outcome"); }));
-  {
-    auto lock = db.Lock();
-    sqlite3_set_authorizer(db.native_handle(), nullptr, nullptr);
-  }
+  db.SetSqliteAuthorizer(nullptr, nullptr);
   auto victory = a.link->Event("victory");
   EXPECT_FALSE(victory.contains("gold")) << victory.dump();
   EXPECT_EQ(http.Get("/api/account", a.token).Json()["gold"], 450) << "the fee is taken, the prize is not";

@@ -201,10 +201,7 @@ Result<void> Server::Start() {
   log_.Line("connections: at most " + std::to_string(limits.total) + ", " + std::to_string(limits.per_address) +
             " per address");
   Accept();
-  if (options_.auto_tick) {
-    ticker_ = std::make_unique<asio::steady_timer>(io_);
-    ScheduleTick();
-  }
+  if (options_.auto_tick) tick_thread_ = std::thread([this] { RunTicks(); });
   int threads = options_.threads > 0 ? options_.threads : std::max(2, UsableCores());
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
   log_.Line("listening on " + options_.listen + ":" + std::to_string(port_));
@@ -375,28 +372,33 @@ void Server::GiveMemoryBack() {
   }
 }
 
-void Server::ScheduleTick() {
-  ticker_->expires_after(std::chrono::milliseconds(100));
-  ticker_->async_wait([this](boost::system::error_code ec) {
-    if (ec) return;
+void Server::RunTicks() {
+  std::unique_lock lock(tick_mutex_);
+  while (!tick_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return ticks_stopping_; })) {
+    lock.unlock();
     try {
       Tick();
     } catch (const std::exception& e) {
       metrics_.errors.Add("internal");
       log_.Error(std::string("tick: internal error: ") + e.what());
     }
-    ScheduleTick();
-  });
+    lock.lock();
+  }
 }
 
 void Server::Stop() {
   if (stopped_) return;
   stopped_ = true;
+  {
+    std::lock_guard lock(tick_mutex_);
+    ticks_stopping_ = true;
+  }
+  tick_wake_.notify_all();
+  if (tick_thread_.joinable()) tick_thread_.join();
   asio::post(io_, [this] {
     boost::system::error_code ec;
     if (acceptor_) acceptor_->close(ec);
     if (admin_) admin_->Close();
-    if (ticker_) ticker_->cancel();
   });
   io_.stop();
   for (auto& thread : threads_)

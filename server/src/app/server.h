@@ -7,8 +7,10 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,7 +98,10 @@ class Server {
   void Accept();
   void Admit(boost::asio::ip::tcp::socket socket);
   ConnectionLimits Limits() const;
-  void ScheduleTick();
+  // Ticks every 100 ms on a thread of its own: a tick reads the settings, starts bot matches and
+  // lets finished matches go on the bus, so it waits on the database and Redis, never on an I/O
+  // thread.
+  void RunTicks();
   void GiveMemoryBack();
   // The open matches left by earlier runs: this node's own are taken up again, the rest ended.
   Result<void> TakeUpOpenMatches();
@@ -134,7 +139,10 @@ class Server {
   boost::asio::io_context io_;
   boost::asio::ssl::context tls_{boost::asio::ssl::context::tls_server};
   std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
-  std::unique_ptr<boost::asio::steady_timer> ticker_;
+  std::mutex tick_mutex_;
+  std::condition_variable tick_wake_;
+  bool ticks_stopping_ = false;  // guarded by tick_mutex_
+  std::thread tick_thread_;
   std::unique_ptr<AdminListener> admin_;
   std::atomic<std::uint64_t> next_connection_id_{0};
   std::vector<std::thread> threads_;

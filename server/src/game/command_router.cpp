@@ -84,21 +84,46 @@ namespace {
 // Lanes for forwarded commands: a match start among them waits on the database, and the others
 // should not wait behind it.
 constexpr int kForwardLanes = 8;
+// Lanes for starts and cancels: as many starts wait on the database at once as a pool of its
+// default size serves (SQLite's one connection takes them one by one anyway).
+constexpr int kStartLanes = 8;
 }  // namespace
 
 CommandRouter::CommandRouter(GameService& game, Bus& bus, CommitOrderedOutbox& answers, const Clock& clock, Log& log)
     : game_(game), bus_(bus), answers_(answers), clock_(clock), log_(log) {
   if (bus_.Shared())
     for (int i = 0; i < kForwardLanes; ++i) lanes_.push_back(std::make_unique<WorkThreads>(1));
+  for (int i = 0; i < kStartLanes; ++i) start_lanes_.push_back(std::make_unique<WorkThreads>(1));
 }
 
 void CommandRouter::DrainForwarded() {
   std::vector<std::unique_ptr<WorkThreads>> lanes;
   {
     std::lock_guard lock(lanes_mutex_);
-    lanes.swap(lanes_);
+    lanes.swap(start_lanes_);
+    for (auto& lane : lanes_) lanes.push_back(std::move(lane));
+    lanes_.clear();
   }
   lanes.clear();  // each runs what it holds, then stops
+}
+
+void CommandRouter::OnStartLane(const PlayerCommand& command, std::function<void()> done) {
+  auto run = [this, command, done = std::move(done)] {
+    try {
+      Route(command);
+    } catch (const std::exception& e) {
+      log_.Error(std::string("start: internal error: ") + e.what());
+    }
+    if (done) done();
+  };
+  {
+    std::lock_guard lock(lanes_mutex_);
+    if (!start_lanes_.empty()) {
+      auto lane = static_cast<std::size_t>(command.player) % start_lanes_.size();
+      return start_lanes_[lane]->Post(std::move(run));
+    }
+  }
+  run();
 }
 
 void CommandRouter::Run(const PlayerCommand& c) {

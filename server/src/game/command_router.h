@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,9 +50,19 @@ class CommandRouter {
   // ANSWERS is the game's outbox: the word to a sender follows the answers in it.
   CommandRouter(GameService& game, Bus& bus, CommitOrderedOutbox& answers, const Clock& clock, Log& log);
 
-  void Start(AccountId player, int league) { Route({PlayerCommand::Op::Start, player, league, {}}); }
-  void StartDaily(AccountId player) { Route({PlayerCommand::Op::Daily, player, 0, {}}); }
-  void Cancel(AccountId player) { Route({PlayerCommand::Op::Cancel, player, 0, {}}); }
+  // A start or a cancel waits on the database and the bus (the fees, the match's record, the
+  // queues): it runs on one of a few start lanes, a player's always on the same one, never on the
+  // I/O thread that received it. `done` is called on the lane once it has run, so the caller can
+  // read the player's next command only then and the player's commands keep their order.
+  void Start(AccountId player, int league, std::function<void()> done = {}) {
+    OnStartLane({PlayerCommand::Op::Start, player, league, {}}, std::move(done));
+  }
+  void StartDaily(AccountId player, std::function<void()> done = {}) {
+    OnStartLane({PlayerCommand::Op::Daily, player, 0, {}}, std::move(done));
+  }
+  void Cancel(AccountId player, std::function<void()> done = {}) {
+    OnStartLane({PlayerCommand::Op::Cancel, player, 0, {}}, std::move(done));
+  }
   void Fetch(AccountId player) { Route({PlayerCommand::Op::Fetch, player, 0, {}}); }
   void Submit(AccountId player, const std::string& word) { Route({PlayerCommand::Op::Submit, player, 0, word}); }
   void Validate(AccountId player, const std::string& word) { Route({PlayerCommand::Op::Validate, player, 0, word}); }
@@ -68,7 +79,8 @@ class CommandRouter {
   // A command runs on one of a few lanes, a player's always on the same one, so the bus thread
   // that received it is free for the next message and the player's commands keep their order.
   void Forwarded(const std::string& text);
-  // Runs the forwarded commands still queued; later ones run on the caller's thread.
+  // Runs the starts, cancels and forwarded commands still queued; later ones run on the caller's
+  // thread.
   void DrainForwarded();
   // Tries the waiting commands again; called every tick.
   void Tick();
@@ -84,6 +96,7 @@ class CommandRouter {
   enum class Delivery { Done, HolderSilent };
 
   void Route(const PlayerCommand& command);
+  void OnStartLane(const PlayerCommand& command, std::function<void()> done);
   Delivery TryDeliver(const PlayerCommand& command);
   void Run(const PlayerCommand& command);
   void Refuse(const PlayerCommand& command);
@@ -106,7 +119,8 @@ class CommandRouter {
   mutable std::mutex mutex_;
   std::deque<Waiting> waiting_;
   std::mutex lanes_mutex_;
-  std::vector<std::unique_ptr<WorkThreads>> lanes_;  // one thread each
+  std::vector<std::unique_ptr<WorkThreads>> lanes_;        // forwarded commands; one thread each
+  std::vector<std::unique_ptr<WorkThreads>> start_lanes_;  // starts and cancels; one thread each
   std::deque<InFlight> in_flight_;  // in the order they were sent; guarded by mutex_
   std::uint64_t next_id_ = 0;       // guarded by mutex_
 };

@@ -170,6 +170,12 @@ TimePoint::duration GameService::MatchLength(int league) {
 
 void GameService::BeginMatch(int league, const std::vector<AccountId>& players, const std::vector<bool>& is_bot,
                              const StartTerms& terms) {
+  // Drawn before the unit of work: its reads need not wait for the writers' turn.
+  auto match = DrawMatch(league, players, is_bot);
+  if (terms.answer) {
+    match->answer_text = *terms.answer;
+    match->answer = *utf8::decode(match->answer_text);
+  }
   Transaction tx(d_.db);  // fees and the match record land together or not at all
   if (!tx.ok()) {
     d_.log.Line("cannot start a match: " + d_.db.LastError());
@@ -178,11 +184,6 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
   auto paid = TakeEntryFees(league, players, is_bot);
   if (!paid) return;
   if (!FixHardMode(league, players, *paid)) return;
-  auto match = DrawMatch(league, players, is_bot);
-  if (terms.answer) {
-    match->answer_text = *terms.answer;
-    match->answer = *utf8::decode(match->answer_text);
-  }
   auto id = d_.records.Create(league, match->answer_text, match->created, *paid, d_.bus.node(), match->deadline);
   if (!id) {
     TellNotReady(players, is_bot);
@@ -215,6 +216,7 @@ void GameService::BeginMatch(int league, const std::vector<AccountId>& players, 
     d_.log.Line("bus: cannot record match " + std::to_string(mid) + " as held here: " + held.error().message);
   auto live = std::make_shared<LiveMatch>();
   live->match = std::move(*match);
+  ScheduleDue(live, NextDue(live->match, d_.clock.Now()));
   {
     std::lock_guard lock(registry_);
     matches_[mid] = std::move(live);

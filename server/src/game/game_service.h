@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <queue>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,9 +170,17 @@ class GameService {
   // Clears `stored` when a write fails (or the account cannot be read); the caller then rolls back.
   nlohmann::ordered_json RecordSeatOutcome(const OutcomeRecord& record, const OutcomeSeat& seat, bool& stored);
   std::vector<MatchPtr> AllMatches() const;
-  void BotMoves(TimePoint now);
   void BotArrivals(TimePoint now);
-  void Deadlines(TimePoint now);
+  // The matches whose next bot move, clock or time to be let go has come; a tick touches only
+  // those, so its cost follows what happens, not how many matches are held.
+  void DueMatches(TimePoint now);
+  // Under the match's lock: its bots' moves and its clock, and false once it is to be let go.
+  bool AdvanceMatch(Match& match, TimePoint now);
+  // Under the match's lock: when the tick next has something to do for it.
+  TimePoint NextDue(const Match& match, TimePoint now) const;
+  void ScheduleDue(const MatchPtr& live, TimePoint at);
+  // Takes a match whose time is over out of memory and off the bus.
+  void ForgetMatch(const MatchPtr& live);
   void WeeklyPrizes(TimePoint now);
   TimePoint NextBotMove(TimePoint from);
   // Starts and cancels of one player run one at a time (a player with two connections cannot
@@ -184,6 +193,16 @@ class GameService {
   std::map<AccountId, MatchId> current_;
   std::array<std::mutex, 64> start_locks_;
   std::mutex ticking_;     // Tick() runs once at a time
+  // Each match held, by the time the tick next has work for it (earliest first). An entry of a
+  // match that has been let go finds it gone.
+  struct Due {
+    TimePoint at;
+    MatchId id;
+    std::weak_ptr<LiveMatch> live;
+    bool operator>(const Due& other) const { return at > other.at; }
+  };
+  std::mutex due_mutex_;
+  std::priority_queue<Due, std::vector<Due>, std::greater<>> due_;
   long long paid_week_ = -1;  // under ticking_
   // People of matches taken up at start-up who have not been seen since.
   std::mutex away_mutex_;

@@ -1,6 +1,8 @@
 // Everything that happens because time passed: a bot takes the seat of a rival who did not come,
 // bots guess at their pace, the clock ends matches, finished matches are let go, and a new week
 // pays the last week's prizes.
+#include <algorithm>
+
 #include "core/time_text.h"
 #include "game/bot_player.h"
 #include "game/game_service.h"
@@ -16,8 +18,7 @@ void GameService::Tick() {
   std::lock_guard lock(ticking_);
   TimePoint now = d_.clock.Now();
   BotArrivals(now);
-  BotMoves(now);
-  Deadlines(now);
+  DueMatches(now);
   WeeklyPrizes(now);
 }
 
@@ -68,50 +69,88 @@ void GameService::BotArrivals(TimePoint now) {
   }
 }
 
-void GameService::BotMoves(TimePoint now) {
-  for (const auto& live : AllMatches()) {
-    std::lock_guard lock(live->mutex);
-    Match* match = &live->match;
-    if (now >= match->deadline) continue;
-    for (auto& seat : match->seats) {
-      if (!seat.bot || seat.outcome != Outcome::None || seat.found || seat.Exhausted()) continue;
-      if (now < seat.next_bot_move) continue;
+namespace {
+bool BotPlays(const Seat& seat) { return seat.bot && seat.outcome == Outcome::None && !seat.found && !seat.Exhausted(); }
+}  // namespace
+
+TimePoint GameService::NextDue(const Match& match, TimePoint now) const {
+  if (match.Decided() || now >= match.deadline) return match.deadline + ToDuration(kKeepAfterDeadlineSeconds);
+  TimePoint due = match.deadline;
+  for (const auto& seat : match.seats)
+    if (BotPlays(seat)) due = std::min(due, seat.next_bot_move);
+  return due;
+}
+
+void GameService::ScheduleDue(const MatchPtr& live, TimePoint at) {
+  std::lock_guard lock(due_mutex_);
+  due_.push({at, live->match.id, live});
+}
+
+bool GameService::AdvanceMatch(Match& match, TimePoint now) {
+  if (now < match.deadline)
+    for (auto& seat : match.seats) {
+      if (!BotPlays(seat) || now < seat.next_bot_move) continue;
       std::string guess = ChooseBotGuess(seat, d_.dictionary, d_.random);
       if (guess.empty()) continue;
       seat.next_bot_move = NextBotMove(now);
-      PlayRow(*match, seat, guess);
+      PlayRow(match, seat, guess);
     }
+  if (now >= match.deadline && !match.Decided()) Apply(match, DecideAtDeadline(match));
+  return now < match.deadline + ToDuration(kKeepAfterDeadlineSeconds);
+}
+
+void GameService::DueMatches(TimePoint now) {
+  std::vector<Due> due;
+  {
+    std::lock_guard lock(due_mutex_);
+    while (!due_.empty() && due_.top().at <= now) {
+      due.push_back(due_.top());
+      due_.pop();
+    }
+  }
+  // In the order of the matches' ids, as they are held; a match is advanced once per tick.
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.id < b.id; });
+  due.erase(std::unique(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.id == b.id; }), due.end());
+  for (const auto& entry : due) {
+    MatchPtr live = entry.live.lock();
+    if (!live) continue;
+    bool kept;
+    TimePoint next;
+    {
+      std::lock_guard lock(live->mutex);
+      kept = AdvanceMatch(live->match, now);
+      next = NextDue(live->match, now);
+    }
+    if (kept)
+      ScheduleDue(live, next);
+    else
+      ForgetMatch(live);
   }
 }
 
-void GameService::Deadlines(TimePoint now) {
-  auto keep = ToDuration(kKeepAfterDeadlineSeconds);
-  for (const auto& live : AllMatches()) {
-    std::vector<AccountId> seated;
-    MatchId id = 0;
-    {
-      std::lock_guard lock(live->mutex);
-      Match& match = live->match;
-      if (now >= match.deadline && !match.Decided()) Apply(match, DecideAtDeadline(match));
-      if (now < match.deadline + keep) continue;
-      id = match.id;
-      for (const auto& seat : match.seats) seated.push_back(seat.account);
-    }
-    std::vector<AccountId> left;
-    {
-      std::lock_guard lock(registry_);
-      for (AccountId account : seated) {
-        auto current = current_.find(account);
-        if (current != current_.end() && current->second == id) {
-          current_.erase(current);
-          left.push_back(account);
-        }
-      }
-      matches_.erase(id);
-    }
-    for (AccountId account : left) d_.bus.Release(id, account);
-    d_.bus.LetGo(id);
+void GameService::ForgetMatch(const MatchPtr& live) {
+  std::vector<AccountId> seated;
+  MatchId id = 0;
+  {
+    std::lock_guard lock(live->mutex);
+    id = live->match.id;
+    for (const auto& seat : live->match.seats) seated.push_back(seat.account);
   }
+  std::vector<AccountId> left;
+  {
+    std::lock_guard lock(registry_);
+    for (AccountId account : seated) {
+      auto current = current_.find(account);
+      if (current != current_.end() && current->second == id) {
+        current_.erase(current);
+        left.push_back(account);
+      }
+    }
+    auto held = matches_.find(id);
+    if (held != matches_.end() && held->second == live) matches_.erase(held);
+  }
+  for (AccountId account : left) d_.bus.Release(id, account);
+  d_.bus.LetGo(id);
 }
 
 void GameService::WeeklyPrizes(TimePoint now) {

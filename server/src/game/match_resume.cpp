@@ -74,6 +74,7 @@ Result<bool> GameService::Resume(MatchId id) {
     auto route = d_.bus.Locate(seat.account);
     if (!d_.bus.Shared() || (route && route.value() && route.value()->match == id)) still_in.push_back(seat.account);
   }
+  ScheduleDue(live, NextDue(live->match, now));  // before any other thread can see it
   {
     std::lock_guard lock(registry_);
     if (matches_.contains(id)) return true;  // taken up by another command meanwhile

@@ -61,37 +61,27 @@ bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line) {
   return true;
 }
 
-// One header line read in a single pass: where its colon stands and whether it holds a
-// backslash. False when no LF is left.
+// One header line: where its colon stands and whether it holds a backslash. The line's end, its
+// colon and a backslash are each found by memchr, which reads many bytes a step: a frame's time
+// goes mostly into finding them. False when no LF is left.
 struct HeaderLine {
   std::string_view text;
   std::size_t colon = std::string_view::npos;
   bool backslash = false;
 };
 
-bool NextHeaderLine(std::string_view text, std::size_t& pos, HeaderLine& line) {
+bool NextHeaderLine(std::string_view text, std::size_t& pos, HeaderLine& line, bool escaped) {
   const char* begin = text.data() + pos;
-  const char* end = text.data() + text.size();
-  line.colon = std::string_view::npos;
-  line.backslash = false;
-  for (const char* c = begin; c != end; ++c) {
-    switch (*c) {
-      case '\n': {
-        std::size_t length = static_cast<std::size_t>(c - begin);
-        if (length > 0 && c[-1] == '\r') --length;
-        line.text = std::string_view(begin, length);
-        if (line.colon != std::string_view::npos && line.colon >= length) line.colon = std::string_view::npos;
-        pos += static_cast<std::size_t>(c - begin) + 1;
-        return true;
-      }
-      case ':':
-        if (line.colon == std::string_view::npos) line.colon = static_cast<std::size_t>(c - begin);
-        break;
-      case '\\': line.backslash = true; break;
-      default: break;
-    }
-  }
-  return false;
+  const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', text.size() - pos));
+  if (!lf) return false;
+  std::size_t length = static_cast<std::size_t>(lf - begin);
+  pos += length + 1;
+  if (length > 0 && lf[-1] == '\r') --length;
+  line.text = std::string_view(begin, length);
+  const auto* colon = static_cast<const char*>(std::memchr(begin, ':', length));
+  line.colon = colon ? static_cast<std::size_t>(colon - begin) : std::string_view::npos;
+  line.backslash = escaped && std::memchr(begin, '\\', length) != nullptr;
+  return true;
 }
 
 // The header's text as it stands, or unescaped when it holds a backslash (few ever do).
@@ -103,8 +93,13 @@ bool HeaderText(std::string_view raw, bool unescape, std::string& out) {
   return Unescape(raw, out);
 }
 
+// Names are told apart by their length first: most differ in it, and no memcmp is called then.
+bool SameName(std::string_view kept, std::string_view name) {
+  return kept.size() == name.size() && std::memcmp(kept.data(), name.data(), name.size()) == 0;
+}
+
 bool AlreadyKept(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name) {
-  return std::any_of(headers.begin(), headers.end(), [name](const auto& header) { return header.first == name; });
+  return std::any_of(headers.begin(), headers.end(), [name](const auto& header) { return SameName(header.first, name); });
 }
 }  // namespace
 
@@ -125,14 +120,14 @@ Result<StompFrame> ParseStompFrame(std::string_view text) {
   std::size_t content_length = std::string_view::npos;  // index of the kept header
   HeaderLine header_line;
   for (std::size_t lines = 0;; ++lines) {
-    if (!NextHeaderLine(text, pos, header_line)) return Error{"headers are not ended by a blank line"};
+    if (!NextHeaderLine(text, pos, header_line, escaped)) return Error{"headers are not ended by a blank line"};
     std::string_view line_text = header_line.text;
     if (line_text.empty()) break;
     if (lines == kMaxHeaderLines) return Error{"too many header lines"};
     auto colon = header_line.colon;
     if (colon == std::string_view::npos) return Error{"header line without a colon"};
     std::string_view raw_name = line_text.substr(0, colon), raw_value = line_text.substr(colon + 1);
-    bool unescape = escaped && header_line.backslash;
+    bool unescape = header_line.backslash;
     std::string name;
     if (unescape && !Unescape(raw_name, name)) return Error{"bad escape in a header"};
     std::string_view kept_name = unescape ? std::string_view(name) : raw_name;
@@ -141,7 +136,7 @@ Result<StompFrame> ParseStompFrame(std::string_view text) {
       if (unescape && !Unescape(raw_value, ignored)) return Error{"bad escape in a header"};
       continue;
     }
-    if (kept_name == "content-length") content_length = frame.headers.size();
+    if (SameName("content-length", kept_name)) content_length = frame.headers.size();
     auto& header = frame.headers.emplace_back();
     if (unescape)
       header.first = std::move(name);

@@ -94,7 +94,20 @@ void StompSession::OnRead(beast::error_code ec, std::size_t) {
       log_.Error(std::string("realtime: internal error: ") + e.what(), {.connection = id_, .player = account_});
     }
   }
-  if (!closing_) ReadNext();
+  if (!closing_ && !paused_) ReadNext();
+}
+
+std::function<void()> StompSession::ResumeAfter(const StompFrame& frame) {
+  paused_ = true;
+  std::optional<std::string> receipt;
+  if (const std::string* asked = frame.Header("receipt")) receipt = *asked;
+  return [self = shared_from_this(), receipt = std::move(receipt)] {
+    boost::asio::post(self->ws_.get_executor(), [self, receipt] {
+      self->paused_ = false;
+      if (receipt && !self->closing_) self->SendFrame({"RECEIPT", {{"receipt-id", *receipt}}, ""});
+      if (!self->closing_) self->ReadNext();
+    });
+  };
 }
 
 void StompSession::HandleFrame(const StompFrame& frame) {
@@ -175,7 +188,7 @@ void StompSession::HandleSend(const StompFrame& frame) {
   }
   // The receipt tells that the frame was taken: it follows the command, never a refusal.
   if (!RouteSend(destination, body, frame)) return;
-  SendReceipt(frame);
+  if (!paused_) SendReceipt(frame);
 }
 
 bool StompSession::RouteSend(const std::string& destination, const nlohmann::json& body, const StompFrame& frame) {
@@ -198,11 +211,11 @@ bool StompSession::RouteSend(const std::string& destination, const nlohmann::jso
   if (destination == "/topic/matcher/start") {
     auto league = integer("matchType");
     if (!league) return refuse("bad_body", "matchType must be a small integer");
-    game_.Start(account_, *league);
+    game_.Start(account_, *league, ResumeAfter(frame));
   } else if (destination == "/topic/matcher/daily") {
-    game_.StartDaily(account_);
+    game_.StartDaily(account_, ResumeAfter(frame));
   } else if (destination == "/topic/matcher/cancel") {
-    game_.Cancel(account_);
+    game_.Cancel(account_, ResumeAfter(frame));
   } else if (destination == "/topic/match/fetch") {
     game_.Fetch(account_);
   } else if (destination == "/topic/match/submit" || destination == "/topic/match/validate") {

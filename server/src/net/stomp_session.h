@@ -7,6 +7,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,9 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
     RejectFrame(type, message, &cause);
   }
   void SendReceipt(const StompFrame& frame);
+  // Stops reading while a command runs off the I/O threads; what it returns, called once the
+  // command has run, sends the frame's receipt and reads on.
+  std::function<void()> ResumeAfter(const StompFrame& frame);
   void Write(std::string text);
   void OnWrite(beast::error_code ec, std::size_t bytes);
   void CloseNow();
@@ -82,6 +86,7 @@ class StompSession final : public QueueSink, public std::enable_shared_from_this
   bool connected_ = false;
   bool closing_ = false;
   bool dropped_ = false;  // closed for not reading; nothing more is written
+  bool paused_ = false;   // a start or a cancel is running; the next frame is read after it
   struct Subscription {
     std::string id;     // empty: not subscribed
     bool acks = false;  // ack:client or client-individual; its messages carry an "ack" header

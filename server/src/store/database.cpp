@@ -69,9 +69,17 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& target, int 
     };
     return std::make_unique<Database>(std::move(conn.value()), std::max(pool_size, 1), std::move(connect));
   }
-  auto conn = SqliteConnection::Open(target);
+  // Several SQLite connections read side by side; their writers take turns at one gate.
+  auto gate = pool_size > 1 ? std::make_shared<std::mutex>() : nullptr;
+  auto conn = SqliteConnection::Open(target, gate);
   if (!conn) return conn.error();
-  return std::make_unique<Database>(std::move(conn.value()));
+  if (!gate) return std::make_unique<Database>(std::move(conn.value()));
+  ConnectionFactory connect = [target, gate]() -> Result<std::unique_ptr<SqlConnection>> {
+    auto more = SqliteConnection::Open(target, gate, false);
+    if (!more) return more.error();
+    return std::unique_ptr<SqlConnection>(std::move(more.value()));
+  };
+  return std::make_unique<Database>(std::move(conn.value()), pool_size, std::move(connect));
 }
 
 Database::Database(std::unique_ptr<SqlConnection> first, int pool_size, ConnectionFactory connect)
@@ -121,6 +129,8 @@ void Database::Grow(std::unique_lock<std::mutex>& guard) {
     next_growth_ = std::chrono::steady_clock::now() + kGrowthPause;
     return;
   }
+  if (authorizer_)
+    sqlite3_set_authorizer(static_cast<SqliteConnection&>(*opened.value()).handle(), authorizer_, authorizer_context_);
   slots_.push_back(std::make_unique<PooledConnection>());
   slots_.back()->conn = std::move(opened.value());
 }
@@ -189,6 +199,15 @@ sqlite3* Database::native_handle() {
   std::lock_guard guard(mutex_);
   auto* sqlite = dynamic_cast<SqliteConnection*>(slots_.front()->conn.get());
   return sqlite ? sqlite->handle() : nullptr;
+}
+
+bool Database::SetSqliteAuthorizer(SqliteAuthorizer authorizer, void* context) {
+  std::lock_guard guard(mutex_);
+  if (dialect_ != SqlDialect::Sqlite) return false;
+  authorizer_ = authorizer;
+  authorizer_context_ = context;
+  for (auto& slot : slots_) sqlite3_set_authorizer(static_cast<SqliteConnection&>(*slot->conn).handle(), authorizer, context);
+  return true;
 }
 
 namespace {

@@ -86,8 +86,8 @@ using ConnectionFactory = std::function<Result<std::unique_ptr<SqlConnection>>()
 class Database {
  public:
   // TARGET is a file path (SQLite) or a "postgresql://" / "postgres://" connection address.
-  // A PostgreSQL database keeps up to POOL_SIZE connections, opened as concurrent work needs
-  // them; SQLite always has one (its writers queue for one lock anyway).
+  // The database keeps up to POOL_SIZE connections, opened as concurrent work needs them. On
+  // SQLite they read side by side and write one at a time (see SqliteConnection).
   static Result<std::unique_ptr<Database>> Open(const std::string& target, int pool_size = 1);
   static bool IsServerAddress(const std::string& target);
   // FIRST is open already; CONNECT opens more, up to POOL_SIZE in all.
@@ -114,9 +114,13 @@ class Database {
   std::string LastError();
   // Changes whenever another connection (the admin command line) may have changed settings.
   std::int64_t DataVersion();
-  // The raw SQLite connection (null for PostgreSQL), for the checkpoints and for tests that
-  // install SQLite hooks (an authorizer that refuses BEGIN).
+  // The first raw SQLite connection (null for PostgreSQL).
   sqlite3* native_handle();
+  // Installs a SQLite authorizer on every connection, open now or later (null: none), for tests
+  // that make statements fail (one that refuses BEGIN); false on PostgreSQL. The authorizer may
+  // be called from several threads at once.
+  using SqliteAuthorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
+  bool SetSqliteAuthorizer(SqliteAuthorizer authorizer, void* context);
   // Statements, BEGIN and COMMIT are timed into `timing` from now on (null: not timed).
   void TimeRoundTrips(Histogram* timing) { timing_ = timing; }
   Histogram* round_trip_timing() const { return timing_; }
@@ -139,6 +143,8 @@ class Database {
   int opening_ = 0;
   std::chrono::steady_clock::time_point next_growth_;  // after a failed open, wait before the next
   std::string last_error_;  // why the last connection could not be opened
+  SqliteAuthorizer authorizer_ = nullptr;  // guarded by mutex_
+  void* authorizer_context_ = nullptr;
   std::atomic<Histogram*> timing_{nullptr};
 };
 

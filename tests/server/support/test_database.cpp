@@ -70,7 +70,7 @@ Result<std::unique_ptr<Database>> TestDatabase::Open(int pool_size) {
     sqlite_dir_ = (std::filesystem::temp_directory_path() / ("wordgame-store-" + SecretHex(6))).string();
     std::filesystem::create_directories(sqlite_dir_);
   }
-  return Database::Open(sqlite_dir_ + "/t.db");
+  return Database::Open(sqlite_dir_ + "/t.db", pool_size);
 }
 
 TestDatabase::~TestDatabase() {

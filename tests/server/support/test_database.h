@@ -27,7 +27,7 @@ class TestDatabase {
   void SetReachable(bool reachable);
   // A connection of the test's own: to this database, or to SQLite in a temporary folder that
   // goes when this object does (declare the TestDatabase before what holds the connection).
-  // POOL_SIZE bounds the PostgreSQL connections (SQLite has one).
+  // POOL_SIZE bounds the connections.
   Result<std::unique_ptr<Database>> Open(int pool_size = 1);
 
  private:
