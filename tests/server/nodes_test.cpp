@@ -345,6 +345,54 @@ TEST_F(Nodes, AForwardedCommandIsAnsweredByItsHolderOrElseByAnError) {
       << "the command that was not run is not run elsewhere";
 }
 
+// A holder that dies after its answer has left but before its word that it ran the command: the
+// answer, reaching the player's node, answers the command, so the player hears no refusal after it.
+TEST_F(Nodes, AForwardedCommandsAnswerWithoutItsHoldersWordIsTheOnlyAnswer) {
+  TestServer a(NodeOptions("node-a", redis_.url(), database_.address()));
+  TestServer b(NodeOptions("node-b", redis_.url(), database_.address()));
+  HttpsClient http_a(a.port(), a.ca_file()), http_b(b.port(), b.ca_file());
+  Player p = Join(a, http_a), q = Join(b, http_b);
+  StartAcross(p, q);
+
+  b.server().bus().StopListening();
+  auto address = ParseRedisAddress(redis_.url());
+  ASSERT_TRUE(address.ok());
+  auto taker = ConnectRedis(address.value(), std::chrono::seconds(5));
+  auto teller = ConnectRedis(address.value(), std::chrono::seconds(5));
+  ASSERT_TRUE(taker.ok() && teller.ok());
+  const std::string prefix = "wordgame:" + std::to_string(address->db);
+  auto* subscribed = static_cast<redisReply*>(redisCommand(taker.value(), "SUBSCRIBE %s", (prefix + ":commands:node-b").c_str()));
+  ASSERT_TRUE(subscribed);
+  freeReplyObject(subscribed);
+
+  // Two commands in flight: the first one's answer comes as node b would send it, with no word
+  // after it; the second gets nothing at all.
+  p.Submit(kWrongWords[0]);
+  p.Submit(kWrongWords[1]);
+  for (int taken = 0; taken < 2; ++taken) {
+    void* raw = nullptr;
+    ASSERT_EQ(redisGetReply(taker.value(), &raw), REDIS_OK);
+    freeReplyObject(raw);
+  }
+  EXPECT_EQ(a.server().router().UnansweredCommands(), 2u);
+  const std::string answer = json{{"event", "submitted"}, {"me", true}, {"entity", {0, 0, 0, 0, 0}}, {"done", false}}.dump();
+  auto* told = static_cast<redisReply*>(
+      redisCommand(teller.value(), "PUBLISH %s %s", (prefix + ":to:" + p.id()).c_str(), ("node-b\nm\n" + answer).c_str()));
+  ASSERT_TRUE(told);
+  freeReplyObject(told);
+  EXPECT_EQ(p.link->Event("submitted")["me"], true);
+  EXPECT_TRUE(Eventually([&] { return a.server().router().UnansweredCommands() == 1; })) << "the answer settles the first";
+  redisFree(taker.value());
+  redisFree(teller.value());
+
+  a.Advance(4);
+  EXPECT_EQ(p.link->NextError(), (json{{"entity", "room"}, {"type", "notready"}})) << "the second is refused";
+  EXPECT_EQ(a.server().router().UnansweredCommands(), 0u);
+  int more_errors = 0;
+  for (const auto& frame : p.link->Sync()) more_errors += frame.headers.at("subscription") == p.link->error_subscription();
+  EXPECT_EQ(more_errors, 0) << "one refusal, for the command nobody answered";
+}
+
 // The holder killed with commands on their way to it: players connected to node a whose matches
 // node b (a process of its own) holds submit rows as fast as they are answered, and node b is
 // killed with SIGKILL part way. Every command sent is answered on its player's connection, once:

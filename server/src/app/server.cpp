@@ -139,6 +139,9 @@ void Server::WireServices() {
                                                  clock_, random_, log_, *outbox_, *bus_, *held_, &metrics_});
   router_ = std::make_unique<CommandRouter>(*game_, *bus_, *outbox_, clock_, log_);
   bus_->OnCommand([router = router_.get()](const std::string& command) { router->Forwarded(command); });
+  bus_->OnDeliveredFromElsewhere([router = router_.get()](AccountId player, Queue queue, const std::string& body) {
+    router->DeliveredFromElsewhere(player, queue, body);
+  });
   bus_->OnReconnect([game = game_.get()] { return game->HoldAgain(); });
   rest_ = std::make_unique<RestApi>(RestDeps{*accounts_, *auth_codes_, *catalog_, *leaderboard_, *records_, *news_,
                                              *settings_, clock_, log_, *db_});

@@ -68,6 +68,10 @@ class Bus : public Outbox {
   virtual std::vector<std::pair<AccountId, int>> HintsBought(MatchId) { return {}; }
   // Where commands forwarded to this node go; called on the bus's own thread, in arrival order.
   virtual void OnCommand(std::function<void(const std::string&)> handler) = 0;
+  // Called on the bus's own thread with each message another node sent to a player connected
+  // here, once it has been handed to the player's sessions (the router sees in it the answer to a
+  // command it forwarded, even when the holder died before saying it ran the command).
+  virtual void OnDeliveredFromElsewhere(std::function<void(AccountId, Queue, const std::string&)>) {}
   // Called on the bus's own thread when the shared service is back after an outage (it may have
   // lost what it held), so the node can record its matches again.
   // The handler says whether it managed; it is called again later when it did not.

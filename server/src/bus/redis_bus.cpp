@@ -456,7 +456,19 @@ void RedisBus::Received(const std::string& channel, const std::string& payload) 
   if (!player || second == std::string::npos) return;
   if (std::string_view(payload).substr(0, first) == node_) return;  // delivered here already
   Queue queue = payload.compare(first + 1, second - first - 1, "e") == 0 ? Queue::Error : Queue::Match;
-  sessions_here_.Send(*player, queue, payload.substr(second + 1));
+  const std::string body = payload.substr(second + 1);
+  sessions_here_.Send(*player, queue, body);
+  std::function<void(AccountId, Queue, const std::string&)> delivered;
+  {
+    std::lock_guard lock(subscribe_mutex_);
+    delivered = on_delivered_;
+  }
+  if (delivered) delivered(*player, queue, body);
+}
+
+void RedisBus::OnDeliveredFromElsewhere(std::function<void(AccountId, Queue, const std::string&)> handler) {
+  std::lock_guard lock(subscribe_mutex_);
+  on_delivered_ = std::move(handler);
 }
 
 }  // namespace wordgame::server

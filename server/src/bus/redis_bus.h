@@ -58,6 +58,7 @@ class RedisBus final : public Bus {
   void NoteHint(MatchId match, AccountId player, int kind) override;
   std::vector<std::pair<AccountId, int>> HintsBought(MatchId match) override;
   void OnCommand(std::function<void(const std::string&)> handler) override;
+  void OnDeliveredFromElsewhere(std::function<void(AccountId, Queue, const std::string&)> handler) override;
   void OnReconnect(std::function<bool()> handler) override;
 
   void StopListening() override;
@@ -107,6 +108,7 @@ class RedisBus final : public Bus {
   std::deque<std::pair<bool, AccountId>> subscription_changes_;  // subscribe (true) or not
   int wake_fd_ = -1;
   std::function<void(const std::string&)> on_command_;
+  std::function<void(AccountId, Queue, const std::string&)> on_delivered_;  // guarded by subscribe_mutex_
   bool subscriber_down_ = false;  // subscriber thread only
 
   std::thread publisher_;

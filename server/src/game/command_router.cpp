@@ -1,5 +1,7 @@
 #include "game/command_router.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/whole_json.h"
@@ -172,7 +174,7 @@ CommandRouter::Delivery CommandRouter::TryDeliver(const PlayerCommand& command) 
       // Noted before it is sent: the holder's word may come back before Forward returns.
       std::lock_guard lock(mutex_);
       sent.id = ++next_id_;
-      in_flight_.push_back({sent.id, command.player, clock_.Now() + ToDuration(kForwardAnswerSeconds)});
+      in_flight_.push_back({sent.id, command.player, clock_.Now() + ToDuration(kForwardAnswerSeconds), command.op});
     }
     auto forwarded = bus_.Forward(route, EncodeCommand(sent));
     if (!forwarded || !forwarded.value()) Settle(sent.id);  // nobody took it; answered below
@@ -240,6 +242,43 @@ void CommandRouter::Settle(std::uint64_t id) {
   std::lock_guard lock(mutex_);
   for (auto it = in_flight_.begin(); it != in_flight_.end(); ++it)
     if (it->id == id) {
+      in_flight_.erase(it);
+      return;
+    }
+}
+
+namespace {
+
+// Whether a message to the player answers a command of kind OP: a refusal answers any command
+// that has an answer; a match event only the command it answers (a rival's row, an outcome or a
+// start told to both players answer none).
+bool Answers(PlayerCommand::Op op, Queue queue, const nlohmann::json& event) {
+  using Op = PlayerCommand::Op;
+  if (op == Op::Absent || op == Op::Present) return false;
+  if (queue == Queue::Error) return true;
+  const std::string kind = event.is_object() ? event.value("event", "") : "";
+  switch (op) {
+    case Op::Submit: return kind == "submitted" && event.value("me", false);
+    case Op::Validate: return kind == "validated";
+    case Op::Hint: return kind == "hinted";
+    case Op::Fetch: return kind == "provideMatch";
+    case Op::Cancel: return kind == "canceled";
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void CommandRouter::DeliveredFromElsewhere(AccountId player, Queue queue, const std::string& body) {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::none_of(in_flight_.begin(), in_flight_.end(), [&](const InFlight& f) { return f.player == player; }))
+      return;  // the usual case: nothing of this player's is waiting, so the body is not read
+  }
+  const auto event = queue == Queue::Match ? nlohmann::json::parse(body, nullptr, false) : nlohmann::json();
+  std::lock_guard lock(mutex_);
+  for (auto it = in_flight_.begin(); it != in_flight_.end(); ++it)
+    if (it->player == player && Answers(it->op, queue, event)) {
       in_flight_.erase(it);
       return;
     }

@@ -78,6 +78,11 @@ class CommandRouter {
   // A command another node forwarded to this one, or its holder's word that it ran one of ours.
   // A command runs on one of a few lanes, a player's always on the same one, so the bus thread
   // that received it is free for the next message and the player's commands keep their order.
+  // A message from another node reached PLAYER here: when it is the answer to the oldest of the
+  // player's forwarded commands of its kind, that command is answered, whether or not its holder
+  // lives to say it ran it (otherwise a holder dying between the two would leave the player a
+  // second answer, the refusal, after the first).
+  void DeliveredFromElsewhere(AccountId player, Queue queue, const std::string& body);
   void Forwarded(const std::string& text);
   // Runs the starts, cancels and forwarded commands still queued; later ones run on the caller's
   // thread.
@@ -106,6 +111,7 @@ class CommandRouter {
     std::uint64_t id;
     AccountId player;
     TimePoint give_up;
+    PlayerCommand::Op op;
   };
   void AnswerUnanswered(TimePoint now);
   // The forwarded command `id` needs no answer from here any more.
