@@ -168,6 +168,9 @@ CommandRouter::Delivery CommandRouter::TryDeliver(const PlayerCommand& command) 
   const MatchRoute route = *located.value();
   bool ours = route.holder == bus_.node();
   if (!ours) {
+    // The holder answers through the bus: this node must listen for the player's messages before
+    // the command leaves (a player who has just connected here may not be listened for yet).
+    bus_.AwaitListening(command.player);
     PlayerCommand sent = command;
     sent.from = bus_.node();
     {
