@@ -139,27 +139,33 @@ int HoldIdleTls(unsigned short port, const std::string& ca, int count) {
   return 0;
 }
 
-// Starts this program again as the helper above; its stdin and stdout are the pipes returned.
+// Starts this program again with ARGS (its mode and that mode's arguments); its stdin and stdout
+// are the pipes returned.
 struct Helper {
   pid_t pid = -1;
   int to = -1, from = -1;
 };
-Helper StartHelper(unsigned short port, const std::string& ca, int count) {
+Helper StartSelf(const std::vector<std::string>& args) {
   int down[2], up[2];
   if (pipe(down) != 0 || pipe(up) != 0) return {};
+  std::vector<char*> argv{const_cast<char*>("bench_server_load")};
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     dup2(down[0], 0);
     dup2(up[1], 1);
     for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
-    std::string port_text = std::to_string(port), count_text = std::to_string(count);
-    execl("/proc/self/exe", "bench_server_load", "--hold-idle-tls", port_text.c_str(), ca.c_str(), count_text.c_str(),
-          static_cast<char*>(nullptr));
+    execv("/proc/self/exe", argv.data());
     _exit(127);
   }
   close(down[0]);
   close(up[1]);
   return {pid, down[1], up[0]};
+}
+// The idle-connection helper above.
+Helper StartHelper(unsigned short port, const std::string& ca, int count) {
+  return StartSelf({"--hold-idle-tls", std::to_string(port), ca, std::to_string(count)});
 }
 }  // namespace
 
@@ -259,21 +265,10 @@ struct ClientProcess {
 };
 ClientProcess StartClientProcess(const std::string& ports, const std::string& ca, const std::string& tokens,
                                  int think_ms, int threads) {
-  int down[2], up[2];
-  if (pipe(down) != 0 || pipe(up) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(down[0], 0);
-    dup2(up[1], 1);
-    for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
-    std::string think = std::to_string(think_ms), thread_count = std::to_string(threads);
-    execl("/proc/self/exe", "bench_server_load", "--play-clients", ports.c_str(), ca.c_str(), tokens.c_str(),
-          think.c_str(), thread_count.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(down[0]);
-  close(up[1]);
-  return {pid, fdopen(down[1], "w"), fdopen(up[0], "r")};
+  Helper started =
+      StartSelf({"--play-clients", ports, ca, tokens, std::to_string(think_ms), std::to_string(threads)});
+  if (started.pid < 0) return {};
+  return {started.pid, fdopen(started.to, "w"), fdopen(started.from, "r")};
 }
 
 bool ReadLine(FILE* from, std::string& line) {
