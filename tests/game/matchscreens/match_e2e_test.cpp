@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,28 +223,34 @@ class RestartEndToEnd : public MatchEndToEnd {
   }
 };
 
-TEST_F(RestartEndToEnd, SoloMatchPlaysOnAfterTheServerIsKilled) {
-  toMenu({});
-  const int goldBefore = userInfo()["Gold"].get<int>();
-  const int prize = userInfo()["LeaguesWinnerGold"][3].get<int>();
-  const std::string answer = startSolo();
-  const auto misses = missingWords(answer, 2);
-  guess(misses[0], 1);
-  killAndStartAgain(false);
-  playOnToTheWin(answer, misses[1], 1, goldBefore + prize);
-}
+// A solo match (league 3, no fee) and a league match against a bot that never guesses (league 0,
+// with its fee) play on after the server is killed and started again.
+struct KilledMatch {
+  const char* name;
+  int league;
+  std::vector<std::string> settings;
+};
+void PrintTo(const KilledMatch& match, std::ostream* out) { *out << match.name; }
+class RestartPlaysOn : public RestartEndToEnd, public ::testing::WithParamInterface<KilledMatch> {};
 
-TEST_F(RestartEndToEnd, LeagueMatchPlaysOnAfterTheServerIsKilled) {
-  toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1000"});
+TEST_P(RestartPlaysOn, TheMatchPlaysOnAfterTheServerIsKilled) {
+  const KilledMatch& c = GetParam();
+  const bool solo = c.league == 3;
+  toMenu(c.settings);
   const int goldBefore = userInfo()["Gold"].get<int>();
-  const int fee = userInfo()["LeaguesEnteryGold"][0].get<int>();
-  const int prize = userInfo()["LeaguesWinnerGold"][0].get<int>();
-  const std::string answer = startLeague();
+  const int fee = solo ? 0 : userInfo()["LeaguesEnteryGold"][c.league].get<int>();
+  const int prize = userInfo()["LeaguesWinnerGold"][c.league].get<int>();
+  const std::string answer = solo ? startSolo() : startLeague();
   const auto misses = missingWords(answer, 2);
   guess(misses[0], 1);
   killAndStartAgain(false);
   playOnToTheWin(answer, misses[1], 1, goldBefore - fee + prize);
 }
+
+INSTANTIATE_TEST_SUITE_P(Matches, RestartPlaysOn,
+                         ::testing::Values(KilledMatch{"Solo", 3, {}},
+                                           KilledMatch{"League", 0, {"bot.wait.seconds=0", "bot.pace.seconds=1000"}}),
+                         [](const ::testing::TestParamInfo<KilledMatch>& info) { return std::string(info.param.name); });
 
 TEST_F(RestartEndToEnd, LeagueMatchThatCannotBeTakenUpEndsInADrawWithTheFeeBack) {
   toMenu({"bot.wait.seconds=0", "bot.pace.seconds=1000"});
